@@ -1,0 +1,16 @@
+#include "ImageCanvas.h"
+
+#include "EllipsePainter.h"
+
+#include <QPainter>
+
+ImageCanvas::ImageCanvas() : image_(Side, Side, QImage::Format_RGB32)
+{
+    image_.fill(Qt::white);
+}
+
+void ImageCanvas::Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
+{
+    QPainter painter(&image_);
+    PaintEllipse(painter, image_.size(), pen_, brush_, x1, y1, x2, y2);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/NetworkDisplay.h"
+
+#include <QImage>
+
+#include <cstdint>
+
+// A 500 x 500 white picture with the pen colour and brush style that the
+// drawing calls set; what the window shows as Image1 and what the headless
+// command saves.
+class ImageCanvas {
+public:
+    static constexpr int Side = 500;
+
+    ImageCanvas();
+
+    void SetPenColour(PenColour colour) { pen_ = colour; }
+    void SetBrushStyle(BrushStyle style) { brush_ = style; }
+    void Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+
+    const QImage& Image() const { return image_; }
+
+private:
+    QImage image_;
+    PenColour pen_ = PenColour::Black;
+    BrushStyle brush_ = BrushStyle::Solid;
+};

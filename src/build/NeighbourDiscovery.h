@@ -1,0 +1,11 @@
+#pragma once
+
+#include "model/NetworkDisplay.h"
+#include "model/NetworkState.h"
+
+// Gives every node its Degree, its array of copies of its neighbours' records
+// (ascending by Id) and the Mark -1, then shows the average degree in the memo
+// and the caption. An empty network throws InvalidFloatingPointOperation; one
+// whose neighbour arrays would exceed network.MemoryBudget throws
+// MemoryBudgetExceeded before any node changes.
+void DiscoverNeighbours(NetworkState& network, NetworkDisplay& display);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/NetworkDisplay.h"
+#include "model/NetworkState.h"
+#include "model/NodePosition.h"
+
+#include <string>
+#include <vector>
+
+// Reads and checks the node file, then makes it the network: a new node
+// array with each node's Id and position, every node drawn and listed. On a
+// bad file nothing changes and NodeFileError is thrown.
+void LoadNodeFile(NetworkState& network, const std::string& path, NetworkDisplay& display);
+
+// The same for positions already read.
+void LoadNodes(NetworkState& network, const std::vector<NodePosition>& positions, NetworkDisplay& display);

@@ -1,0 +1,14 @@
+#include "OpenNetwork.h"
+
+#include "CaptionSuffix.h"
+#include "NeighbourDiscovery.h"
+#include "NodeLoader.h"
+
+void OpenNetwork(NetworkState& network, const std::string& path, NetworkDisplay& display)
+{
+    display.SetCaption(display.Caption() + CaptionSuffix(path));
+    LoadNodeFile(network, path, display);
+    network.CommRange = OpenCommRange;
+    display.ProcessMessages();
+    DiscoverNeighbours(network, display);
+}

@@ -1,0 +1,88 @@
+#include "RunDriver.h"
+
+#include "CycleSearch.h"
+#include "CycleSetSelection.h"
+#include "TwoHopPairs.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+std::string_view ReasonText(VerdictReason reason)
+{
+    switch (reason) {
+    case VerdictReason::NoCycleSets:
+        return "no cycle sets";
+    case VerdictReason::FewerThanFourCycleSets:
+        return "fewer than four cycle sets";
+    case VerdictReason::OpenChain:
+        return "open chain";
+    case VerdictReason::ClosedRing:
+        return "closed ring";
+    }
+    return "";
+}
+
+void MarkBoundaryNode(const Node_Attribute& node, NetworkDisplay& display)
+{
+    display.ProcessMessages();
+    display.SetPenColour(PenColour::Red);
+    display.SetBrushStyle(BrushStyle::BDiagonal);
+    display.Ellipse(std::int64_t{node.X} + 2, std::int64_t{node.Y} + 2, std::int64_t{node.X} - 2, std::int64_t{node.Y} - 2);
+}
+
+namespace {
+
+void MarkNeighbourhood(NetworkState& network, int centre)
+{
+    Node_Attribute& node = network.Nodes[centre];
+    for (int k = 0; k < node.Degree; ++k) {
+        network.Nodes[node.Neighbours[k].Id].Mark = centre;
+        node.Mark = centre;
+    }
+}
+
+VerdictReason Decide(NetworkState& network, int centre, std::optional<int> target)
+{
+    const Node_Attribute& node = network.Nodes[centre];
+    if (node.CycleSets.empty())
+        return VerdictReason::NoCycleSets;
+    if (node.CycleSets.size() < 4)
+        return VerdictReason::FewerThanFourCycleSets;
+    if (!target)
+        return VerdictReason::OpenChain;
+    const std::string text = FindCycle(network, node.Id, node.CycleSets, *target);
+    return text.empty() ? VerdictReason::OpenChain : VerdictReason::ClosedRing;
+}
+
+}  // namespace
+
+std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDisplay& display, const RunOptions& options)
+{
+    std::vector<CentreVerdict> verdicts;
+    if (network.Nodes == nullptr)
+        return verdicts;
+    network.ResetRunState();
+    const int centres = std::min(options.Centres, network.NodeCount);
+    for (int i = 0; i < centres; ++i) {
+        display.ProcessMessages();
+        display.AddMemoLine("Click Point " + std::to_string(network.Nodes[i].Id));
+        MarkNeighbourhood(network, i);
+        display.ProcessMessages();
+        RecordTwoHopPairs(network, i, display);
+        GroupPairs(network, i);
+        SelectCycleSets(network, i);
+
+        CentreVerdict verdict{network.Nodes[i].Id, network.Nodes[i].Degree, {}, false, VerdictReason::NoCycleSets};
+        if (options.KeepCycleSets)
+            verdict.CycleSets = network.Nodes[i].CycleSets;
+        const std::optional<int> target = SeedCycle(network.Nodes[i]);
+        display.ProcessMessages();
+        verdict.Reason = Decide(network, i, target);
+        verdict.Boundary = verdict.Reason != VerdictReason::ClosedRing;
+        if (verdict.Boundary)
+            MarkBoundaryNode(network.Nodes[i], display);
+        verdicts.push_back(std::move(verdict));
+    }
+    return verdicts;
+}

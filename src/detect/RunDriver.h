@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/NetworkDisplay.h"
+#include "model/NetworkState.h"
+#include "model/TwoHopSet.h"
+
+#include <string_view>
+#include <vector>
+
+// How many nodes a Run judges, from index 0 up.
+inline constexpr int RunCentres = 121;
+
+enum class VerdictReason { NoCycleSets, FewerThanFourCycleSets, OpenChain, ClosedRing };
+
+std::string_view ReasonText(VerdictReason reason);
+
+// What the run decided for one centre.
+struct CentreVerdict {
+    int Id = 0;
+    int Degree = 0;
+    std::vector<Two_Hop_Set> CycleSets;  // as selected, before the seed; kept on request
+    bool Boundary = false;
+    VerdictReason Reason = VerdictReason::NoCycleSets;
+};
+
+struct RunOptions {
+    int Centres = RunCentres;
+    bool KeepCycleSets = false;
+};
+
+// Draws the boundary mark, a red hatched circle, over the node.
+void MarkBoundaryNode(const Node_Attribute& node, NetworkDisplay& display);
+
+// Judges the nodes 0 .. Centres - 1 (fewer when the network has fewer) in
+// order: one "Click Point " line each, marks accumulating across centres,
+// every boundary node marked on the drawing. Each run starts from the state
+// that loading leaves, so a repeated run decides exactly as the first did.
+std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDisplay& display, const RunOptions& options = {});

@@ -1,0 +1,66 @@
+#include "TwoHopPairs.h"
+
+#include "model/Orderings.h"
+
+#include <algorithm>
+
+namespace {
+
+// Occurrences of `id` in a neighbour array, which is ascending by Id.
+std::size_t CountLinks(const Node_Attribute& node, int id)
+{
+    const Node_Attribute* first = node.Neighbours;
+    const Node_Attribute* last = node.Neighbours + node.Degree;
+    auto less = [](const Node_Attribute& n, int value) { return n.Id < value; };
+    const Node_Attribute* from = std::lower_bound(first, last, id, less);
+    const Node_Attribute* to = std::find_if(from, last, [id](const Node_Attribute& n) { return n.Id != id; });
+    return static_cast<std::size_t>(to - from);
+}
+
+}  // namespace
+
+void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& display)
+{
+    Node_Attribute& c = network.Nodes[centre];
+    c.PairTable = network.NewPairTable();
+    c.PairCount = 0;
+    for (int a = 0; a < c.Degree; ++a) {
+        const int v = c.Neighbours[a].Id;
+        const Node_Attribute& viaNode = network.Nodes[v];
+        for (int b = 0; b < viaNode.Degree; ++b) {
+            const int t = viaNode.Neighbours[b].Id;
+            if (network.Nodes[t].Mark != -1)
+                continue;
+            for (std::size_t n = CountLinks(network.Nodes[t], v); n > 0; --n) {
+                display.ProcessMessages();
+                c.PairTable->push_back({t, v});
+                c.PairList.push_back(c.PairTable->back());
+                ++c.PairCount;
+            }
+        }
+    }
+}
+
+void GroupPairs(NetworkState& network, int centre)
+{
+    Node_Attribute& c = network.Nodes[centre];
+    SortPairList(c.PairList);
+    c.GroupTable = network.NewGroupTable();
+    std::vector<Two_Hop_Set>& groups = *c.GroupTable;
+    int last = -1;
+    for (const Pairs& pair : c.PairList) {
+        if (!groups.empty() && pair.TwoHopId == last) {
+            Two_Hop_Set& group = groups.back();
+            ++group.LinkCount;
+            group.OneHopIds.push_back(pair.OneHopId);
+            SortIds(group.OneHopIds);
+        } else {
+            groups.push_back({pair.TwoHopId, 1, {pair.OneHopId}, false});
+            last = pair.TwoHopId;
+        }
+    }
+    for (const Two_Hop_Set& group : groups) {
+        if (group.LinkCount > 1)
+            c.CandidateSets.push_back(group);
+    }
+}

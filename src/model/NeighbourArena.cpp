@@ -1,0 +1,49 @@
+#include "NeighbourArena.h"
+
+#include <new>
+#include <sys/mman.h>
+
+namespace {
+Node_Attribute* Slots(void* block) { return static_cast<Node_Attribute*>(block); }
+}  // namespace
+
+void NeighbourArena::Unmapper::operator()(void* block) const noexcept
+{
+    if (block != nullptr)
+        munmap(block, bytes);
+}
+
+Node_Attribute* NeighbourArena::Reserve(std::size_t links)
+{
+    Release();
+    if (links > SIZE_MAX / sizeof(Node_Attribute))
+        throw std::bad_alloc();
+    // One record's worth even for no links, so that an empty array has a real address.
+    const std::size_t bytes = (links == 0 ? 1 : links) * sizeof(Node_Attribute);
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    // Large arenas are touched once, front to back; huge pages make that first touch cheap.
+    madvise(block, bytes, MADV_HUGEPAGE);
+    block_ = std::unique_ptr<void, Unmapper>(block, Unmapper{bytes});
+    capacity_ = links;
+    return Slots(block);
+}
+
+void NeighbourArena::BuildCopy(std::size_t slot, const Node_Attribute& source)
+{
+    new (Slots(block_.get()) + slot) Node_Attribute(source);
+    built_ = slot + 1;
+}
+
+void NeighbourArena::Release() noexcept
+{
+    if (block_) {
+        Node_Attribute* slots = Slots(block_.get());
+        for (std::size_t i = 0; i < built_; ++i)
+            slots[i].~Node_Attribute();
+    }
+    block_.reset();
+    capacity_ = 0;
+    built_ = 0;
+}

@@ -1,0 +1,50 @@
+#include "NetworkState.h"
+
+#include <unistd.h>
+
+void NetworkState::ReplaceNodes(std::unique_ptr<Node_Attribute[]> nodes, int count)
+{
+    pairTables_.clear();
+    groupTables_.clear();
+    neighbours_.Release();
+    nodeStorage_ = std::move(nodes);
+    Nodes = nodeStorage_.get();
+    NodeCount = count;
+}
+
+std::vector<Pairs>* NetworkState::NewPairTable()
+{
+    return pairTables_.emplace_back(std::make_unique<std::vector<Pairs>>()).get();
+}
+
+std::vector<Two_Hop_Set>* NetworkState::NewGroupTable()
+{
+    return groupTables_.emplace_back(std::make_unique<std::vector<Two_Hop_Set>>()).get();
+}
+
+void NetworkState::ResetRunState()
+{
+    for (int i = 0; Nodes != nullptr && i < NodeCount; ++i) {
+        Node_Attribute& node = Nodes[i];
+        node.Mark = -1;
+        node.PairCount = 0;
+        node.PairTable = nullptr;
+        node.GroupTable = nullptr;
+        node.CandidateSets.clear();
+        node.CycleSets.clear();
+        node.ClosingIds.clear();
+        node.PairList.clear();
+        node.CycleText.clear();
+    }
+    pairTables_.clear();
+    groupTables_.clear();
+}
+
+std::size_t NetworkState::DefaultMemoryBudget()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return SIZE_MAX;
+    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize);
+}

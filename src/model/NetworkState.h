@@ -1,0 +1,44 @@
+#pragma once
+
+#include "NeighbourArena.h"
+#include "NodeAttribute.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// The network the window works on: the node array and the values computed
+// from it. Nodes is null until the first Open; the records point into
+// storage this object owns, and replacing the nodes releases all of it.
+class NetworkState {
+public:
+    Node_Attribute* Nodes = nullptr;
+    int NodeCount = 0;
+    double DegreeSum = 0.0;
+    double CommRange = 18.0;
+    // Neighbour arrays larger than this are refused rather than allocated.
+    std::size_t MemoryBudget = DefaultMemoryBudget();
+
+    NetworkState() = default;
+    NetworkState(const NetworkState&) = delete;
+    NetworkState& operator=(const NetworkState&) = delete;
+
+    // Makes `nodes` the node array, releasing the previous network entirely.
+    void ReplaceNodes(std::unique_ptr<Node_Attribute[]> nodes, int count);
+    NeighbourArena& Neighbours() { return neighbours_; }
+
+    // A fresh, empty table for one centre in one run; lives until the run state is reset.
+    std::vector<Pairs>* NewPairTable();
+    std::vector<Two_Hop_Set>* NewGroupTable();
+    // Gives every node the state that loading leaves: unmarked, empty lists, no tables.
+    void ResetRunState();
+
+    // Half the machine's physical memory.
+    static std::size_t DefaultMemoryBudget();
+
+private:
+    std::unique_ptr<Node_Attribute[]> nodeStorage_;
+    NeighbourArena neighbours_;
+    std::vector<std::unique_ptr<std::vector<Pairs>>> pairTables_;
+    std::vector<std::unique_ptr<std::vector<Two_Hop_Set>>> groupTables_;
+};
