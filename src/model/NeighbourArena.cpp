@@ -7,7 +7,7 @@ namespace {
 Node_Attribute* Slots(void* block) { return static_cast<Node_Attribute*>(block); }
 }  // namespace
 
-void NeighbourArena::Unmapper::operator()(void* block) const noexcept
+void MappedBlockRelease::operator()(void* block) const noexcept
 {
     if (block != nullptr)
         munmap(block, bytes);
@@ -25,7 +25,7 @@ Node_Attribute* NeighbourArena::Reserve(std::size_t links)
         throw std::bad_alloc();
     // Large arenas are touched once, front to back; huge pages make that first touch cheap.
     madvise(block, bytes, MADV_HUGEPAGE);
-    block_ = std::unique_ptr<void, Unmapper>(block, Unmapper{bytes});
+    block_ = std::unique_ptr<void, MappedBlockRelease>(block, MappedBlockRelease{bytes});
     capacity_ = links;
     return Slots(block);
 }

@@ -5,6 +5,12 @@
 #include <cstddef>
 #include <memory>
 
+// Unmaps the arena's block of `bytes` bytes.
+struct MappedBlockRelease {
+    std::size_t bytes = 0;
+    void operator()(void* block) const noexcept;
+};
+
 // One block of storage for the neighbour copies of a whole network. Slots are
 // handed out before the copies exist (the node records must point at them
 // first) and the copies are then built in place, so no slot is written twice.
@@ -24,11 +30,7 @@ public:
     std::size_t Capacity() const { return capacity_; }
 
 private:
-    struct Unmapper {
-        std::size_t bytes = 0;
-        void operator()(void* block) const noexcept;
-    };
-    std::unique_ptr<void, Unmapper> block_;
+    std::unique_ptr<void, MappedBlockRelease> block_;
     std::size_t capacity_ = 0;
     std::size_t built_ = 0;
 };
