@@ -8,17 +8,6 @@
 
 namespace {
 
-struct CellEntry {
-    std::int64_t Row;
-    std::int64_t Column;
-    int Node;
-};
-
-bool CellBefore(const CellEntry& a, std::int64_t row, std::int64_t column)
-{
-    return a.Row < row || (a.Row == row && a.Column < column);
-}
-
 std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor)
 {
     std::int64_t q = value / divisor;
@@ -27,8 +16,8 @@ std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor)
     return q;
 }
 
-// Cells are at least one pixel wide; a range that covers the whole 32-bit
-// plane puts everything in one cell.
+// Cells are at least one pixel wide and at least one range wide, so every
+// neighbour of a node lies in its own cell or one of the eight around it.
 std::int64_t CellSide(double range)
 {
     const double side = std::ceil(std::fabs(range));
@@ -37,42 +26,163 @@ std::int64_t CellSide(double range)
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(side));
 }
 
-}  // namespace
+struct Cell {
+    std::int64_t Row;
+    std::int64_t Column;
+};
 
-NeighbourLists FindNeighbourLists(std::span<const NodePosition> nodes, double range)
+// The nodes in cell order, with their positions beside them so that a
+// scan over neighbouring cells reads contiguous memory.
+struct Buckets {
+    std::vector<int> Node;
+    std::vector<NodePosition> Position;
+};
+
+// Appends the neighbours of node i found among buckets [from, to).
+void TestRange(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
+               double range, std::vector<int>& found)
 {
-    const std::int64_t side = CellSide(range);
-    std::vector<CellEntry> cells;
-    cells.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        cells.push_back({FloorDiv(nodes[i].Y, side), FloorDiv(nodes[i].X, side), static_cast<int>(i)});
-    std::sort(cells.begin(), cells.end(), [](const CellEntry& a, const CellEntry& b) {
-        return CellBefore(a, b.Row, b.Column) || (a.Row == b.Row && a.Column == b.Column && a.Node < b.Node);
-    });
+    for (std::size_t k = from; k < to; ++k) {
+        const NodePosition& q = b.Position[k];
+        if (static_cast<std::size_t>(b.Node[k]) != i && !OutOfRange(p.X, p.Y, q.X, q.Y, range))
+            found.push_back(b.Node[k]);
+    }
+}
 
+void AppendList(NeighbourLists& lists, std::vector<int>& found)
+{
+    std::sort(found.begin(), found.end());
+    lists.Ids.insert(lists.Ids.end(), found.begin(), found.end());
+    lists.Offsets.push_back(lists.Ids.size());
+    found.clear();
+}
+
+// A dense grid over the bounding box, filled by a counting sort: linear in
+// the nodes. The three cells of one row stand together, so each node scans
+// three contiguous ranges.
+class DenseGrid {
+public:
+    DenseGrid(std::span<const NodePosition> nodes, std::int64_t side, Cell low, std::int64_t rows, std::int64_t columns)
+        : side_(side), low_(low), rows_(rows), columns_(columns), start_(static_cast<std::size_t>(rows * columns) + 1, 0)
+    {
+        for (const NodePosition& p : nodes)
+            ++start_[Index(p) + 1];
+        for (std::size_t c = 1; c < start_.size(); ++c)
+            start_[c] += start_[c - 1];
+        std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
+        buckets_.Node.resize(nodes.size());
+        buckets_.Position.resize(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const std::size_t slot = next[Index(nodes[i])]++;
+            buckets_.Node[slot] = static_cast<int>(i);
+            buckets_.Position[slot] = nodes[i];
+        }
+    }
+
+    void Neighbours(std::size_t i, const NodePosition& p, double range, std::vector<int>& found) const
+    {
+        const std::int64_t row = FloorDiv(p.Y, side_) - low_.Row;
+        const std::int64_t column = FloorDiv(p.X, side_) - low_.Column;
+        const std::int64_t first = std::max<std::int64_t>(column - 1, 0);
+        const std::int64_t last = std::min<std::int64_t>(column + 1, columns_ - 1);
+        for (std::int64_t r = std::max<std::int64_t>(row - 1, 0); r <= std::min<std::int64_t>(row + 1, rows_ - 1); ++r) {
+            const auto from = start_[static_cast<std::size_t>(r * columns_ + first)];
+            const auto to = start_[static_cast<std::size_t>(r * columns_ + last + 1)];
+            TestRange(buckets_, from, to, i, p, range, found);
+        }
+    }
+
+private:
+    std::size_t Index(const NodePosition& p) const
+    {
+        return static_cast<std::size_t>((FloorDiv(p.Y, side_) - low_.Row) * columns_ + (FloorDiv(p.X, side_) - low_.Column));
+    }
+
+    std::int64_t side_;
+    Cell low_;
+    std::int64_t rows_;
+    std::int64_t columns_;
+    std::vector<std::size_t> start_;
+    Buckets buckets_;
+};
+
+// For networks spread too thin for a dense grid: the occupied cells only,
+// sorted by row and column, found by binary search.
+class SparseGrid {
+public:
+    SparseGrid(std::span<const NodePosition> nodes, std::int64_t side) : side_(side)
+    {
+        std::vector<std::size_t> order(nodes.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        cells_.resize(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            cells_[i] = CellOf(nodes[i]);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return Before(cells_[a], cells_[b]); });
+        std::vector<Cell> sorted(nodes.size());
+        buckets_.Node.resize(nodes.size());
+        buckets_.Position.resize(nodes.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            sorted[k] = cells_[order[k]];
+            buckets_.Node[k] = static_cast<int>(order[k]);
+            buckets_.Position[k] = nodes[order[k]];
+        }
+        cells_ = std::move(sorted);
+    }
+
+    void Neighbours(std::size_t i, const NodePosition& p, double range, std::vector<int>& found) const
+    {
+        const Cell home = CellOf(p);
+        for (std::int64_t r = home.Row - 1; r <= home.Row + 1; ++r) {
+            const auto from = std::lower_bound(cells_.begin(), cells_.end(), Cell{r, home.Column - 1}, Before);
+            const auto to = std::upper_bound(from, cells_.end(), Cell{r, home.Column + 1}, Before);
+            TestRange(buckets_, static_cast<std::size_t>(from - cells_.begin()), static_cast<std::size_t>(to - cells_.begin()),
+                      i, p, range, found);
+        }
+    }
+
+private:
+    static bool Before(const Cell& a, const Cell& b) { return a.Row < b.Row || (a.Row == b.Row && a.Column < b.Column); }
+    Cell CellOf(const NodePosition& p) const { return {FloorDiv(p.Y, side_), FloorDiv(p.X, side_)}; }
+
+    std::int64_t side_;
+    std::vector<Cell> cells_;
+    Buckets buckets_;
+};
+
+template <class Grid>
+NeighbourLists ListsFrom(const Grid& grid, std::span<const NodePosition> nodes, double range)
+{
     NeighbourLists lists;
     lists.Offsets.reserve(nodes.size() + 1);
     std::vector<int> found;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const NodePosition& p = nodes[i];
-        const std::int64_t row = FloorDiv(p.Y, side);
-        const std::int64_t column = FloorDiv(p.X, side);
-        found.clear();
-        for (std::int64_t r = row - 1; r <= row + 1; ++r) {
-            // The three cells of a row stand together in the sorted order.
-            auto it = std::lower_bound(cells.begin(), cells.end(), CellEntry{r, column - 1, 0},
-                                       [](const CellEntry& e, const CellEntry& key) { return CellBefore(e, key.Row, key.Column); });
-            for (; it != cells.end() && it->Row == r && it->Column <= column + 1; ++it) {
-                const int j = it->Node;
-                if (static_cast<std::size_t>(j) != i && !OutOfRange(p.X, p.Y, nodes[j].X, nodes[j].Y, range))
-                    found.push_back(j);
-            }
-        }
-        std::sort(found.begin(), found.end());
-        lists.Ids.insert(lists.Ids.end(), found.begin(), found.end());
-        lists.Offsets.push_back(lists.Ids.size());
+        grid.Neighbours(i, nodes[i], range, found);
+        AppendList(lists, found);
     }
     return lists;
+}
+
+}  // namespace
+
+NeighbourLists FindNeighbourLists(std::span<const NodePosition> nodes, double range)
+{
+    if (nodes.empty())
+        return {};
+    const std::int64_t side = CellSide(range);
+    Cell low{INT64_MAX, INT64_MAX};
+    Cell high{INT64_MIN, INT64_MIN};
+    for (const NodePosition& p : nodes) {
+        low = {std::min(low.Row, FloorDiv(p.Y, side)), std::min(low.Column, FloorDiv(p.X, side))};
+        high = {std::max(high.Row, FloorDiv(p.Y, side)), std::max(high.Column, FloorDiv(p.X, side))};
+    }
+    const std::int64_t rows = high.Row - low.Row + 1;
+    const std::int64_t columns = high.Column - low.Column + 1;
+    // A dense grid costs one counter per cell; allow a few per node.
+    const auto budget = static_cast<std::int64_t>(4 * nodes.size() + 1024);
+    if (rows <= budget && columns <= budget && rows * columns <= budget)
+        return ListsFrom(DenseGrid(nodes, side, low, rows, columns), nodes, range);
+    return ListsFrom(SparseGrid(nodes, side), nodes, range);
 }
 
 NeighbourLists FindNeighbourListsAllPairs(std::span<const NodePosition> nodes, double range)
