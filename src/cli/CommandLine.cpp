@@ -1,0 +1,79 @@
+#include "CommandLine.h"
+
+#include "CommandError.h"
+#include "DetectCommand.h"
+#include "GenerateCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+namespace {
+
+constexpr const char* ProgramName = "tarvolen-cli";
+
+// Help and version are CLI11's "successful" parse errors; everything else is
+// a bad command line, answered with the message and the usage.
+int ReportParseOutcome(const CLI::App& app, const CLI::ParseError& error, std::ostream& out, std::ostream& err)
+{
+    if (dynamic_cast<const CLI::CallForVersion*>(&error) != nullptr) {
+        out << error.what() << '\n';
+        return ExitSuccess;
+    }
+    if (dynamic_cast<const CLI::CallForAllHelp*>(&error) != nullptr) {
+        out << app.help("", CLI::AppFormatMode::All);
+        return ExitSuccess;
+    }
+    if (dynamic_cast<const CLI::CallForHelp*>(&error) != nullptr) {
+        out << app.help();
+        return ExitSuccess;
+    }
+    err << ProgramName << ": " << error.what() << "\n\n" << app.help();
+    return ExitUsage;
+}
+
+void ParseArguments(CLI::App& app, const std::vector<std::string>& arguments)
+{
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app.parse(reversed);
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    CLI::App app("Judges the boundary nodes of a sensor network read from a node file, without a window, "
+                 "and writes generated networks.",
+                 ProgramName);
+    app.set_version_flag("--version", std::string(ProgramName) + " " + TARVOLEN_VERSION);
+    app.require_subcommand(1);
+    DetectCommandOptions detectOptions;
+    GenerateCommandOptions generateOptions;
+    const CLI::App* detect = AddDetectCommand(app, detectOptions);
+    AddGenerateCommand(app, generateOptions);
+
+    try {
+        ParseArguments(app, arguments);
+    } catch (const CLI::ParseError& error) {
+        return ReportParseOutcome(app, error, out, err);
+    }
+
+    try {
+        if (detect->parsed())
+            RunDetectCommand(detectOptions, in, out);
+        else
+            RunGenerateCommand(generateOptions, out);
+    } catch (const CommandError& error) {
+        err << ProgramName << ": " << error.Subject() << ": " << error.what() << '\n';
+        return ExitFailure;
+    }
+    out.flush();
+    if (!out) {
+        err << ProgramName << ": cannot write to standard output\n";
+        return ExitFailure;
+    }
+    return ExitSuccess;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DetectionRun.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iosfwd>
+#include <string>
+
+// The "detect" command line: what to run and how to report it.
+struct DetectCommandOptions {
+    DetectionSettings Settings;
+    bool Json = false;
+    bool Explain = false;
+    std::string PngPath;  // empty: no PNG picture
+    std::string SvgPath;  // empty: no SVG picture
+};
+
+// Declares "detect", its file and its options on `app`; parsing fills `options`.
+CLI::App* AddDetectCommand(CLI::App& app, DetectCommandOptions& options);
+
+// Runs the detection, writes the pictures asked for, then the report to
+// `out`. Throws CommandError when the work cannot be done.
+void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std::ostream& out);

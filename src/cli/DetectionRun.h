@@ -1,0 +1,41 @@
+#pragma once
+
+#include "RecordedEllipse.h"
+#include "build/OpenNetwork.h"
+#include "detect/RunDriver.h"
+
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What "detect" is asked to do, apart from how it reports.
+struct DetectionSettings {
+    std::string File;  // "-" for standard input
+    double Range = OpenCommRange;
+    int Centres = RunCentres;
+    std::optional<std::size_t> MemoryLimit;  // the core's default budget when absent
+    bool KeepCycleSets = false;
+};
+
+// Everything the reports and pictures are made from.
+struct DetectionResult {
+    std::string File;
+    int Nodes = 0;
+    double Range = 0.0;
+    double AverageDegree = 0.0;
+    std::string AverageDegreeText;
+    std::vector<std::string> MemoLines;
+    std::vector<CentreVerdict> Verdicts;
+    std::vector<RecordedEllipse> Ellipses;
+
+    // The ids of the boundary nodes, ascending.
+    std::vector<int> BoundaryIds() const;
+};
+
+// Reads the node file (or `standardInput` for "-"), finds the neighbours and
+// judges the centres, exactly as the window's Open and Run do. Throws
+// CommandError naming the file for a bad file, an empty network or a
+// network over the memory budget.
+DetectionResult RunDetection(const DetectionSettings& settings, std::istream& standardInput);

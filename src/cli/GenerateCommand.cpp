@@ -1,0 +1,63 @@
+#include "GenerateCommand.h"
+
+#include "CommandError.h"
+#include "GenerateError.h"
+#include "NetworkGenerator.h"
+#include "NodeFileWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+
+namespace {
+
+std::vector<NodePosition> Generate(const GenerateOptions& options)
+{
+    try {
+        return GenerateNetwork(options);
+    } catch (const GenerateError& error) {
+        throw CommandError("generate", error.what());
+    }
+}
+
+void WriteToFile(const std::string& path, const std::vector<NodePosition>& positions)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file)
+        throw CommandError(path, std::string("cannot create the node file: ") + std::strerror(errno));
+    WriteNodeFile(file, positions);
+    file.close();
+    if (!file)
+        throw CommandError(path, "cannot write the node file");
+}
+
+}  // namespace
+
+CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options)
+{
+    GenerateOptions& network = options.Network;
+    CLI::App* generate = app.add_subcommand(
+        "generate", "Write a random network of whole-pixel positions as a node file; the same options give the same file");
+    generate->add_option("--nodes", network.Nodes, "Number of nodes")->check(CLI::NonNegativeNumber)->capture_default_str();
+    generate->add_option("--width", network.Width, "Width of the area in pixels")->check(CLI::PositiveNumber)->capture_default_str();
+    generate->add_option("--height", network.Height, "Height of the area in pixels")->check(CLI::PositiveNumber)->capture_default_str();
+    generate
+        ->add_option("--holes", network.Holes,
+                     "Circular holes left without nodes, each of a random centre in the area and a random radius of " +
+                         std::to_string(HoleRadiusMin) + " to " + std::to_string(HoleRadiusMax) + " pixels")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    generate->add_option("--seed", network.Seed, "Seed of the random positions")->capture_default_str();
+    generate->add_option("-o,--output", options.OutputPath, "Write the node file here instead of standard output")->type_name("PATH");
+    return generate;
+}
+
+void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out)
+{
+    const std::vector<NodePosition> positions = Generate(options.Network);
+    if (options.OutputPath.empty())
+        WriteNodeFile(out, positions);
+    else
+        WriteToFile(options.OutputPath, positions);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "GenerateOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iosfwd>
+#include <string>
+
+// The "generate" command line: the network asked for and where it goes.
+struct GenerateCommandOptions {
+    GenerateOptions Network;
+    std::string OutputPath;  // empty: standard output
+};
+
+// Declares "generate" and its options on `app`; parsing fills `options`.
+CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options);
+
+// Generates the network and writes it as a node file to the output path or
+// `out`. Throws CommandError when it cannot be generated or written.
+void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "RecordedEllipse.h"
+#include "model/NetworkDisplay.h"
+
+#include <string>
+#include <vector>
+
+// The command's stand-in for the window: it keeps the memo lines and the
+// drawing calls, in order, for the reports and pictures made afterwards.
+// There is nothing to repaint, so messages are not pumped, and the node
+// list is not kept: its rows only repeat the file.
+class RecordingDisplay : public NetworkDisplay {
+public:
+    void SetPenColour(PenColour colour) override { pen_ = colour; }
+    void SetBrushStyle(BrushStyle style) override { brush_ = style; }
+    void Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
+
+    void AddListRow(const std::string&, const std::string&, const std::string&) override {}
+    void AddMemoLine(const std::string& line) override { memo_.push_back(line); }
+
+    std::string Caption() const override { return caption_; }
+    void SetCaption(const std::string& caption) override { caption_ = caption; }
+    std::string DecimalSeparator() const override { return "."; }
+
+    void ProcessMessages() override {}
+
+    const std::vector<std::string>& MemoLines() const { return memo_; }
+    const std::vector<RecordedEllipse>& Ellipses() const { return ellipses_; }
+
+private:
+    // A fresh canvas draws with a black pen and a solid brush.
+    PenColour pen_ = PenColour::Black;
+    BrushStyle brush_ = BrushStyle::Solid;
+    std::vector<std::string> memo_;
+    std::vector<RecordedEllipse> ellipses_;
+    std::string caption_;
+};

@@ -1,0 +1,65 @@
+#include "SvgPicture.h"
+
+#include "CommandError.h"
+#include "GuiApplicationScope.h"
+#include "app/draw/EllipsePainter.h"
+#include "app/draw/ImageCanvas.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgGenerator>
+
+namespace {
+
+constexpr int Side = ImageCanvas::Side;
+
+void PaintPicture(QPainter& painter, const std::vector<RecordedEllipse>& ellipses)
+{
+    const QSize canvas(Side, Side);
+    painter.fillRect(QRect(QPoint(0, 0), canvas), Qt::white);
+    for (const RecordedEllipse& ellipse : ellipses)
+        PaintEllipse(painter, canvas, ellipse.Pen, ellipse.Brush, ellipse.X1, ellipse.Y1, ellipse.X2, ellipse.Y2);
+}
+
+QByteArray RenderSvg(const std::vector<RecordedEllipse>& ellipses)
+{
+    // Outlives the generator and the painter, which may hold bitmaps.
+    const GuiApplicationScope application;
+    QBuffer buffer;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(Side, Side));
+    generator.setViewBox(QRect(0, 0, Side, Side));
+    generator.setTitle("Tarvolen network");
+    QPainter painter(&generator);
+    PaintPicture(painter, ellipses);
+    painter.end();
+    return buffer.data();
+}
+
+// The generator gives the size in millimetres at its resolution; in plain
+// user units the picture is 500 by 500 in every viewer, like the window's.
+QByteArray WithPixelSize(QByteArray svg)
+{
+    const qsizetype start = svg.indexOf("<svg");
+    const qsizetype end = start < 0 ? -1 : svg.indexOf('>', start);
+    if (end < 0)
+        return svg;
+    QString tag = QString::fromUtf8(svg.mid(start, end - start));
+    tag.replace(QRegularExpression(R"((?<=\s)width="[^"]*")"), QStringLiteral("width=\"%1\"").arg(Side));
+    tag.replace(QRegularExpression(R"((?<=\s)height="[^"]*")"), QStringLiteral("height=\"%1\"").arg(Side));
+    return svg.replace(start, end - start, tag.toUtf8());
+}
+
+}  // namespace
+
+void WriteSvgPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses)
+{
+    const QByteArray svg = WithPixelSize(RenderSvg(ellipses));
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(svg) != svg.size() || !file.flush())
+        throw CommandError(path, "cannot write the SVG picture: " + file.errorString().toStdString());
+}

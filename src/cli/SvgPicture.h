@@ -1,0 +1,11 @@
+#pragma once
+
+#include "RecordedEllipse.h"
+
+#include <string>
+#include <vector>
+
+// The same picture as the PNG one, as a 500 x 500 SVG file (viewBox
+// 0 0 500 500): a white background, then every ellipse in order. Throws
+// CommandError naming the path when the file cannot be written.
+void WriteSvgPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses);

@@ -1,0 +1,44 @@
+#include "TextReport.h"
+
+#include <string>
+
+namespace {
+
+std::string CycleSetText(const Two_Hop_Set& set)
+{
+    std::string text = std::to_string(set.NodeId) + ":[";
+    for (std::size_t k = 0; k < set.OneHopIds.size(); ++k)
+        text += (k == 0 ? "" : ",") + std::to_string(set.OneHopIds[k]);
+    return text + "]";
+}
+
+std::string CycleSetsText(const std::vector<Two_Hop_Set>& sets)
+{
+    if (sets.empty())
+        return "no cycle sets";
+    std::string text = "cycle sets";
+    for (const Two_Hop_Set& set : sets)
+        text += " " + CycleSetText(set);
+    return text;
+}
+
+}  // namespace
+
+void WriteTextReport(std::ostream& out, const DetectionResult& result)
+{
+    for (const std::string& line : result.MemoLines)
+        out << line << '\n';
+    const std::vector<int> boundary = result.BoundaryIds();
+    out << "Boundary nodes (" << boundary.size() << "):";
+    for (int id : boundary)
+        out << ' ' << id;
+    out << '\n';
+}
+
+void WriteVerdictLines(std::ostream& out, const DetectionResult& result)
+{
+    for (const CentreVerdict& verdict : result.Verdicts) {
+        out << "Node " << verdict.Id << ": degree " << verdict.Degree << ", " << CycleSetsText(verdict.CycleSets) << ", "
+            << ReasonText(verdict.Reason) << ", " << (verdict.Boundary ? "boundary" : "not boundary") << '\n';
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/NodePosition.h"
+
+// A disc of the area that the generator leaves without nodes.
+struct CircularHole {
+    int CentreX = 0;
+    int CentreY = 0;
+    int Radius = 0;
+
+    // True for a position at most Radius away from the centre.
+    bool Contains(const NodePosition& position) const;
+};
