@@ -40,21 +40,13 @@ struct Buckets {
 
 // Appends the neighbours of node i found among buckets [from, to).
 void TestRange(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
-               double range, std::vector<int>& found)
+               const WithinRange& within, std::vector<int>& found)
 {
     for (std::size_t k = from; k < to; ++k) {
         const NodePosition& q = b.Position[k];
-        if (static_cast<std::size_t>(b.Node[k]) != i && !OutOfRange(p.X, p.Y, q.X, q.Y, range))
+        if (static_cast<std::size_t>(b.Node[k]) != i && within(p.X, p.Y, q.X, q.Y))
             found.push_back(b.Node[k]);
     }
-}
-
-void AppendList(NeighbourLists& lists, std::vector<int>& found)
-{
-    std::sort(found.begin(), found.end());
-    lists.Ids.insert(lists.Ids.end(), found.begin(), found.end());
-    lists.Offsets.push_back(lists.Ids.size());
-    found.clear();
 }
 
 // A dense grid over the bounding box, filled by a counting sort: linear in
@@ -79,7 +71,7 @@ public:
         }
     }
 
-    void Neighbours(std::size_t i, const NodePosition& p, double range, std::vector<int>& found) const
+    void Neighbours(std::size_t i, const NodePosition& p, const WithinRange& within, std::vector<int>& found) const
     {
         const std::int64_t row = FloorDiv(p.Y, side_) - low_.Row;
         const std::int64_t column = FloorDiv(p.X, side_) - low_.Column;
@@ -88,9 +80,11 @@ public:
         for (std::int64_t r = std::max<std::int64_t>(row - 1, 0); r <= std::min<std::int64_t>(row + 1, rows_ - 1); ++r) {
             const auto from = start_[static_cast<std::size_t>(r * columns_ + first)];
             const auto to = start_[static_cast<std::size_t>(r * columns_ + last + 1)];
-            TestRange(buckets_, from, to, i, p, range, found);
+            TestRange(buckets_, from, to, i, p, within, found);
         }
     }
+
+    const Buckets& Nodes() const { return buckets_; }
 
 private:
     std::size_t Index(const NodePosition& p) const
@@ -130,16 +124,18 @@ public:
         cells_ = std::move(sorted);
     }
 
-    void Neighbours(std::size_t i, const NodePosition& p, double range, std::vector<int>& found) const
+    void Neighbours(std::size_t i, const NodePosition& p, const WithinRange& within, std::vector<int>& found) const
     {
         const Cell home = CellOf(p);
         for (std::int64_t r = home.Row - 1; r <= home.Row + 1; ++r) {
             const auto from = std::lower_bound(cells_.begin(), cells_.end(), Cell{r, home.Column - 1}, Before);
             const auto to = std::upper_bound(from, cells_.end(), Cell{r, home.Column + 1}, Before);
             TestRange(buckets_, static_cast<std::size_t>(from - cells_.begin()), static_cast<std::size_t>(to - cells_.begin()),
-                      i, p, range, found);
+                      i, p, within, found);
         }
     }
+
+    const Buckets& Nodes() const { return buckets_; }
 
 private:
     static bool Before(const Cell& a, const Cell& b) { return a.Row < b.Row || (a.Row == b.Row && a.Column < b.Column); }
@@ -150,15 +146,33 @@ private:
     Buckets buckets_;
 };
 
+// Queries run in cell order, so that nodes tested together are near in
+// memory. The first pass counts each node's neighbours, the second writes
+// them straight into place: no intermediate copy of the lists is touched.
 template <class Grid>
-NeighbourLists ListsFrom(const Grid& grid, std::span<const NodePosition> nodes, double range)
+NeighbourLists ListsFrom(const Grid& grid, double range)
 {
+    const WithinRange within(range);
+    const Buckets& b = grid.Nodes();
+    const std::size_t n = b.Node.size();
     NeighbourLists lists;
-    lists.Offsets.reserve(nodes.size() + 1);
+    lists.Offsets.assign(n + 1, 0);
     std::vector<int> found;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        grid.Neighbours(i, nodes[i], range, found);
-        AppendList(lists, found);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto node = static_cast<std::size_t>(b.Node[k]);
+        grid.Neighbours(node, b.Position[k], within, found);
+        lists.Offsets[node + 1] = found.size();
+        found.clear();
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        lists.Offsets[i + 1] += lists.Offsets[i];
+    lists.Ids.resize(lists.Offsets[n]);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto node = static_cast<std::size_t>(b.Node[k]);
+        grid.Neighbours(node, b.Position[k], within, found);
+        std::sort(found.begin(), found.end());
+        std::copy(found.begin(), found.end(), lists.Ids.begin() + static_cast<std::ptrdiff_t>(lists.Offsets[node]));
+        found.clear();
     }
     return lists;
 }
@@ -181,8 +195,8 @@ NeighbourLists FindNeighbourLists(std::span<const NodePosition> nodes, double ra
     // A dense grid costs one counter per cell; allow a few per node.
     const auto budget = static_cast<std::int64_t>(4 * nodes.size() + 1024);
     if (rows <= budget && columns <= budget && rows * columns <= budget)
-        return ListsFrom(DenseGrid(nodes, side, low, rows, columns), nodes, range);
-    return ListsFrom(SparseGrid(nodes, side), nodes, range);
+        return ListsFrom(DenseGrid(nodes, side, low, rows, columns), range);
+    return ListsFrom(SparseGrid(nodes, side), range);
 }
 
 NeighbourLists FindNeighbourListsAllPairs(std::span<const NodePosition> nodes, double range)

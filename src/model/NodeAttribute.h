@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Pairs.h"
+#include "Sequence.h"
+#include "Text.h"
 #include "TwoHopSet.h"
-
-#include <string>
-#include <vector>
 
 // The per-node record.
 //
@@ -12,19 +11,23 @@
 // members only as pointers: a record and all its copies share one neighbour
 // array, one pair table and one group table. Those arrays are owned by the
 // NetworkState that holds the node array, never by a record.
+//
+// Every neighbour array holds full copies of these records, so the record is
+// kept small: the ints stand together (no padding) and each sequence and the
+// text take one pointer while empty, 88 bytes in all.
 struct Node_Attribute {
     int Id = 0;
     int X = 0;
     int Y = 0;
-    Node_Attribute* Neighbours = nullptr;  // Degree copies, ascending by Id
-    int Mark = -1;                         // -1: unmarked; else the centre that claimed it
+    int Mark = -1;  // -1: unmarked; else the centre that claimed it
     int Degree = 0;
     int PairCount = 0;
+    Node_Attribute* Neighbours = nullptr;  // Degree copies, ascending by Id
     std::vector<Two_Hop_Set>* GroupTable = nullptr;
-    std::vector<Two_Hop_Set> CandidateSets;
-    std::vector<Two_Hop_Set> CycleSets;
-    std::vector<int> ClosingIds;
+    Sequence<Two_Hop_Set> CandidateSets;
+    Sequence<Two_Hop_Set> CycleSets;
+    Sequence<int> ClosingIds;
     std::vector<Pairs>* PairTable = nullptr;
-    std::vector<Pairs> PairList;
-    std::string CycleText;
+    Sequence<Pairs> PairList;
+    Text CycleText;
 };
