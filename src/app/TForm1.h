@@ -1,0 +1,78 @@
+#pragma once
+
+// The main window.
+//
+// Architecture: TForm1 is a thin shell. Its parts and their places come from
+// the Designer file TForm1.ui; the class adds only what a layout file cannot
+// hold (the font's pixel size, the window flags, centring on the first show) and the two button
+// handlers. The handlers hand all work to the core: OpenNetwork for
+// "OpenFile" and DetectBoundaries for "Run", both given the window's one
+// NetworkState and a WindowDisplay, the adapter through which the core draws
+// on Image1, fills ListView1, writes to Memo1, grows the caption and pumps
+// the event loop. The open-file dialog and the error box are reached through
+// replaceable functions (Interactions.h) so that tests can answer them.
+//
+// Every handler runs inside a BusyScope: the core pumps events while it works,
+// and a click on either button during that time is ignored. An exception that
+// ends a handler is caught there and shown through the error display; what
+// the handler changed before it stays.
+
+#include "Interactions.h"
+#include "WindowDisplay.h"
+#include "model/NetworkState.h"
+
+#include <QFileDialog>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class TForm1;
+}
+class NodeListModel;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The file the dialog proposes until a file has been chosen.
+    static inline const QString DefaultFileName = QStringLiteral("Node_1500 (400x400).txt");
+
+    explicit TForm1(FileChooser chooser = ChooseWithDialog, ErrorDisplay showError = ShowErrorBox, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    const NetworkState& Network() const { return network_; }
+
+public slots:
+    // "OpenFile": asks for a node file and opens it as the network.
+    void Button1Click();
+    // "Run": judges the first nodes of the network and marks the boundary nodes.
+    void Button2Click();
+    // A mouse button released over the drawing; the drawing takes no input.
+    void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ApplyWindowSettings();
+    void PrepareOpenDialog();
+    // Runs a handler's work unless another handler is running; shows what an
+    // exception that ends the work says.
+    void RunHandler(const std::function<void()>& work);
+
+    std::unique_ptr<Ui::TForm1> ui_;
+    NodeListModel* nodeList_;  // owned by this window (Qt parent)
+    QFileDialog* OpenDialog1;  // owned by this window (Qt parent)
+    std::unique_ptr<WindowDisplay> display_;
+    FileChooser chooser_;
+    ErrorDisplay showError_;
+    NetworkState network_;
+    // The full path of the file chosen last, proposed by the next Open.
+    std::optional<QString> lastChosen_;
+    bool busy_ = false;
+    bool centred_ = false;
+};

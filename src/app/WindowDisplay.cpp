@@ -1,0 +1,37 @@
+#include "WindowDisplay.h"
+
+#include "CanvasView.h"
+#include "NodeListModel.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace {
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+}  // namespace
+
+WindowDisplay::WindowDisplay(QWidget& window, CanvasView& image, NodeListModel& list, QPlainTextEdit& memo)
+    : window_(window), image_(image), list_(list), memo_(memo)
+{
+}
+
+void WindowDisplay::SetPenColour(PenColour colour) { image_.SetPenColour(colour); }
+
+void WindowDisplay::SetBrushStyle(BrushStyle style) { image_.SetBrushStyle(style); }
+
+void WindowDisplay::Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) { image_.Ellipse(x1, y1, x2, y2); }
+
+void WindowDisplay::AddListRow(const std::string& caption, const std::string& x, const std::string& y)
+{
+    list_.AppendRow(FromUtf8(caption), FromUtf8(x), FromUtf8(y));
+}
+
+void WindowDisplay::AddMemoLine(const std::string& line) { memo_.appendPlainText(FromUtf8(line)); }
+
+std::string WindowDisplay::Caption() const { return window_.windowTitle().toStdString(); }
+
+void WindowDisplay::SetCaption(const std::string& caption) { window_.setWindowTitle(FromUtf8(caption)); }
+
+std::string WindowDisplay::DecimalSeparator() const { return QLocale::system().decimalPoint().toStdString(); }
+
+void WindowDisplay::ProcessMessages() { QCoreApplication::processEvents(); }

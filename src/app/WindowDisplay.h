@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/NetworkDisplay.h"
+
+#include <QPlainTextEdit>
+#include <QWidget>
+
+class CanvasView;
+class NodeListModel;
+
+// The window as the network operations see it: the drawing goes to Image1,
+// the rows to ListView1's model, the lines to Memo1, the caption is the
+// window title, and the pump is the application's event loop run once.
+// It refers to parts the window owns and lives no longer than they do.
+class WindowDisplay : public NetworkDisplay {
+public:
+    WindowDisplay(QWidget& window, CanvasView& image, NodeListModel& list, QPlainTextEdit& memo);
+
+    void SetPenColour(PenColour colour) override;
+    void SetBrushStyle(BrushStyle style) override;
+    void Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
+
+    void AddListRow(const std::string& caption, const std::string& x, const std::string& y) override;
+    void AddMemoLine(const std::string& line) override;
+
+    std::string Caption() const override;
+    void SetCaption(const std::string& caption) override;
+    std::string DecimalSeparator() const override;
+
+    void ProcessMessages() override;
+
+private:
+    QWidget& window_;
+    CanvasView& image_;
+    NodeListModel& list_;
+    QPlainTextEdit& memo_;
+};
