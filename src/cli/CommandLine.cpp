@@ -14,6 +14,13 @@ namespace {
 
 constexpr const char* ProgramName = "tarvolen-cli";
 
+constexpr const char* Footer = R"(Examples:
+  tarvolen-cli detect "samples/Node_1500 (400x400).txt"
+  tarvolen-cli detect network.txt --json --explain --png network.png
+  tarvolen-cli generate --nodes 1500 --holes 3 --seed 5 -o network.txt
+
+"tarvolen-cli detect --help" and "tarvolen-cli generate --help" tell their options.)";
+
 // Help and version are CLI11's "successful" parse errors; everything else is
 // a bad command line, answered with the message and the usage.
 int ReportParseOutcome(const CLI::App& app, const CLI::ParseError& error, std::ostream& out, std::ostream& err)
@@ -50,6 +57,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
                  ProgramName);
     app.set_version_flag("--version", std::string(ProgramName) + " " + TARVOLEN_VERSION);
     app.require_subcommand(1);
+    app.footer(Footer);
     DetectCommandOptions detectOptions;
     GenerateCommandOptions generateOptions;
     const CLI::App* detect = AddDetectCommand(app, detectOptions);

@@ -36,7 +36,7 @@ constexpr const char* DetectFooter = R"(Output:
   then "Click Point N" for every judged node, and a last line
   "Boundary nodes (K): ID ..." with the boundary ids ascending.
   --explain without --json adds one line per judged node after that:
-  "Node N: degree D, cycle sets S:[A,B] ..., REASON, boundary|not boundary".
+  "Node N: degree D, cycle sets S:[A,B] ...; REASON; boundary|not boundary".
   --json prints one object instead: file, nodes, range, centres,
   average_degree, average_degree_text, boundary, and with --explain details.
 

@@ -15,7 +15,7 @@ std::string CycleSetText(const Two_Hop_Set& set)
 std::string CycleSetsText(const std::vector<Two_Hop_Set>& sets)
 {
     if (sets.empty())
-        return "no cycle sets";
+        return "cycle sets none";
     std::string text = "cycle sets";
     for (const Two_Hop_Set& set : sets)
         text += " " + CycleSetText(set);
@@ -38,7 +38,7 @@ void WriteTextReport(std::ostream& out, const DetectionResult& result)
 void WriteVerdictLines(std::ostream& out, const DetectionResult& result)
 {
     for (const CentreVerdict& verdict : result.Verdicts) {
-        out << "Node " << verdict.Id << ": degree " << verdict.Degree << ", " << CycleSetsText(verdict.CycleSets) << ", "
-            << ReasonText(verdict.Reason) << ", " << (verdict.Boundary ? "boundary" : "not boundary") << '\n';
+        out << "Node " << verdict.Id << ": degree " << verdict.Degree << ", " << CycleSetsText(verdict.CycleSets) << "; "
+            << ReasonText(verdict.Reason) << "; " << (verdict.Boundary ? "boundary" : "not boundary") << '\n';
     }
 }

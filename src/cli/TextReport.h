@@ -9,5 +9,6 @@
 void WriteTextReport(std::ostream& out, const DetectionResult& result);
 
 // One line per judged node: its degree, its cycle sets and the verdict, e.g.
-// "Node 0: degree 4, cycle sets 5:[1,2] 6:[2,3], closed ring, not boundary".
+// "Node 0: degree 4, cycle sets 5:[1,2] 6:[2,3]; fewer than four cycle sets; boundary"
+// ("cycle sets none" for a node without any).
 void WriteVerdictLines(std::ostream& out, const DetectionResult& result);

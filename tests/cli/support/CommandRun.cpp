@@ -1,0 +1,62 @@
+#include "support/CommandRun.h"
+
+#include "CommandLine.h"
+#include "support/ScratchDirectory.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+
+namespace {
+
+// POSIX shell quoting: inside single quotes only the quote itself needs care.
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+CommandOutcome RunInProcess(const std::vector<std::string>& arguments, const std::string& input)
+{
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandOutcome outcome;
+    outcome.Status = RunCommandLine(arguments, in, out, err);
+    outcome.Out = out.str();
+    outcome.Err = err.str();
+    return outcome;
+}
+
+CommandOutcome RunBinary(const std::vector<std::string>& arguments, const std::string& input)
+{
+    const ScratchDirectory scratch;
+    const std::string in = scratch.Write("stdin", input);
+    std::string command = ShellQuoted(TARVOLEN_CLI);
+    for (const std::string& argument : arguments)
+        command += " " + ShellQuoted(argument);
+    command += " <" + ShellQuoted(in) + " >" + ShellQuoted(scratch.PathOf("stdout")) + " 2>" +
+               ShellQuoted(scratch.PathOf("stderr"));
+    const int status = std::system(command.c_str());
+    if (status == -1 || !WIFEXITED(status))
+        throw std::runtime_error("the command did not exit normally: " + command);
+    return {WEXITSTATUS(status), ReadWholeFile(scratch.PathOf("stdout")), ReadWholeFile(scratch.PathOf("stderr"))};
+}
+
+std::string FixturePath(const std::string& name) { return std::string(TARVOLEN_FIXTURES) + "/" + name; }
+
+std::string ReadFixture(const std::string& name) { return ReadWholeFile(FixturePath(name)); }
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
