@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Times whole processes side by side, alternating so that both see the same
 machine: the headless command (read, neighbours with their copies, Run, JSON)
 against the SciPy pipeline. Prints medians, peak memory and their ratio."""

@@ -20,10 +20,10 @@ fi
 echo "== library benchmarks (median of repetitions)"
 build-release/bench/tarvolen_bench --benchmark_filter="$filter" --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true --benchmark_out=build-release/bench.json --benchmark_out_format=json
-python3 bench/summarise.py build-release/bench.json
+/usr/bin/python3 bench/summarise.py build-release/bench.json
 
 echo "== window (offscreen)"
 QT_QPA_PLATFORM=offscreen build-release/bench/tarvolen_window_bench
 
 echo "== whole process, alternating runs"
-python3 bench/compare.py --cli build-release/src/cli/tarvolen-cli --nodes "${sizes[@]}"
+/usr/bin/python3 bench/compare.py --cli build-release/src/cli/tarvolen-cli --nodes "${sizes[@]}"

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The reference pipeline the headless command is measured against: read a
 node file with numpy, find every pair closer than the range with a k-d tree,
 build each node's neighbour list and the average degree."""

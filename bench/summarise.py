@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Prints the library benchmarks as a table of medians, with the ratio of the
 all-pairs search to the grid on the same network."""
 import json

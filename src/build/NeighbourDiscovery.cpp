@@ -16,25 +16,46 @@ std::vector<NodePosition> Positions(const NetworkState& network)
     return positions;
 }
 
-void CheckMemoryBudget(const NeighbourLists& lists, std::size_t budget)
+std::string Bytes(unsigned long long count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
+
+// Checked once the links are counted and before anything is allocated per
+// link: each takes a record copy and its index in the neighbour lists.
+void CheckMemoryBudget(std::size_t links, std::size_t budget)
 {
-    const std::size_t links = lists.Links();
-    const long double bytes = static_cast<long double>(links) * sizeof(Node_Attribute);
+    const long double bytes = static_cast<long double>(links) * (sizeof(Node_Attribute) + sizeof(int));
     if (bytes > static_cast<long double>(budget))
         throw MemoryBudgetExceeded("The network has " + std::to_string(links) + " links; their neighbour arrays need " +
-                                   std::to_string(static_cast<unsigned long long>(bytes)) + " bytes, more than the memory budget of " +
-                                   std::to_string(budget) + " bytes");
+                                   Bytes(static_cast<unsigned long long>(bytes)) + ", more than the memory budget of " +
+                                   Bytes(budget));
+}
+
+// The sources of consecutive copies lie anywhere in the node array; asking
+// for them a few links ahead hides most of the wait for memory.
+void BuildNeighbourCopies(NetworkState& network, const NeighbourLists& lists)
+{
+    constexpr std::size_t ahead = 8;
+    const std::size_t links = lists.Links();
+    for (std::size_t link = 0; link < links; ++link) {
+        if (link + ahead < links)
+            __builtin_prefetch(&network.Nodes[lists.Ids[link + ahead]]);
+        network.Neighbours().BuildCopy(link, network.Nodes[lists.Ids[link]]);
+    }
 }
 
 }  // namespace
 
 void DiscoverNeighbours(NetworkState& network, NetworkDisplay& display)
 {
-    network.DegreeSum = 0.0;
-    if (network.NodeCount == 0)
+    if (network.NodeCount == 0) {
+        network.DegreeSum = 0.0;
         throw InvalidFloatingPointOperation();
-    const NeighbourLists lists = FindNeighbourLists(Positions(network), network.CommRange);
-    CheckMemoryBudget(lists, network.MemoryBudget);
+    }
+    const NeighbourSearch search(Positions(network), network.CommRange);
+    std::vector<std::size_t> offsets = search.CountLinks();
+    CheckMemoryBudget(offsets.back(), network.MemoryBudget);
+    const NeighbourLists lists = search.Lists(std::move(offsets));
+    // Reset only once the network is accepted: a refused one keeps the sum of its degrees.
+    network.DegreeSum = 0.0;
 
     // All records get their Degree, array and Mark before any is copied, so
     // every copy carries its node's final values.
@@ -46,8 +67,7 @@ void DiscoverNeighbours(NetworkState& network, NetworkDisplay& display)
         node.Mark = -1;
         network.DegreeSum += node.Degree;
     }
-    for (std::size_t link = 0; link < lists.Links(); ++link)
-        network.Neighbours().BuildCopy(link, network.Nodes[lists.Ids[link]]);
+    BuildNeighbourCopies(network, lists);
 
     const std::string average =
         std::string(AverageDegreeLabel) + AverageDegreeText(network.DegreeSum, network.NodeCount, display.DecimalSeparator());

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -147,27 +149,36 @@ private:
 };
 
 // Queries run in cell order, so that nodes tested together are near in
-// memory. The first pass counts each node's neighbours, the second writes
-// them straight into place: no intermediate copy of the lists is touched.
+// memory.
 template <class Grid>
-NeighbourLists ListsFrom(const Grid& grid, double range)
+std::vector<std::size_t> CountIn(const Grid& grid, double range)
 {
     const WithinRange within(range);
     const Buckets& b = grid.Nodes();
-    const std::size_t n = b.Node.size();
-    NeighbourLists lists;
-    lists.Offsets.assign(n + 1, 0);
+    std::vector<std::size_t> offsets(b.Node.size() + 1, 0);
     std::vector<int> found;
-    for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t k = 0; k < b.Node.size(); ++k) {
         const auto node = static_cast<std::size_t>(b.Node[k]);
         grid.Neighbours(node, b.Position[k], within, found);
-        lists.Offsets[node + 1] = found.size();
+        offsets[node + 1] = found.size();
         found.clear();
     }
-    for (std::size_t i = 0; i < n; ++i)
-        lists.Offsets[i + 1] += lists.Offsets[i];
-    lists.Ids.resize(lists.Offsets[n]);
-    for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t i = 0; i + 1 < offsets.size(); ++i)
+        offsets[i + 1] += offsets[i];
+    return offsets;
+}
+
+// Writes every node's list straight into place: no intermediate copy.
+template <class Grid>
+NeighbourLists FillIn(const Grid& grid, double range, std::vector<std::size_t> offsets)
+{
+    const WithinRange within(range);
+    const Buckets& b = grid.Nodes();
+    NeighbourLists lists;
+    lists.Ids.resize(offsets.back());
+    lists.Offsets = std::move(offsets);
+    std::vector<int> found;
+    for (std::size_t k = 0; k < b.Node.size(); ++k) {
         const auto node = static_cast<std::size_t>(b.Node[k]);
         grid.Neighbours(node, b.Position[k], within, found);
         std::sort(found.begin(), found.end());
@@ -179,10 +190,15 @@ NeighbourLists ListsFrom(const Grid& grid, double range)
 
 }  // namespace
 
-NeighbourLists FindNeighbourLists(std::span<const NodePosition> nodes, double range)
+struct NeighbourSearch::Grid {
+    std::variant<std::monostate, DenseGrid, SparseGrid> Cells;
+};
+
+NeighbourSearch::NeighbourSearch(std::span<const NodePosition> nodes, double range)
+    : range_(range), grid_(std::make_unique<Grid>())
 {
     if (nodes.empty())
-        return {};
+        return;
     const std::int64_t side = CellSide(range);
     Cell low{INT64_MAX, INT64_MAX};
     Cell high{INT64_MIN, INT64_MIN};
@@ -195,8 +211,41 @@ NeighbourLists FindNeighbourLists(std::span<const NodePosition> nodes, double ra
     // A dense grid costs one counter per cell; allow a few per node.
     const auto budget = static_cast<std::int64_t>(4 * nodes.size() + 1024);
     if (rows <= budget && columns <= budget && rows * columns <= budget)
-        return ListsFrom(DenseGrid(nodes, side, low, rows, columns), range);
-    return ListsFrom(SparseGrid(nodes, side), range);
+        grid_->Cells.emplace<DenseGrid>(nodes, side, low, rows, columns);
+    else
+        grid_->Cells.emplace<SparseGrid>(nodes, side);
+}
+
+NeighbourSearch::~NeighbourSearch() = default;
+
+std::vector<std::size_t> NeighbourSearch::CountLinks() const
+{
+    return std::visit(
+        [this](const auto& cells) -> std::vector<std::size_t> {
+            if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
+                return {0};
+            else
+                return CountIn(cells, range_);
+        },
+        grid_->Cells);
+}
+
+NeighbourLists NeighbourSearch::Lists(std::vector<std::size_t> offsets) const
+{
+    return std::visit(
+        [&](const auto& cells) -> NeighbourLists {
+            if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
+                return {};
+            else
+                return FillIn(cells, range_, std::move(offsets));
+        },
+        grid_->Cells);
+}
+
+NeighbourLists FindNeighbourLists(std::span<const NodePosition> nodes, double range)
+{
+    const NeighbourSearch search(nodes, range);
+    return search.Lists(search.CountLinks());
 }
 
 NeighbourLists FindNeighbourListsAllPairs(std::span<const NodePosition> nodes, double range)

@@ -3,6 +3,7 @@
 #include "model/NodePosition.h"
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,25 @@ struct NeighbourLists {
         return {Ids.data() + Offsets[node], Degree(node)};
     }
     std::size_t Links() const { return Ids.size(); }
+};
+
+// The neighbour search in two steps, so that the size of the lists is known
+// before they are allocated: CountLinks gives each node's neighbour count as
+// running offsets (the last is the number of links), Lists fills them.
+class NeighbourSearch {
+public:
+    NeighbourSearch(std::span<const NodePosition> nodes, double range);
+    ~NeighbourSearch();
+    NeighbourSearch(const NeighbourSearch&) = delete;
+    NeighbourSearch& operator=(const NeighbourSearch&) = delete;
+
+    std::vector<std::size_t> CountLinks() const;
+    NeighbourLists Lists(std::vector<std::size_t> offsets) const;
+
+private:
+    struct Grid;
+    double range_;
+    std::unique_ptr<Grid> grid_;
 };
 
 // Two distinct nodes are neighbours when their squared distance is strictly
