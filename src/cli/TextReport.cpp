@@ -7,8 +7,11 @@ namespace {
 std::string CycleSetText(const Two_Hop_Set& set)
 {
     std::string text = std::to_string(set.NodeId) + ":[";
-    for (std::size_t k = 0; k < set.OneHopIds.size(); ++k)
-        text += (k == 0 ? "" : ",") + std::to_string(set.OneHopIds[k]);
+    for (std::size_t k = 0; k < set.OneHopIds.size(); ++k) {
+        if (k > 0)
+            text += ',';
+        text += std::to_string(set.OneHopIds[k]);
+    }
     return text + "]";
 }
 
@@ -17,8 +20,10 @@ std::string CycleSetsText(const std::vector<Two_Hop_Set>& sets)
     if (sets.empty())
         return "cycle sets none";
     std::string text = "cycle sets";
-    for (const Two_Hop_Set& set : sets)
-        text += " " + CycleSetText(set);
+    for (const Two_Hop_Set& set : sets) {
+        text += ' ';
+        text += CycleSetText(set);
+    }
     return text;
 }
 
