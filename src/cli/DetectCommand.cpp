@@ -85,6 +85,7 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
 {
     DetectionSettings settings = options.Settings;
     settings.KeepCycleSets = options.Explain;
+    settings.KeepDrawing = !options.PngPath.empty() || !options.SvgPath.empty();
     const DetectionResult result = RunDetection(settings, in);
 
     if (!options.PngPath.empty())

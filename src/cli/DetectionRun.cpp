@@ -56,7 +56,7 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
     const std::vector<NodePosition> positions = ReadPositions(settings.File, standardInput);
 
     NetworkState network;
-    RecordingDisplay display;
+    RecordingDisplay display(settings.KeepDrawing);
     LoadNodes(network, positions, display);
     network.CommRange = settings.Range;
     if (settings.MemoryLimit)
@@ -70,7 +70,7 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
     result.AverageDegree = network.DegreeSum / network.NodeCount;
     result.AverageDegreeText = AverageDegreeText(network.DegreeSum, network.NodeCount, display.DecimalSeparator());
     result.Verdicts = DetectBoundaries(network, display, RunOptions{settings.Centres, settings.KeepCycleSets});
-    result.MemoLines = display.MemoLines();
-    result.Ellipses = display.Ellipses();
+    result.MemoLines = display.TakeMemoLines();
+    result.Ellipses = display.TakeEllipses();
     return result;
 }

@@ -17,6 +17,9 @@ struct DetectionSettings {
     int Centres = RunCentres;
     std::optional<std::size_t> MemoryLimit;  // the core's default budget when absent
     bool KeepCycleSets = false;
+    // The drawing calls are kept only for a picture: a million nodes make a
+    // million of them.
+    bool KeepDrawing = true;
 };
 
 // Everything the reports and pictures are made from.

@@ -4,6 +4,7 @@
 #include "model/NetworkDisplay.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The command's stand-in for the window: it keeps the memo lines and the
@@ -12,6 +13,8 @@
 // list is not kept: its rows only repeat the file.
 class RecordingDisplay : public NetworkDisplay {
 public:
+    explicit RecordingDisplay(bool keepDrawing = true) : keepDrawing_(keepDrawing) {}
+
     void SetPenColour(PenColour colour) override { pen_ = colour; }
     void SetBrushStyle(BrushStyle style) override { brush_ = style; }
     void Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
@@ -27,8 +30,11 @@ public:
 
     const std::vector<std::string>& MemoLines() const { return memo_; }
     const std::vector<RecordedEllipse>& Ellipses() const { return ellipses_; }
+    std::vector<std::string> TakeMemoLines() { return std::move(memo_); }
+    std::vector<RecordedEllipse> TakeEllipses() { return std::move(ellipses_); }
 
 private:
+    bool keepDrawing_;
     // A fresh canvas draws with a black pen and a solid brush.
     PenColour pen_ = PenColour::Black;
     BrushStyle brush_ = BrushStyle::Solid;
