@@ -10,7 +10,7 @@ for need in "$@"; do
         build) ;;
         run) packages+=(xvfb xauth) ;;
         fuzz) packages+=(clang libclang-rt-14-dev) ;;
-        bench) packages+=(python3-scipy hyperfine) ;;
+        bench) packages+=(python3-scipy) ;;
         *) echo "install-deps: unknown group '$need'" >&2; exit 2 ;;
     esac
 done
