@@ -15,7 +15,8 @@ void MappedBlockRelease::operator()(void* block) const noexcept
 
 Node_Attribute* NeighbourArena::Reserve(std::size_t links)
 {
-    Release();
+    // The previous block is released only once the new one exists: a failure
+    // leaves the arena, and every neighbour array pointing into it, as it was.
     if (links > SIZE_MAX / sizeof(Node_Attribute))
         throw std::bad_alloc();
     // One record's worth even for no links, so that an empty array has a real address.
@@ -25,6 +26,7 @@ Node_Attribute* NeighbourArena::Reserve(std::size_t links)
         throw std::bad_alloc();
     // Large arenas are touched once, front to back; huge pages make that first touch cheap.
     madvise(block, bytes, MADV_HUGEPAGE);
+    Release();
     block_ = std::unique_ptr<void, MappedBlockRelease>(block, MappedBlockRelease{bytes});
     capacity_ = links;
     return Slots(block);

@@ -21,7 +21,8 @@ public:
     NeighbourArena& operator=(const NeighbourArena&) = delete;
     ~NeighbourArena() { Release(); }
 
-    // Releases what the arena held and reserves raw storage for `links` records.
+    // Releases what the arena held and reserves raw storage for `links` records;
+    // on failure (std::bad_alloc) the arena keeps what it held.
     Node_Attribute* Reserve(std::size_t links);
     // Builds slot `slot` as a copy of `source`; slots are built in ascending order.
     void BuildCopy(std::size_t slot, const Node_Attribute& source);

@@ -1,4 +1,5 @@
 #include "AdjacencyNetwork.h"
+#include "ReferenceWalk.h"
 #include "detect/CycleSearch.h"
 
 #include <gtest/gtest.h>
@@ -18,72 +19,6 @@ std::vector<Two_Hop_Set> Sets(const std::vector<std::pair<int, std::vector<int>>
         sets.push_back({id, static_cast<int>(ids.size()), ids, false});
     return sets;
 }
-
-// ---------------------------------------------------------------------------
-// The walk written out literally as a recursion: every level takes the sets
-// by value, so its removals and marks reach only the levels below it. It
-// shares no code with the search under test.
-
-struct ReferenceCentre {
-    std::vector<int> ClosingIds;
-    std::string CycleText;
-};
-
-std::size_t ReferenceMostShared(std::vector<Two_Hop_Set> sets, std::size_t index)
-{
-    const std::vector<int> list = sets[index].OneHopIds;
-    if (list.empty())
-        return 0;
-    std::vector<int> counts(list.size(), 0);
-    for (std::size_t j = 0; j < sets.size(); ++j) {
-        if (j == index)
-            continue;
-        for (std::size_t a = 0; a < list.size(); ++a)
-            for (int e : sets[j].OneHopIds)
-                if (e == list[a])
-                    counts[a] += 1;
-    }
-    std::size_t best = 0;
-    for (std::size_t a = 1; a < list.size(); ++a)
-        if (counts[a] > counts[best])
-            best = a;
-    return best;
-}
-
-void ReferenceRemove(std::vector<int>& ids, int value)
-{
-    std::vector<int> kept;
-    for (int id : ids)
-        if (id != value)
-            kept.push_back(id);
-    ids = kept;
-}
-
-std::string ReferenceFindCycle(ReferenceCentre& centre, std::vector<Two_Hop_Set> sets, int target)
-{
-    for (std::size_t i = 0; i < sets.size(); ++i) {
-        if (sets[i].Visited)
-            continue;
-        for (std::size_t e = 0; e < sets[i].OneHopIds.size(); ++e) {
-            if (sets[i].OneHopIds[e] != target)
-                continue;
-            const std::size_t k = ReferenceMostShared(sets, i);
-            const int lastBefore = sets[i].OneHopIds.back();
-            for (Two_Hop_Set& s : sets)
-                ReferenceRemove(s.OneHopIds, target);
-            // Entry k of the shortened list; k at its end names the former last entry.
-            const int next = k < sets[i].OneHopIds.size() ? sets[i].OneHopIds[k] : lastBefore;
-            sets[i].Visited = true;
-            ReferenceFindCycle(centre, sets, next);
-            if (std::find(centre.ClosingIds.begin(), centre.ClosingIds.end(), next) != centre.ClosingIds.end())
-                centre.CycleText = "Find Cycle";
-            return centre.CycleText;
-        }
-    }
-    return centre.CycleText;
-}
-
-// ---------------------------------------------------------------------------
 
 class CycleSearch : public testing::Test {
 protected:

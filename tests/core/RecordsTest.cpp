@@ -1,12 +1,15 @@
 #include "RecordingDisplay.h"
 #include "build/NodeLoader.h"
 #include "detect/RunDriver.h"
+#include "model/NeighbourArena.h"
 #include "model/NetworkState.h"
 #include "model/NodeAttribute.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -193,4 +196,30 @@ TEST(NetworkStateRun, NewTablesAreDistinctAndEmpty)
     std::vector<Two_Hop_Set>* groups = network.NewGroupTable();
     EXPECT_TRUE(groups->empty());
     EXPECT_NE(groups, network.NewGroupTable());
+}
+
+// Regression: a failed Reserve released the arena's previous block before
+// the new one existed, leaving every neighbour array pointing at unmapped
+// memory; now a failed Reserve keeps the previous block and its copies.
+TEST(NeighbourArenaStorage, FailedReserveKeepsThePreviousCopies)
+{
+    NeighbourArena arena;
+    Node_Attribute source;
+    source.Id = 42;
+    source.ClosingIds = {1, 2};
+    Node_Attribute* slots = arena.Reserve(2);
+    arena.BuildCopy(0, source);
+    arena.BuildCopy(1, source);
+
+    const std::size_t tooMany = SIZE_MAX / sizeof(Node_Attribute);  // the mapping itself fails
+    EXPECT_THROW(arena.Reserve(tooMany), std::bad_alloc);
+    EXPECT_THROW(arena.Reserve(SIZE_MAX), std::bad_alloc);  // the size does not even fit
+    EXPECT_EQ(arena.Capacity(), 2u);
+    EXPECT_EQ(slots[1].Id, 42);
+    EXPECT_EQ(slots[1].ClosingIds, (std::vector<int>{1, 2}));
+
+    Node_Attribute* again = arena.Reserve(1);  // a successful Reserve still replaces it
+    arena.BuildCopy(0, source);
+    EXPECT_EQ(arena.Capacity(), 1u);
+    EXPECT_EQ(again[0].Id, 42);
 }
