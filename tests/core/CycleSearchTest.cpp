@@ -12,10 +12,10 @@
 
 namespace {
 
-std::vector<Two_Hop_Set> Sets(const std::vector<std::pair<int, std::vector<int>>>& specs)
+std::vector<Two_Hop_Set> Sets(const std::vector<std::pair<int, std::vector<int>>>& entries)
 {
     std::vector<Two_Hop_Set> sets;
-    for (const auto& [id, ids] : specs)
+    for (const auto& [id, ids] : entries)
         sets.push_back({id, static_cast<int>(ids.size()), ids, false});
     return sets;
 }

@@ -9,37 +9,37 @@
 
 namespace {
 
-struct SetSpec {
+struct SetRow {
     int NodeId;
     std::vector<int> OneHopIds;
     int LinkCount;
-    friend bool operator==(const SetSpec&, const SetSpec&) = default;
-    friend void PrintTo(const SetSpec& s, std::ostream* os)
+    friend bool operator==(const SetRow&, const SetRow&) = default;
+    friend void PrintTo(const SetRow& s, std::ostream* os)
     {
         *os << s.NodeId << ":" << testing::PrintToString(s.OneHopIds) << "(" << s.LinkCount << ")";
     }
 };
 
-std::vector<Two_Hop_Set> Build(const std::vector<SetSpec>& specs)
+std::vector<Two_Hop_Set> Build(const std::vector<SetRow>& rows)
 {
     std::vector<Two_Hop_Set> sets;
-    for (const SetSpec& s : specs)
+    for (const SetRow& s : rows)
         sets.push_back({s.NodeId, s.LinkCount, s.OneHopIds, false});
     return sets;
 }
 
-std::vector<SetSpec> Specs(const std::vector<Two_Hop_Set>& sets)
+std::vector<SetRow> Rows(const std::vector<Two_Hop_Set>& sets)
 {
-    std::vector<SetSpec> specs;
+    std::vector<SetRow> rows;
     for (const Two_Hop_Set& s : sets)
-        specs.push_back({s.NodeId, s.OneHopIds, s.LinkCount});
-    return specs;
+        rows.push_back({s.NodeId, s.OneHopIds, s.LinkCount});
+    return rows;
 }
 
 struct SelectionCase {
     const char* Name;
-    std::vector<SetSpec> Candidates;   // in the order appended
-    std::vector<SetSpec> CycleSets;    // expected, ascending NodeId
+    std::vector<SetRow> Candidates;   // in the order appended
+    std::vector<SetRow> CycleSets;    // expected, ascending NodeId
     std::vector<int> CandidateOrder;   // expected NodeIds after the ordering
 
     friend void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.Name; }
@@ -55,7 +55,7 @@ TEST_P(Selection, MostLinksFirstThenEveryCandidateNotCovered)
     AdjacencyNetwork net{1, {}};
     net.Node(0).CandidateSets = Build(c.Candidates);
     SelectCycleSets(net.State(), 0);
-    EXPECT_EQ(Specs(net.Node(0).CycleSets), c.CycleSets);
+    EXPECT_EQ(Rows(net.Node(0).CycleSets), c.CycleSets);
     std::vector<int> order;
     for (const Two_Hop_Set& s : net.Node(0).CandidateSets)
         order.push_back(s.NodeId);
@@ -97,7 +97,7 @@ TEST(Selection, NoCandidatesLeavesCycleSetsAsTheyWere)
     AdjacencyNetwork net{1, {}};
     net.Node(0).CycleSets = Build({{9, {1, 2}, 2}});
     SelectCycleSets(net.State(), 0);
-    EXPECT_EQ(Specs(net.Node(0).CycleSets), (std::vector<SetSpec>{{9, {1, 2}, 2}}));
+    EXPECT_EQ(Rows(net.Node(0).CycleSets), (std::vector<SetRow>{{9, {1, 2}, 2}}));
 }
 
 TEST(Selection, IsCoveredByAnyOneSet)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <ostream>
@@ -345,8 +346,12 @@ TEST_P(GridAgainstAllPairs, SameNeighbourListsAsTestingEveryPair)
         }
     }
     // The case must actually hold links to compare, or it proves nothing.
-    if (c.Range >= 1) {
+    if (std::fabs(c.Range) >= 1) {
         EXPECT_GT(links, 0u);
+    }
+    // Only the range's size matters: it is squared.
+    if (c.Range < 0) {
+        EXPECT_EQ(AsVectors(grid, nodes.size()), AsVectors(FindNeighbourListsAllPairs(nodes, -c.Range), nodes.size()));
     }
 }
 
@@ -366,7 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RandomNetworkCase{"ExtremesHugeRange", Layout::Extremes, 120, 5e9, 12},
                     RandomNetworkCase{"ExtremesRangeAThirdOfThePlane", Layout::Extremes, 200, 1.5e9, 13},
                     RandomNetworkCase{"ClusteredRangeZero", Layout::Clustered, 200, 0, 14},
-                    RandomNetworkCase{"ClusteredRangeHalf", Layout::Clustered, 300, 0.5, 15}),
+                    RandomNetworkCase{"ClusteredRangeHalf", Layout::Clustered, 300, 0.5, 15},
+                    RandomNetworkCase{"UniformNegativeRangeActsAsItsSize", Layout::Uniform, 600, -18, 16}),
     [](const testing::TestParamInfo<RandomNetworkCase>& info) { return std::string(info.param.Name); });
 
 TEST(NeighbourDiscovery, CopiesCarryTheNeighboursRecordAndItsOwnArray)
