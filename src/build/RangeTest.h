@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-// (x1 - x2)^2 + (y1 - y2)^2, exact for any 32-bit coordinates: the differences
-// are formed in 64 bits and the squares in unsigned 64 bits, and their sum in
-// long double, whose 64-bit mantissa holds each square exactly.
+// (x1 - x2)^2 + (y1 - y2)^2 for any 32-bit coordinates without overflow: the
+// differences are formed in 64 bits, the squares in unsigned 64 bits, and
+// their sum in long double, whose 64-bit mantissa holds each square exactly.
+// The sum is exact below 2^64, far beyond any range a network uses.
 inline long double SquaredDistance(int x1, int y1, int x2, int y2)
 {
     const auto dx = static_cast<std::uint64_t>(std::llabs(static_cast<std::int64_t>(x1) - x2));
