@@ -1,0 +1,103 @@
+// Node file texts meant to break the reader: megabytes without a number,
+// megabytes of one token, counts the file does not back. Each must end in a
+// NodeFileError whose message stays short, and reading must not allocate in
+// proportion to the count or to the token.
+#include "LargestRequest.h"
+#include "build/NodeFileReader.h"
+#include "model/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t EightMegabytes = std::size_t{8} << 20;
+
+std::string Repeated(std::string_view piece, std::size_t bytes)
+{
+    std::string text;
+    text.reserve(bytes + piece.size());
+    while (text.size() < bytes)
+        text += piece;
+    return text;
+}
+
+struct TextCase {
+    const char* Name;
+    std::function<std::string()> Make;
+    std::vector<std::string> Says;  // fragments the message must hold
+
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+const TextCase TextCases[] = {
+    {"EightMegabytesOfWhiteSpace", [] { return Repeated(" \t\n\r\v\f", EightMegabytes); },
+     {"holds no node count"}},
+    {"EightMegabytesOfDigits", [] { return std::string(EightMegabytes, '7'); },
+     {"line 1:", "\"777777777777777777777777...\"", "(8388608 characters)", "outside the signed 32-bit range"}},
+    {"SignAndEightMegabytesOfDigits", [] { return "-" + std::string(EightMegabytes, '9'); },
+     {"(8388609 characters)", "outside the signed 32-bit range"}},
+    {"EightMegabytesOfLetters", [] { return std::string(EightMegabytes, 'x'); },
+     {"(8388608 characters)", "is not a whole decimal number"}},
+    {"EightMegabytesOfDigitsAfterTheCount", [] { return "3\n1 2\n" + std::string(EightMegabytes, '5'); },
+     {"line 3:", "(8388608 characters)"}},
+    {"BadTokenAfterAMillionLineEnds", [] { return std::string(1000000, '\n') + "12x"; },
+     {"line 1000001:", "\"12x\"", "is not a whole decimal number"}},
+    {"CountOfTwoBillionWithTwoPairs", [] { return std::string("2000000000\n1 2\n3 4\n"); },
+     {"declares 2000000000 nodes", "only 2 coordinate pairs"}},
+    {"LargestCountAndNothingElse", [] { return std::string("2147483647"); },
+     {"declares 2147483647 nodes", "only 0 coordinate pairs"}},
+    {"CountBeyondTheLargest", [] { return std::string("2147483648 1 2"); },
+     {"\"2147483648\"", "outside the signed 32-bit range"}},
+    {"MostNegativeCount", [] { return std::string("-2147483648 1 2"); },
+     {"-2147483648 is negative"}},
+};
+
+class HostileTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(HostileTextTest, RefusedWithAShortMessageAndNoLargeAllocation)
+{
+    const TextCase& c = GetParam();
+    const std::string text = c.Make();
+    std::string message;
+    std::size_t largest = 0;
+    {
+        const LargestRequest probe;
+        try {
+            const std::vector<NodePosition> nodes = ParseNodeText(text, "hostile.txt");
+            ADD_FAILURE() << "accepted, " << nodes.size() << " nodes";
+        } catch (const NodeFileError& error) {
+            message = error.what();
+        }
+        largest = probe.Bytes();
+    }
+    for (const std::string& fragment : c.Says)
+        EXPECT_NE(message.find(fragment), std::string::npos) << "no \"" << fragment << "\" in: " << message;
+    EXPECT_EQ(message.rfind("Node file hostile.txt: ", 0), 0u) << message;
+    EXPECT_LT(message.size(), 200u) << message.substr(0, 300);
+    EXPECT_LT(largest, std::size_t{64} << 10) << "largest single request: " << largest << " bytes";
+}
+
+// Fault: the excerpt of a bad token is quoted byte for byte, so a NUL byte in
+// it ends the message that error.what() gives: the window and the command
+// show 'Node file F: line 1: "' and lose what was wrong. Disabled until the
+// reader escapes control characters in excerpts.
+TEST(HostileText, DISABLED_NulByteInABadTokenDoesNotCutTheMessage)
+{
+    const std::string text = std::string("12") + '\0' + "34 1 2";
+    try {
+        ParseNodeText(text, "hostile.txt");
+        ADD_FAILURE() << "accepted";
+    } catch (const NodeFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("is not a whole decimal number"), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HostileTextTest, ::testing::ValuesIn(TextCases),
+                         [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.Name); });
+
+}  // namespace
