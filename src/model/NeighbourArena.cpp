@@ -24,8 +24,8 @@ Node_Attribute* NeighbourArena::Reserve(std::size_t links)
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
         throw std::bad_alloc();
-    // Large arenas are touched once, front to back; huge pages make that first touch cheap.
-    madvise(block, bytes, MADV_HUGEPAGE);
+    // No MADV_HUGEPAGE: measured here, the synchronous compaction and zeroing
+    // of huge pages made a million-node network slower to build, not faster.
     Release();
     block_ = std::unique_ptr<void, MappedBlockRelease>(block, MappedBlockRelease{bytes});
     capacity_ = links;
