@@ -6,16 +6,25 @@ const std::array<QString, NodeListModel::ColumnCount> Headers{QStringLiteral("ID
 
 void NodeListModel::AppendRow(const QString& id, const QString& x, const QString& y)
 {
-    const int row = static_cast<int>(rows_.size());
-    beginInsertRows({}, row, row);
-    rows_.push_back({id, x, y});
+    QueueRow(id, x, y);
+    PublishQueued();
+}
+
+void NodeListModel::QueueRow(const QString& id, const QString& x, const QString& y) { rows_.push_back({id, x, y}); }
+
+void NodeListModel::PublishQueued()
+{
+    if (published_ == rows_.size())
+        return;
+    beginInsertRows({}, static_cast<int>(published_), static_cast<int>(rows_.size() - 1));
+    published_ = rows_.size();
     endInsertRows();
 }
 
 int NodeListModel::rowCount(const QModelIndex& parent) const
 {
     // A flat table: only the invisible root has children.
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(published_);
 }
 
 int NodeListModel::columnCount(const QModelIndex& parent) const

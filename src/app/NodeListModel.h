@@ -9,6 +9,10 @@
 // The rows of the node list: an id and the two coordinates per node, in the
 // order they were added, never removed. A model rather than a list widget so
 // that a network of 100,000 nodes stays quick to fill and to scroll.
+//
+// Rows may be queued and shown later, many at once: a tree view lays out all
+// its rows again after every insertion at the top level, so one insertion per
+// node of a large file would cost time in the square of its rows.
 class NodeListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -17,7 +21,13 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
+    // Adds a row at once, after any queued ones.
     void AppendRow(const QString& id, const QString& x, const QString& y);
+    // Keeps a row back until the next PublishQueued.
+    void QueueRow(const QString& id, const QString& x, const QString& y);
+    // Adds the queued rows, in the order they came, in one insertion.
+    void PublishQueued();
+    int QueuedRows() const { return static_cast<int>(rows_.size() - published_); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -25,5 +35,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // The published rows first, then the queued ones.
     std::vector<std::array<QString, ColumnCount>> rows_;
+    std::size_t published_ = 0;
 };

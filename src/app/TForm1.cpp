@@ -103,6 +103,8 @@ void TForm1::RunHandler(const std::function<void()>& work)
         } catch (...) {
             error = ExceptionMessage(std::current_exception());
         }
+        // Whatever the work drew or listed since its last frame, the window shows now.
+        display_->ShowAll();
     }
     if (error)
         showError_(QString::fromUtf8(ErrorTitle.data(), static_cast<qsizetype>(ErrorTitle.size())), QString::fromStdString(*error));

@@ -13,7 +13,9 @@
 // replaceable functions (Interactions.h) so that tests can answer them.
 //
 // Every handler runs inside a BusyScope: the core pumps events while it works,
-// and a click on either button during that time is ignored. An exception that
+// and a click on either button during that time is ignored. While it works
+// the window shows its rows and drawing once per frame (WindowDisplay); when
+// it ends, with or without an exception, the window shows all of them. An exception that
 // ends a handler is caught there and shown through the error display; what
 // the handler changed before it stays.
 

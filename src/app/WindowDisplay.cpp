@@ -10,8 +10,8 @@ namespace {
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 }  // namespace
 
-WindowDisplay::WindowDisplay(QWidget& window, CanvasView& image, NodeListModel& list, QPlainTextEdit& memo)
-    : window_(window), image_(image), list_(list), memo_(memo)
+WindowDisplay::WindowDisplay(QWidget& window, CanvasView& image, NodeListModel& list, QPlainTextEdit& memo, FramePacer pacer)
+    : window_(window), image_(image), list_(list), memo_(memo), pacer_(std::move(pacer))
 {
 }
 
@@ -23,7 +23,7 @@ void WindowDisplay::Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, s
 
 void WindowDisplay::AddListRow(const std::string& caption, const std::string& x, const std::string& y)
 {
-    list_.AppendRow(FromUtf8(caption), FromUtf8(x), FromUtf8(y));
+    list_.QueueRow(FromUtf8(caption), FromUtf8(x), FromUtf8(y));
 }
 
 void WindowDisplay::AddMemoLine(const std::string& line) { memo_.appendPlainText(FromUtf8(line)); }
@@ -34,4 +34,19 @@ void WindowDisplay::SetCaption(const std::string& caption) { window_.setWindowTi
 
 std::string WindowDisplay::DecimalSeparator() const { return QLocale::system().decimalPoint().toStdString(); }
 
-void WindowDisplay::ProcessMessages() { QCoreApplication::processEvents(); }
+void WindowDisplay::ProcessMessages()
+{
+    if (!pacer_.Due()) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    ShowAll();
+    QCoreApplication::processEvents();
+    pacer_.FrameDone();
+}
+
+void WindowDisplay::ShowAll()
+{
+    list_.PublishQueued();
+    image_.ShowPainted();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FramePacer.h"
 #include "model/NetworkDisplay.h"
 
 #include <QPlainTextEdit>
@@ -12,9 +13,13 @@ class NodeListModel;
 // the rows to ListView1's model, the lines to Memo1, the caption is the
 // window title, and the pump is the application's event loop run once.
 // It refers to parts the window owns and lives no longer than they do.
+//
+// Every pump runs the event loop once. The rows and the drawn pixels reach
+// the screen at the pumps where a frame is due (FramePacer) and at
+// ShowAll: a repaint per frame, not per node.
 class WindowDisplay : public NetworkDisplay {
 public:
-    WindowDisplay(QWidget& window, CanvasView& image, NodeListModel& list, QPlainTextEdit& memo);
+    WindowDisplay(QWidget& window, CanvasView& image, NodeListModel& list, QPlainTextEdit& memo, FramePacer pacer = FramePacer());
 
     void SetPenColour(PenColour colour) override;
     void SetBrushStyle(BrushStyle style) override;
@@ -29,9 +34,13 @@ public:
 
     void ProcessMessages() override;
 
+    // Brings the list and the drawing up to date with every call made so far.
+    void ShowAll();
+
 private:
     QWidget& window_;
     CanvasView& image_;
     NodeListModel& list_;
     QPlainTextEdit& memo_;
+    FramePacer pacer_;
 };

@@ -4,6 +4,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+// The first and last row of each insertion a view heard of.
+using Insertions = QList<QPair<int, int>>;
+}  // namespace
+
 // The node list's model on its own, without a view.
 class NodeListModelTest : public QObject {
     Q_OBJECT
@@ -37,6 +42,62 @@ private slots:
             QCOMPARE(inserted[row][2].toInt(), row);
             for (int column = 0; column < 3; ++column)
                 QCOMPARE(model.index(row, column).data().toString(), rows[row][column]);
+        }
+    }
+
+    void queuedRows_data()
+    {
+        QTest::addColumn<QStringList>("script");  // q: queue a row, p: publish, a: append a row at once
+        QTest::addColumn<int>("visibleAtEnd");
+        QTest::addColumn<Insertions>("insertions");
+
+        QTest::newRow("queued rows stay hidden") << QStringList{"q", "q"} << 0 << Insertions{};
+        QTest::newRow("one insertion for the batch") << QStringList{"q", "q", "q", "p"} << 3 << Insertions{{0, 2}};
+        QTest::newRow("nothing queued, nothing inserted") << QStringList{"p", "q", "p", "p"} << 1 << Insertions{{0, 0}};
+        QTest::newRow("batches follow each other") << QStringList{"q", "p", "q", "q", "p"} << 3 << Insertions{{0, 0}, {1, 2}};
+        // An immediate row comes after the queued ones, which it brings along.
+        QTest::newRow("append after queued") << QStringList{"q", "q", "a", "q"} << 3 << Insertions{{0, 2}};
+    }
+
+    // Queued rows are held back until published, then inserted in the order they came.
+    void queuedRows()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(int, visibleAtEnd);
+        QFETCH(Insertions, insertions);
+
+        NodeListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        int added = 0;
+        for (const QString& step : script) {
+            const QString id = QString::number(added);
+            if (step == "q") {
+                model.QueueRow(id, id + "x", id + "y");
+                ++added;
+            } else if (step == "a") {
+                model.AppendRow(id, id + "x", id + "y");
+                ++added;
+            } else {
+                model.PublishQueued();
+            }
+        }
+
+        QCOMPARE(model.rowCount(), visibleAtEnd);
+        QCOMPARE(model.QueuedRows(), added - visibleAtEnd);
+        Insertions seen;
+        for (const QList<QVariant>& signal : inserted)
+            seen.append({signal[1].toInt(), signal[2].toInt()});
+        QCOMPARE(seen, insertions);
+
+        model.PublishQueued();
+        QCOMPARE(model.rowCount(), added);
+        QCOMPARE(model.QueuedRows(), 0);
+        for (int row = 0; row < added; ++row) {
+            const QString id = QString::number(row);
+            QCOMPARE(model.index(row, 0).data().toString(), id);
+            QCOMPARE(model.index(row, 1).data().toString(), id + "x");
+            QCOMPARE(model.index(row, 2).data().toString(), id + "y");
         }
     }
 
