@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 
@@ -114,7 +113,20 @@ std::vector<NodePosition> ReadNodeFile(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw NodeFileError("Cannot open node file " + path + ": " + std::strerror(errno));
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read block by block, and no further than a block with a NUL byte: no
+    // text file holds one, and an endless source such as /dev/zero must not
+    // be read until memory runs out. Parsing then stops at the token that
+    // holds the NUL, or before it when the pairs end first, as it would have.
+    constexpr std::size_t block = std::size_t{1} << 16;
+    std::string text;
+    while (file) {
+        const std::size_t start = text.size();
+        text.resize(start + block);
+        file.read(text.data() + start, static_cast<std::streamsize>(block));
+        text.resize(start + static_cast<std::size_t>(file.gcount()));
+        if (text.find('\0', start) != std::string::npos)
+            break;
+    }
     if (file.bad())
         throw NodeFileError("Cannot read node file " + path + ": " + std::strerror(errno));
     return ParseNodeText(text, path);
