@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <new>
 #include <ostream>
 
 namespace {
@@ -76,6 +77,11 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
             RunGenerateCommand(generateOptions, out);
     } catch (const CommandError& error) {
         err << ProgramName << ": " << error.Subject() << ": " << error.what() << '\n';
+        return ExitFailure;
+    } catch (const std::bad_alloc&) {
+        // Not enough memory for the file or the network: a message, not an abort.
+        err << ProgramName << ": " << (detect->parsed() ? detectOptions.Settings.File : std::string("generate"))
+            << ": not enough memory\n";
         return ExitFailure;
     }
     out.flush();
