@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -80,6 +82,22 @@ TEST_P(HostileTextTest, RefusedWithAShortMessageAndNoLargeAllocation)
     EXPECT_EQ(message.rfind("Node file hostile.txt: ", 0), 0u) << message;
     EXPECT_LT(message.size(), 200u) << message.substr(0, 300);
     EXPECT_LT(largest, std::size_t{64} << 10) << "largest single request: " << largest << " bytes";
+}
+
+// Fault: the whole file was read before parsing, so an endless source such
+// as /dev/zero, typed into the open dialog or given to the command, was read
+// until memory ran out. Reading stops after the first block with a NUL byte.
+TEST(HostileText, EndlessNulBytesAreNotReadToTheEnd)
+{
+    if (access("/dev/zero", R_OK) != 0)
+        GTEST_SKIP() << "no /dev/zero here";
+    std::size_t largest = 0;
+    {
+        const LargestRequest probe;
+        EXPECT_THROW(ReadNodeFile("/dev/zero"), NodeFileError);
+        largest = probe.Bytes();
+    }
+    EXPECT_LT(largest, std::size_t{1} << 20) << "largest single request: " << largest << " bytes";
 }
 
 // Fault: the excerpt of a bad token is quoted byte for byte, so a NUL byte in
