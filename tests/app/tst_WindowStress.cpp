@@ -166,6 +166,8 @@ private slots:
         storm.Stop();
 
         // The storm reached the buttons many times while the operation ran.
+        qInfo("%lld clicks on Run, %lld on OpenFile", static_cast<long long>(runClicks.size()),
+              static_cast<long long>(openClicks.size()));
         QVERIFY2(runClicks.size() > 100, qPrintable(QString::number(runClicks.size())));
         QCOMPARE(openClicks.size(), runClicks.size() + (duringOpen ? 1 : 0));
         QCOMPARE(test.chooser.Calls().size(), 1u);

@@ -178,7 +178,7 @@ TEST(CommandHostile, NodesAtThe32BitLimitsLeaveThePictureUntouched)
 
 // Runs the real command with its address space capped at `megabytes`;
 // gives its exit status and what it wrote to standard error.
-Outcome RunCapped(const std::vector<std::string>& arguments, rlim_t megabytes, const Folder& folder)
+[[maybe_unused]] Outcome RunCapped(const std::vector<std::string>& arguments, rlim_t megabytes, const Folder& folder)
 {
     const std::string errPath = folder.Path("stderr.txt");
     const pid_t child = fork();
