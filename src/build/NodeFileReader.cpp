@@ -13,13 +13,29 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+// Control bytes are written as \xNN: a NUL would end the message and others
+// would reach the terminal or the message box as they are.
+std::string Printable(std::string_view text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            out += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
+        else
+            out += c;
+    }
+    return out;
+}
+
 // A long token is cut in messages: a file may hold megabytes without a separator.
 std::string Quoted(std::string_view token)
 {
     constexpr std::size_t shown = 24;
     if (token.size() <= shown)
-        return "\"" + std::string(token) + "\"";
-    return "\"" + std::string(token.substr(0, shown)) + "...\" (" + std::to_string(token.size()) + " characters)";
+        return "\"" + Printable(token) + "\"";
+    return "\"" + Printable(token.substr(0, shown)) + "...\" (" + std::to_string(token.size()) + " characters)";
 }
 
 class Tokens {

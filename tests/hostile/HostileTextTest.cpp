@@ -104,14 +104,30 @@ TEST(HostileText, EndlessNulBytesAreNotReadToTheEnd)
 // it ends the message that error.what() gives: the window and the command
 // show 'Node file F: line 1: "' and lose what was wrong. Disabled until the
 // reader escapes control characters in excerpts.
-TEST(HostileText, DISABLED_NulByteInABadTokenDoesNotCutTheMessage)
+// Regression: the bad token was copied into the message as it was, so a NUL
+// byte ended the message before the fault was named.
+TEST(HostileText, NulByteInABadTokenDoesNotCutTheMessage)
 {
     const std::string text = std::string("12") + '\0' + "34 1 2";
     try {
         ParseNodeText(text, "hostile.txt");
         ADD_FAILURE() << "accepted";
     } catch (const NodeFileError& error) {
-        EXPECT_NE(std::string(error.what()).find("is not a whole decimal number"), std::string::npos) << error.what();
+        const std::string message = error.what();
+        EXPECT_NE(message.find("\"12\\x0034\" is not a whole decimal number"), std::string::npos) << message;
+    }
+}
+
+TEST(HostileText, ControlBytesInABadTokenAreWrittenAsEscapes)
+{
+    const std::string text = "1 \x1b[2J\x7f 5";
+    try {
+        ParseNodeText(text, "hostile.txt");
+        ADD_FAILURE() << "accepted";
+    } catch (const NodeFileError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("\"\\x1B[2J\\x7F\""), std::string::npos) << message;
+        EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
     }
 }
 
