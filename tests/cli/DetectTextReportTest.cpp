@@ -18,8 +18,10 @@ const std::string RingAverage = "0.198347107438017";
 std::string BoundaryLine(const std::vector<int>& ids)
 {
     std::string line = "Boundary nodes (" + std::to_string(ids.size()) + "):";
-    for (int id : ids)
-        line += " " + std::to_string(id);
+    for (int id : ids) {
+        line += ' ';
+        line += std::to_string(id);
+    }
     return line;
 }
 

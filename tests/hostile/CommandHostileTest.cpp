@@ -124,8 +124,10 @@ TEST(CommandHostile, PileFromStandardInputJudgesEveryCentreABoundaryNode)
     for (std::string line; std::getline(lines, line);)
         got.push_back(line);
     std::string boundary = "Boundary nodes (121):";
-    for (int id = 0; id < 121; ++id)
-        boundary += " " + std::to_string(id);
+    for (int id = 0; id < 121; ++id) {
+        boundary += ' ';
+        boundary += std::to_string(id);
+    }
     ASSERT_EQ(got.size(), 1u + 121u + 1u);
     EXPECT_EQ(got.front(), "Average Degree\xEF\xBC\x9A 599");
     EXPECT_EQ(got[121], "Click Point 120");

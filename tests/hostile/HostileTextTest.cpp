@@ -2,7 +2,7 @@
 // megabytes of one token, counts the file does not back. Each must end in a
 // NodeFileError whose message stays short, and reading must not allocate in
 // proportion to the count or to the token.
-#include "LargestRequest.h"
+#include "AllocationProbe.h"
 #include "build/NodeFileReader.h"
 #include "model/Errors.h"
 
@@ -68,14 +68,14 @@ TEST_P(HostileTextTest, RefusedWithAShortMessageAndNoLargeAllocation)
     std::string message;
     std::size_t largest = 0;
     {
-        const LargestRequest probe;
+        const AllocationProbe probe;
         try {
             const std::vector<NodePosition> nodes = ParseNodeText(text, "hostile.txt");
             ADD_FAILURE() << "accepted, " << nodes.size() << " nodes";
         } catch (const NodeFileError& error) {
             message = error.what();
         }
-        largest = probe.Bytes();
+        largest = probe.Largest();
     }
     for (const std::string& fragment : c.Says)
         EXPECT_NE(message.find(fragment), std::string::npos) << "no \"" << fragment << "\" in: " << message;
@@ -93,9 +93,9 @@ TEST(HostileText, EndlessNulBytesAreNotReadToTheEnd)
         GTEST_SKIP() << "no /dev/zero here";
     std::size_t largest = 0;
     {
-        const LargestRequest probe;
+        const AllocationProbe probe;
         EXPECT_THROW(ReadNodeFile("/dev/zero"), NodeFileError);
-        largest = probe.Bytes();
+        largest = probe.Largest();
     }
     EXPECT_LT(largest, std::size_t{1} << 20) << "largest single request: " << largest << " bytes";
 }

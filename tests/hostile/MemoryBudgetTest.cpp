@@ -2,7 +2,7 @@
 // refused once its links are counted, before anything is allocated per link,
 // and the refused network can still be run without reading an array.
 #include "HostileNetworks.h"
-#include "LargestRequest.h"
+#include "AllocationProbe.h"
 #include "build/NeighbourDiscovery.h"
 #include "build/NodeLoader.h"
 #include "detect/RunDriver.h"
@@ -31,13 +31,13 @@ TEST(MemoryBudget, PileOfThreeThousandIsRefusedWithItsLinkCountBeforeAllocatingP
     std::string message;
     std::size_t largest = 0;
     {
-        const LargestRequest probe;
+        const AllocationProbe probe;
         try {
             DiscoverNeighbours(network, display);
         } catch (const MemoryBudgetExceeded& error) {
             message = error.what();
         }
-        largest = probe.Bytes();
+        largest = probe.Largest();
     }
     ASSERT_FALSE(message.empty()) << "the network was accepted";
     EXPECT_NE(message.find("8997000 links"), std::string::npos) << message;

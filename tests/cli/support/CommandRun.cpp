@@ -38,8 +38,10 @@ CommandOutcome RunBinary(const std::vector<std::string>& arguments, const std::s
     const ScratchDirectory scratch;
     const std::string in = scratch.Write("stdin", input);
     std::string command = ShellQuoted(TARVOLEN_CLI);
-    for (const std::string& argument : arguments)
-        command += " " + ShellQuoted(argument);
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += ShellQuoted(argument);
+    }
     command += " <" + ShellQuoted(in) + " >" + ShellQuoted(scratch.PathOf("stdout")) + " 2>" +
                ShellQuoted(scratch.PathOf("stderr"));
     const int status = std::system(command.c_str());
