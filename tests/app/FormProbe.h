@@ -6,6 +6,8 @@
 #include "CanvasView.h"
 #include "TForm1.h"
 
+#include "detect/RunDriver.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QColor>
@@ -132,6 +134,15 @@ struct FormUnderTest {
 };
 
 // The pixels a node's mark may cover: corners (X + 2, Y + 2) and (X - 2, Y - 2), right and bottom excluded.
+// The memo lines of one Run: "Click Point 0" to "Click Point 120".
+inline QStringList ClickPointLines()
+{
+    QStringList lines;
+    for (int id = 0; id < RunCentres; ++id)
+        lines << "Click Point " + QString::number(id);
+    return lines;
+}
+
 inline QRect NodeBox(int x, int y) { return QRect(x - 2, y - 2, 4, 4); }
 
 inline int CountPixels(const QImage& image, const QRect& box, QColor colour)

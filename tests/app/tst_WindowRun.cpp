@@ -6,13 +6,6 @@ namespace {
 
 constexpr int Centres = 121;
 
-QStringList ClickPointLines()
-{
-    QStringList lines;
-    for (int id = 0; id < Centres; ++id)
-        lines << "Click Point " + QString::number(id);
-    return lines;
-}
 
 }  // namespace
 

@@ -15,13 +15,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVOLEN_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVOLEN_ADDRESS_SANITIZER 1
-#endif
-#endif
 #ifdef TARVOLEN_ADDRESS_SANITIZER
 // From the sanitizer runtime's allocator interface; GCC ships no header for it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -107,13 +100,6 @@ QString CellText(int value)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QStringList ClickPointLines()
-{
-    QStringList lines;
-    for (int id = 0; id < Centres; ++id)
-        lines << "Click Point " + QString::number(id);
-    return lines;
-}
 
 }  // namespace
 

@@ -170,13 +170,6 @@ TEST(CommandHostile, NodesAtThe32BitLimitsLeaveThePictureUntouched)
     EXPECT_TRUE(drawn == expected) << "ellipses outside the canvas changed the picture";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVOLEN_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVOLEN_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 // Runs the real command with its address space capped at `megabytes`;
 // gives its exit status and what it wrote to standard error.
