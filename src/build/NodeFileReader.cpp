@@ -66,11 +66,13 @@ public:
 private:
     int Parse(std::string_view token) const
     {
+        // from_chars takes a "-" but no "+": drop one "+", and then no sign may follow.
         std::string_view digits = token;
-        if (!digits.empty() && digits.front() == '+')
+        if (digits.front() == '+') {
             digits.remove_prefix(1);
-        if (digits.empty() || digits.front() == '+' || (digits.front() == '-' && token.front() == '+'))
-            FailAt(token, "is not a whole decimal number");
+            if (digits.empty() || digits.front() == '+' || digits.front() == '-')
+                FailAt(token, "is not a whole decimal number");
+        }
         int value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (error == std::errc::result_out_of_range && end == digits.data() + digits.size())
