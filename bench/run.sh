@@ -2,7 +2,8 @@
 # Builds the optimised tree and runs the benchmarks: the library benchmarks
 # (reading, neighbour search grid vs all pairs, copies, Run) and the
 # whole-process comparison with the SciPy pipeline.
-# Usage: bench/run.sh [--quick]   (--quick: 1,500 to 100,000 nodes only)
+# Usage: bench/run.sh [--quick]   (--quick: 1,500 to 100,000 nodes, without the
+# all-pairs reference at 100,000, which alone takes half a minute)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
