@@ -16,7 +16,6 @@ TForm1::TForm1(FileChooser chooser, ErrorDisplay showError, QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::TForm1>()),
       nodeList_(new NodeListModel(this)),
-      OpenDialog1(new QFileDialog(this)),
       chooser_(std::move(chooser)),
       showError_(std::move(showError))
 {
@@ -24,7 +23,6 @@ TForm1::TForm1(FileChooser chooser, ErrorDisplay showError, QWidget* parent)
     ui_->ListView1->setModel(nodeList_);
     display_ = std::make_unique<WindowDisplay>(*this, *ui_->Image1, *nodeList_, *ui_->Memo1);
     ApplyWindowSettings();
-    PrepareOpenDialog();
 
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -79,8 +77,9 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void TForm1::PrepareOpenDialog()
+std::unique_ptr<QFileDialog> TForm1::MakeOpenDialog()
 {
+    auto OpenDialog1 = std::make_unique<QFileDialog>(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setWindowTitle(QStringLiteral("Open Sample File"));
     OpenDialog1->setNameFilter(QStringLiteral("*.txt (*.txt)"));
@@ -89,6 +88,17 @@ void TForm1::PrepareOpenDialog()
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
     // Qt's own dialog behaves the same on every desktop, and tests can inspect it.
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    // The program's folder on every click; a proposed full path then
+    // takes the dialog to the folder of the file chosen last.
+    OpenDialog1->setDirectory(QCoreApplication::applicationDirPath());
+    OpenDialog1->selectFile(lastChosen_.value_or(DefaultFileName));
+    return OpenDialog1;
+}
+
+std::optional<QString> TForm1::ChooseNodeFile()
+{
+    const std::unique_ptr<QFileDialog> OpenDialog1 = MakeOpenDialog();
+    return chooser_(*OpenDialog1);
 }
 
 void TForm1::RunHandler(const std::function<void()>& work)
@@ -113,11 +123,7 @@ void TForm1::RunHandler(const std::function<void()>& work)
 void TForm1::Button1Click()
 {
     RunHandler([this] {
-        // The program's folder on every click; a proposed full path then
-        // takes the dialog to the folder of the file chosen last.
-        OpenDialog1->setDirectory(QCoreApplication::applicationDirPath());
-        OpenDialog1->selectFile(lastChosen_.value_or(DefaultFileName));
-        const std::optional<QString> chosen = chooser_(*OpenDialog1);
+        const std::optional<QString> chosen = ChooseNodeFile();
         if (!chosen)
             return;
         lastChosen_ = *chosen;

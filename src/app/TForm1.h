@@ -10,7 +10,11 @@
 // NetworkState and a WindowDisplay, the adapter through which the core draws
 // on Image1, fills ListView1, writes to Memo1, grows the caption and pumps
 // the event loop. The open-file dialog and the error box are reached through
-// replaceable functions (Interactions.h) so that tests can answer them.
+// replaceable functions (Interactions.h) so that tests can answer them. Each
+// Open makes its own dialog and destroys it as soon as the choice is made:
+// the dialog's name completer reads folders in the background, and a dialog
+// kept for the next Open would let a late folder read pop the completion list
+// up over the window after the dialog had closed, where it ate the next click.
 //
 // Every handler runs inside a BusyScope: the core pumps events while it works,
 // and a click on either button during that time is ignored. While it works
@@ -61,14 +65,15 @@ protected:
 
 private:
     void ApplyWindowSettings();
-    void PrepareOpenDialog();
+    // Asks for a node file in a dialog made for this Open alone; nothing when cancelled.
+    std::optional<QString> ChooseNodeFile();
+    std::unique_ptr<QFileDialog> MakeOpenDialog();
     // Runs a handler's work unless another handler is running; shows what an
     // exception that ends the work says.
     void RunHandler(const std::function<void()>& work);
 
     std::unique_ptr<Ui::TForm1> ui_;
     NodeListModel* nodeList_;  // owned by this window (Qt parent)
-    QFileDialog* OpenDialog1;  // owned by this window (Qt parent)
     std::unique_ptr<WindowDisplay> display_;
     FileChooser chooser_;
     ErrorDisplay showError_;

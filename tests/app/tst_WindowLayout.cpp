@@ -167,7 +167,6 @@ private slots:
         QCOMPARE(form.font().family(), "Tahoma");
         QCOMPARE(form.font().pixelSize(), 11);
         QCOMPARE(form.frameGeometry().center(), QGuiApplication::primaryScreen()->geometry().center());
-        QCOMPARE(test.Find<QWidget>("OpenDialog1")->parent(), &form);
     }
 
     // "Network Initial" in front with an empty drawing; the edit box lies over the page control.

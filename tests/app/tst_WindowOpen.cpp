@@ -67,16 +67,36 @@ class WindowOpenTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The dialog of an Open belongs to the window while it asks, and is gone after.
     void dialogSettings()
     {
         FormUnderTest test;
-        auto* dialog = test.Find<QFileDialog>("OpenDialog1");
-        QVERIFY(dialog);
-        QCOMPARE(dialog->windowTitle(), "Open Sample File");
-        QCOMPARE(dialog->nameFilters(), QStringList{"*.txt (*.txt)"});
-        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
-        QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
-        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QString title;
+        QStringList filters;
+        QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptSave;
+        QFileDialog::FileMode fileMode = QFileDialog::Directory;
+        bool ownDialog = false;
+        QObject* parent = nullptr;
+        QString name;
+        test.chooser.Answer(std::nullopt, [&](QFileDialog& dialog) {
+            title = dialog.windowTitle();
+            filters = dialog.nameFilters();
+            acceptMode = dialog.acceptMode();
+            fileMode = dialog.fileMode();
+            ownDialog = dialog.testOption(QFileDialog::DontUseNativeDialog);
+            parent = dialog.parent();
+            name = dialog.objectName();
+        });
+        QCOMPARE(test.Find<QFileDialog>("OpenDialog1"), nullptr);
+        test.Find<QAbstractButton>("Button1")->click();
+        QCOMPARE(name, "OpenDialog1");
+        QCOMPARE(parent, &test.form);
+        QCOMPARE(title, "Open Sample File");
+        QCOMPARE(filters, QStringList{"*.txt (*.txt)"});
+        QCOMPARE(acceptMode, QFileDialog::AcceptOpen);
+        QCOMPARE(fileMode, QFileDialog::AnyFile);
+        QVERIFY(ownDialog);
+        QCOMPARE(test.Find<QFileDialog>("OpenDialog1"), nullptr);
     }
 
     // The program's folder and the default name until a file is chosen; the
