@@ -17,21 +17,22 @@ app=$!
 trap 'kill $app $xvfb 2>/dev/null || true' EXIT
 sleep 3
 
-# The main window among Qt's helper windows of the same name: the one of the window's size.
+# The main window among Qt's helper windows of the same name: the one of the
+# window's size. xwininfo gives the client area's place on the screen, also
+# under a window manager's frame.
 for window in $(xdotool search --name '^Tarvolen'); do
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    if [ "$WIDTH" = 801 ]; then break; fi
+    if xwininfo -id "$window" | grep -q 'Width: 801$'; then break; fi
 done
-left=$X top=$Y
+left=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
 click() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; }
 shot() { import -window root png:- | convert - -crop "801x643+$left+$top" +repage "$out/$1"; }
 
-click 69 20            # OpenFile
-sleep 2
+# As a person does it: OpenFile, type the path into the name box, Enter.
+click 69 20
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Open Sample File$' >/dev/null && break; sleep 0.1; done
 xdotool key ctrl+a
 xdotool type --delay 20 "$sample"
-xdotool key Escape     # closes the name completer, not the dialog
-sleep 0.5
 xdotool key Return
 sleep 4
 shot window-open.png
