@@ -1,7 +1,7 @@
 #include "BenchNetworks.h"
 
-#include "NetworkGenerator.h"
-#include "NodeFileWriter.h"
+#include "generate/NetworkGenerator.h"
+#include "generate/NodeFileWriter.h"
 
 #include <cmath>
 #include <map>

@@ -1,7 +1,7 @@
 #include "BenchNetworks.h"
-#include "build/NeighbourDiscovery.h"
-#include "build/NeighbourLists.h"
-#include "build/NodeLoader.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NeighbourLists.h"
+#include "network/NodeLoader.h"
 #include "model/QuietDisplay.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 #include "BenchNetworks.h"
-#include "build/NodeFileReader.h"
+#include "network/NodeFileReader.h"
 
 #include <benchmark/benchmark.h>
 

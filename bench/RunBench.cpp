@@ -1,6 +1,6 @@
 #include "BenchNetworks.h"
-#include "build/NeighbourDiscovery.h"
-#include "build/NodeLoader.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NodeLoader.h"
 #include "detect/RunDriver.h"
 #include "model/QuietDisplay.h"
 

@@ -9,11 +9,11 @@
 // clock, steady_clock), the number of runs and the fastest and slowest run.
 // --case keeps only the cases whose name contains TEXT.
 
-#include "CanvasView.h"
-#include "TForm1.h"
+#include "app/CanvasView.h"
+#include "app/TForm1.h"
 
-#include "NetworkGenerator.h"
-#include "NodeFileWriter.h"
+#include "generate/NetworkGenerator.h"
+#include "generate/NodeFileWriter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

@@ -1,4 +1,4 @@
-#include "ErrorMessage.h"
+#include "app/ErrorMessage.h"
 
 std::string WithFullStop(std::string_view message)
 {

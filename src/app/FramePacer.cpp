@@ -1,4 +1,4 @@
-#include "FramePacer.h"
+#include "app/FramePacer.h"
 
 #include <algorithm>
 

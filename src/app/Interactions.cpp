@@ -1,4 +1,4 @@
-#include "Interactions.h"
+#include "app/Interactions.h"
 
 #include <QApplication>
 #include <QFileDialog>

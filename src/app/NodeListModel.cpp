@@ -1,4 +1,4 @@
-#include "NodeListModel.h"
+#include "app/NodeListModel.h"
 
 namespace {
 const std::array<QString, NodeListModel::ColumnCount> Headers{QStringLiteral("ID"), QStringLiteral("X"), QStringLiteral("Y")};

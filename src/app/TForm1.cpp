@@ -1,9 +1,9 @@
-#include "TForm1.h"
+#include "app/TForm1.h"
 
-#include "BusyScope.h"
-#include "ErrorMessage.h"
-#include "NodeListModel.h"
-#include "build/OpenNetwork.h"
+#include "app/BusyScope.h"
+#include "app/ErrorMessage.h"
+#include "app/NodeListModel.h"
+#include "network/OpenNetwork.h"
 #include "detect/RunDriver.h"
 #include "ui_TForm1.h"
 

@@ -23,8 +23,8 @@
 // ends a handler is caught there and shown through the error display; what
 // the handler changed before it stays.
 
-#include "Interactions.h"
-#include "WindowDisplay.h"
+#include "app/Interactions.h"
+#include "app/WindowDisplay.h"
 #include "model/NetworkState.h"
 
 #include <QFileDialog>

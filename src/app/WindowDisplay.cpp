@@ -1,7 +1,7 @@
-#include "WindowDisplay.h"
+#include "app/WindowDisplay.h"
 
-#include "CanvasView.h"
-#include "NodeListModel.h"
+#include "app/CanvasView.h"
+#include "app/NodeListModel.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FramePacer.h"
+#include "app/FramePacer.h"
 #include "model/NetworkDisplay.h"
 
 #include <QPlainTextEdit>

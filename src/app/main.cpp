@@ -1,6 +1,6 @@
-#include "ErrorMessage.h"
-#include "Interactions.h"
-#include "TForm1.h"
+#include "app/ErrorMessage.h"
+#include "app/Interactions.h"
+#include "app/TForm1.h"
 
 #include <QApplication>
 

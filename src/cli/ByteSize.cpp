@@ -1,4 +1,4 @@
-#include "ByteSize.h"
+#include "cli/ByteSize.h"
 
 #include <cctype>
 #include <charconv>

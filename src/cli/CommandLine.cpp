@@ -1,8 +1,8 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "CommandError.h"
-#include "DetectCommand.h"
-#include "GenerateCommand.h"
+#include "cli/CommandError.h"
+#include "cli/DetectCommand.h"
+#include "cli/GenerateCommand.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,10 +1,10 @@
-#include "DetectCommand.h"
+#include "cli/DetectCommand.h"
 
-#include "ByteSize.h"
-#include "JsonReport.h"
-#include "PngPicture.h"
-#include "SvgPicture.h"
-#include "TextReport.h"
+#include "cli/ByteSize.h"
+#include "cli/JsonReport.h"
+#include "cli/PngPicture.h"
+#include "cli/SvgPicture.h"
+#include "cli/TextReport.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "DetectionRun.h"
+#include "cli/DetectionRun.h"
 
-#include "CommandError.h"
-#include "RecordingDisplay.h"
-#include "build/DegreeText.h"
-#include "build/NeighbourDiscovery.h"
-#include "build/NodeFileReader.h"
-#include "build/NodeLoader.h"
+#include "cli/CommandError.h"
+#include "cli/RecordingDisplay.h"
+#include "network/DegreeText.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NodeFileReader.h"
+#include "network/NodeLoader.h"
 #include "model/Errors.h"
 #include "model/NetworkState.h"
 

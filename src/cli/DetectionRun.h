@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RecordedEllipse.h"
-#include "build/OpenNetwork.h"
+#include "cli/RecordedEllipse.h"
+#include "network/OpenNetwork.h"
 #include "detect/RunDriver.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "GenerateCommand.h"
+#include "cli/GenerateCommand.h"
 
-#include "CommandError.h"
-#include "GenerateError.h"
-#include "NetworkGenerator.h"
-#include "NodeFileWriter.h"
+#include "cli/CommandError.h"
+#include "generate/GenerateError.h"
+#include "generate/NetworkGenerator.h"
+#include "generate/NodeFileWriter.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GenerateOptions.h"
+#include "generate/GenerateOptions.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,4 +1,4 @@
-#include "GuiApplicationScope.h"
+#include "cli/GuiApplicationScope.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#include "PngPicture.h"
+#include "cli/PngPicture.h"
 
-#include "CommandError.h"
-#include "app/draw/ImageCanvas.h"
+#include "cli/CommandError.h"
+#include "draw/ImageCanvas.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "RecordingDisplay.h"
+#include "cli/RecordingDisplay.h"
 
 void RecordingDisplay::Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {

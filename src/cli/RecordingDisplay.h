@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordedEllipse.h"
+#include "cli/RecordedEllipse.h"
 #include "model/NetworkDisplay.h"
 
 #include <string>

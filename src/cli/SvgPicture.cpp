@@ -1,9 +1,9 @@
-#include "SvgPicture.h"
+#include "cli/SvgPicture.h"
 
-#include "CommandError.h"
-#include "GuiApplicationScope.h"
-#include "app/draw/EllipsePainter.h"
-#include "app/draw/ImageCanvas.h"
+#include "cli/CommandError.h"
+#include "cli/GuiApplicationScope.h"
+#include "draw/EllipsePainter.h"
+#include "draw/ImageCanvas.h"
 
 #include <QBuffer>
 #include <QByteArray>

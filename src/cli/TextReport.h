@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DetectionRun.h"
+#include "cli/DetectionRun.h"
 
 #include <ostream>
 

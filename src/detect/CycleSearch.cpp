@@ -1,4 +1,4 @@
-#include "CycleSearch.h"
+#include "detect/CycleSearch.h"
 
 #include "model/Orderings.h"
 

@@ -1,4 +1,4 @@
-#include "CycleSetSelection.h"
+#include "detect/CycleSetSelection.h"
 
 #include "model/Orderings.h"
 

@@ -1,8 +1,8 @@
-#include "RunDriver.h"
+#include "detect/RunDriver.h"
 
-#include "CycleSearch.h"
-#include "CycleSetSelection.h"
-#include "TwoHopPairs.h"
+#include "detect/CycleSearch.h"
+#include "detect/CycleSetSelection.h"
+#include "detect/TwoHopPairs.h"
 
 #include <algorithm>
 #include <optional>

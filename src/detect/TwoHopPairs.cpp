@@ -1,4 +1,4 @@
-#include "TwoHopPairs.h"
+#include "detect/TwoHopPairs.h"
 
 #include "model/Orderings.h"
 

@@ -1,4 +1,4 @@
-#include "CircularHole.h"
+#include "generate/CircularHole.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "NetworkGenerator.h"
+#include "generate/NetworkGenerator.h"
 
-#include "GenerateError.h"
-#include "UniformBelow.h"
-#include "Xoshiro256StarStar.h"
+#include "generate/GenerateError.h"
+#include "generate/UniformBelow.h"
+#include "generate/Xoshiro256StarStar.h"
 
 #include <algorithm>
 #include <string>

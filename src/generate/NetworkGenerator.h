@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CircularHole.h"
-#include "GenerateOptions.h"
+#include "generate/CircularHole.h"
+#include "generate/GenerateOptions.h"
 #include "model/NodePosition.h"
 
 #include <vector>

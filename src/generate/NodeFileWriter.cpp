@@ -1,4 +1,4 @@
-#include "NodeFileWriter.h"
+#include "generate/NodeFileWriter.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "UniformBelow.h"
+#include "generate/UniformBelow.h"
 
 namespace {
 

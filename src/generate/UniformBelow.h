@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Xoshiro256StarStar.h"
+#include "generate/Xoshiro256StarStar.h"
 
 #include <cstdint>
 

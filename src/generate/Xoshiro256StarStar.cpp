@@ -1,4 +1,4 @@
-#include "Xoshiro256StarStar.h"
+#include "generate/Xoshiro256StarStar.h"
 
 namespace {
 

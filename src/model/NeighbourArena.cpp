@@ -1,4 +1,4 @@
-#include "NeighbourArena.h"
+#include "model/NeighbourArena.h"
 
 #include <new>
 #include <sys/mman.h>

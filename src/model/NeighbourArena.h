@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NodeAttribute.h"
+#include "model/NodeAttribute.h"
 
 #include <cstddef>
 #include <memory>

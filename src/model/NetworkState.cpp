@@ -1,4 +1,4 @@
-#include "NetworkState.h"
+#include "model/NetworkState.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NeighbourArena.h"
-#include "NodeAttribute.h"
+#include "model/NeighbourArena.h"
+#include "model/NodeAttribute.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Pairs.h"
-#include "Sequence.h"
-#include "Text.h"
-#include "TwoHopSet.h"
+#include "model/Pairs.h"
+#include "model/Sequence.h"
+#include "model/Text.h"
+#include "model/TwoHopSet.h"
 
 // The per-node record.
 //

@@ -1,4 +1,4 @@
-#include "Orderings.h"
+#include "model/Orderings.h"
 
 #include <algorithm>
 

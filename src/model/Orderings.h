@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Pairs.h"
-#include "TwoHopSet.h"
+#include "model/Pairs.h"
+#include "model/TwoHopSet.h"
 
 #include <vector>
 

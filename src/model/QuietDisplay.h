@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NetworkDisplay.h"
+#include "model/NetworkDisplay.h"
 
 // A display that shows nothing: for work without a window, where only the
 // network's state is wanted.

@@ -3,8 +3,8 @@
 // What the window tests share: a window whose dialog and error box are
 // answered by the test, and readers for what the window shows.
 
-#include "CanvasView.h"
-#include "TForm1.h"
+#include "app/CanvasView.h"
+#include "app/TForm1.h"
 
 #include "detect/RunDriver.h"
 

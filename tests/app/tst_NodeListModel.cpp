@@ -1,4 +1,4 @@
-#include "NodeListModel.h"
+#include "app/NodeListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,15 +1,15 @@
 #include "FormProbe.h"
 
-#include "FramePacer.h"
-#include "NodeListModel.h"
-#include "WindowDisplay.h"
-#include "build/NodeLoader.h"
-#include "build/OpenNetwork.h"
+#include "app/FramePacer.h"
+#include "app/NodeListModel.h"
+#include "app/WindowDisplay.h"
+#include "network/NodeLoader.h"
+#include "network/OpenNetwork.h"
 #include "detect/RunDriver.h"
 #include "draw/ImageCanvas.h"
 
-#include "NetworkGenerator.h"
-#include "NodeFileWriter.h"
+#include "generate/NetworkGenerator.h"
+#include "generate/NodeFileWriter.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "FormProbe.h"
 
-#include "build/DegreeText.h"
+#include "network/DegreeText.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,5 +1,5 @@
 #include "FormProbe.h"
-#include "NodeListModel.h"
+#include "app/NodeListModel.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // The byte counts that --memory-limit accepts.
-#include "ByteSize.h"
+#include "cli/ByteSize.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Exit statuses and messages of the real tarvolen-cli binary.
-#include "RecordingDisplay.h"
-#include "build/NeighbourDiscovery.h"
-#include "build/NodeFileReader.h"
-#include "build/NodeLoader.h"
+#include "cli/RecordingDisplay.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NodeFileReader.h"
+#include "network/NodeLoader.h"
 #include "model/Errors.h"
 #include "model/NetworkState.h"
 #include "support/CommandRun.h"

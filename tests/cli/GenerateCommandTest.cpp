@@ -1,7 +1,7 @@
 // "tarvolen-cli generate": its options reach the generator, its output is a
 // node file, and it still makes the sample networks byte for byte.
-#include "NetworkGenerator.h"
-#include "build/NodeFileReader.h"
+#include "generate/NetworkGenerator.h"
+#include "network/NodeFileReader.h"
 #include "support/CommandRun.h"
 #include "support/ScratchDirectory.h"
 

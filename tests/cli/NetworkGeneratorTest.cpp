@@ -1,9 +1,9 @@
 // The network generator: same options, same file; positions inside the area
 // and outside the holes.
-#include "GenerateError.h"
-#include "NetworkGenerator.h"
-#include "NodeFileWriter.h"
-#include "build/NodeFileReader.h"
+#include "generate/GenerateError.h"
+#include "generate/NetworkGenerator.h"
+#include "generate/NodeFileWriter.h"
+#include "network/NodeFileReader.h"
 
 #include <gtest/gtest.h>
 

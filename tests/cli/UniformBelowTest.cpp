@@ -1,6 +1,6 @@
 // The generator's random source and its mapping to a bounded whole number.
-#include "UniformBelow.h"
-#include "Xoshiro256StarStar.h"
+#include "generate/UniformBelow.h"
+#include "generate/Xoshiro256StarStar.h"
 
 #include <gtest/gtest.h>
 

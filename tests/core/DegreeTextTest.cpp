@@ -1,5 +1,5 @@
-#include "build/CaptionSuffix.h"
-#include "build/DegreeText.h"
+#include "network/CaptionSuffix.h"
+#include "network/DegreeText.h"
 
 #include <gtest/gtest.h>
 

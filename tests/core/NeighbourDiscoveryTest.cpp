@@ -1,9 +1,9 @@
-#include "RecordingDisplay.h"
-#include "build/DegreeText.h"
-#include "build/NeighbourDiscovery.h"
-#include "build/NeighbourLists.h"
-#include "build/NodeLoader.h"
-#include "build/RangeTest.h"
+#include "support/RecordingDisplay.h"
+#include "network/DegreeText.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NeighbourLists.h"
+#include "network/NodeLoader.h"
+#include "network/RangeTest.h"
 #include "model/Errors.h"
 
 #include <gtest/gtest.h>

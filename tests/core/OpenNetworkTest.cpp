@@ -1,7 +1,7 @@
-#include "RecordingDisplay.h"
-#include "TempDir.h"
-#include "build/DegreeText.h"
-#include "build/OpenNetwork.h"
+#include "support/RecordingDisplay.h"
+#include "support/TempDir.h"
+#include "network/DegreeText.h"
+#include "network/OpenNetwork.h"
 #include "model/Errors.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "RecordingDisplay.h"
+#include "support/RecordingDisplay.h"
 #include "ReferenceWalk.h"
-#include "build/NeighbourDiscovery.h"
-#include "build/NeighbourLists.h"
-#include "build/NodeLoader.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NeighbourLists.h"
+#include "network/NodeLoader.h"
 #include "detect/RunDriver.h"
 
 #include <gtest/gtest.h>

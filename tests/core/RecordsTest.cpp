@@ -1,5 +1,5 @@
-#include "RecordingDisplay.h"
-#include "build/NodeLoader.h"
+#include "support/RecordingDisplay.h"
+#include "network/NodeLoader.h"
 #include "detect/RunDriver.h"
 #include "model/NeighbourArena.h"
 #include "model/NetworkState.h"

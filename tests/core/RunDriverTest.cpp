@@ -1,7 +1,7 @@
 #include "AdjacencyNetwork.h"
-#include "RecordingDisplay.h"
-#include "TempDir.h"
-#include "build/OpenNetwork.h"
+#include "support/RecordingDisplay.h"
+#include "support/TempDir.h"
+#include "network/OpenNetwork.h"
 #include "detect/RunDriver.h"
 
 #include <gtest/gtest.h>

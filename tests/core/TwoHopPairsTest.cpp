@@ -1,5 +1,5 @@
 #include "AdjacencyNetwork.h"
-#include "RecordingDisplay.h"
+#include "support/RecordingDisplay.h"
 #include "detect/TwoHopPairs.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Reads a small network from arbitrary bytes and runs the whole detection on
 // it: neighbours, pairs, groups, selection and the cycle search.
-#include "build/NeighbourDiscovery.h"
-#include "build/NodeFileReader.h"
-#include "build/NodeLoader.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NodeFileReader.h"
+#include "network/NodeLoader.h"
 #include "detect/RunDriver.h"
 #include "model/Errors.h"
 #include "model/QuietDisplay.h"

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the node file reader: it must return positions or
 // throw NodeFileError, and what it returns must match the declared count.
-#include "build/NodeFileReader.h"
+#include "network/NodeFileReader.h"
 #include "model/Errors.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The headless command on hostile files: each ends with the normal result or
 // exit status 1 and one short line naming the file and the fault.
-#include "CommandLine.h"
-#include "DetectionRun.h"
+#include "cli/CommandLine.h"
+#include "cli/DetectionRun.h"
 #include "HostileNetworks.h"
-#include "PngPicture.h"
-#include "RecordedEllipse.h"
+#include "cli/PngPicture.h"
+#include "cli/RecordedEllipse.h"
 
 #include <gtest/gtest.h>
 

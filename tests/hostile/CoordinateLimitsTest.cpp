@@ -3,8 +3,8 @@
 // the whole plane, and drawing corners X + 2 beyond INT_MAX.
 #include "HostileNetworks.h"
 #include "RunReference.h"
-#include "build/NeighbourDiscovery.h"
-#include "build/NodeLoader.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NodeLoader.h"
 #include "detect/RunDriver.h"
 #include "model/NetworkState.h"
 

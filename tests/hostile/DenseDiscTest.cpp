@@ -4,8 +4,8 @@
 // relation alone bears out, and a second run must decide the same.
 #include "HostileNetworks.h"
 #include "RunReference.h"
-#include "build/NeighbourDiscovery.h"
-#include "build/NodeLoader.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NodeLoader.h"
 #include "detect/RunDriver.h"
 #include "model/NetworkState.h"
 

@@ -2,8 +2,8 @@
 // megabytes of one token, counts the file does not back. Each must end in a
 // NodeFileError whose message stays short, and reading must not allocate in
 // proportion to the count or to the token.
-#include "AllocationProbe.h"
-#include "build/NodeFileReader.h"
+#include "support/AllocationProbe.h"
+#include "network/NodeFileReader.h"
 #include "model/Errors.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // refused once its links are counted, before anything is allocated per link,
 // and the refused network can still be run without reading an array.
 #include "HostileNetworks.h"
-#include "AllocationProbe.h"
-#include "build/NeighbourDiscovery.h"
-#include "build/NodeLoader.h"
+#include "support/AllocationProbe.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NodeLoader.h"
 #include "detect/RunDriver.h"
 #include "model/Errors.h"
 #include "model/NetworkState.h"

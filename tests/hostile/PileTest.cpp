@@ -3,9 +3,9 @@
 // hops away. Each of the 121 centres still scans all n (n - 1) links, so the
 // piles of thousands run in scripts/hostile.py.
 #include "HostileNetworks.h"
-#include "build/DegreeText.h"
-#include "build/NeighbourDiscovery.h"
-#include "build/NodeLoader.h"
+#include "network/DegreeText.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NodeLoader.h"
 #include "detect/RunDriver.h"
 #include "model/NetworkState.h"
 

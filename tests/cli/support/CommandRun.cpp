@@ -1,6 +1,6 @@
 #include "support/CommandRun.h"
 
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 #include "support/ScratchDirectory.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "OpenNetwork.h"
+#include "network/OpenNetwork.h"
 
-#include "CaptionSuffix.h"
-#include "NeighbourDiscovery.h"
-#include "NodeLoader.h"
+#include "network/CaptionSuffix.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NodeLoader.h"
 
 void OpenNetwork(NetworkState& network, const std::string& path, NetworkDisplay& display)
 {

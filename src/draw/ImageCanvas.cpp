@@ -1,6 +1,6 @@
-#include "ImageCanvas.h"
+#include "draw/ImageCanvas.h"
 
-#include "EllipsePainter.h"
+#include "draw/EllipsePainter.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "NeighbourLists.h"
+#include "network/NeighbourLists.h"
 
-#include "RangeTest.h"
+#include "network/RangeTest.h"
 
 #include <algorithm>
 #include <cmath>

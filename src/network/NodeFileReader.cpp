@@ -1,4 +1,4 @@
-#include "NodeFileReader.h"
+#include "network/NodeFileReader.h"
 
 #include "model/Errors.h"
 

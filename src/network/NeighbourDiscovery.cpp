@@ -1,7 +1,7 @@
-#include "NeighbourDiscovery.h"
+#include "network/NeighbourDiscovery.h"
 
-#include "DegreeText.h"
-#include "NeighbourLists.h"
+#include "network/DegreeText.h"
+#include "network/NeighbourLists.h"
 #include "model/Errors.h"
 
 #include <vector>

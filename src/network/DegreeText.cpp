@@ -1,4 +1,4 @@
-#include "DegreeText.h"
+#include "network/DegreeText.h"
 
 #include <charconv>
 #include <cstdlib>

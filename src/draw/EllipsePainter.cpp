@@ -1,4 +1,4 @@
-#include "EllipsePainter.h"
+#include "draw/EllipsePainter.h"
 
 #include <QBrush>
 #include <QPen>

@@ -1,6 +1,6 @@
-#include "NodeLoader.h"
+#include "network/NodeLoader.h"
 
-#include "NodeFileReader.h"
+#include "network/NodeFileReader.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "CaptionSuffix.h"
+#include "network/CaptionSuffix.h"
 
 namespace {
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
