@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh fuzz
+scripts/install-deps.sh fuzz e2e
 
 echo "== build and test"
 cmake --preset dev >/dev/null

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not there yet.
-# Usage: scripts/install-deps.sh [build|run|bench|fuzz]...  (build is always included)
+# Usage: scripts/install-deps.sh [build|run|bench|fuzz|e2e]...  (build is always included)
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev
@@ -11,6 +11,7 @@ for need in "$@"; do
         run) packages+=(xvfb xauth) ;;
         fuzz) packages+=(clang libclang-rt-14-dev) ;;
         bench) packages+=(python3-scipy) ;;
+        e2e) packages+=(xvfb xauth xdotool imagemagick openbox) ;;
         *) echo "install-deps: unknown group '$need'" >&2; exit 2 ;;
     esac
 done

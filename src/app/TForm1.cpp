@@ -5,6 +5,7 @@
 #include "app/NodeListModel.h"
 #include "network/OpenNetwork.h"
 #include "detect/RunDriver.h"
+#include "network/MemoryBudget.h"
 #include "ui_TForm1.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ TForm1::TForm1(FileChooser chooser, ErrorDisplay showError, QWidget* parent)
       showError_(std::move(showError))
 {
     ui_->setupUi(this);
+    network_.MemoryBudget = DefaultMemoryBudget();
     ui_->ListView1->setModel(nodeList_);
     display_ = std::make_unique<WindowDisplay>(*this, *ui_->Image1, *nodeList_, *ui_->Memo1);
     ApplyWindowSettings();

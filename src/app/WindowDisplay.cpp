@@ -28,9 +28,8 @@ void WindowDisplay::AddListRow(const std::string& caption, const std::string& x,
 
 void WindowDisplay::AddMemoLine(const std::string& line) { memo_.appendPlainText(FromUtf8(line)); }
 
-std::string WindowDisplay::Caption() const { return window_.windowTitle().toStdString(); }
 
-void WindowDisplay::SetCaption(const std::string& caption) { window_.setWindowTitle(FromUtf8(caption)); }
+void WindowDisplay::AppendToCaption(const std::string& text) { window_.setWindowTitle(window_.windowTitle() + FromUtf8(text)); }
 
 std::string WindowDisplay::DecimalSeparator() const { return QLocale::system().decimalPoint().toStdString(); }
 

@@ -28,8 +28,7 @@ public:
     void AddListRow(const std::string& caption, const std::string& x, const std::string& y) override;
     void AddMemoLine(const std::string& line) override;
 
-    std::string Caption() const override;
-    void SetCaption(const std::string& caption) override;
+    void AppendToCaption(const std::string& text) override;
     std::string DecimalSeparator() const override;
 
     void ProcessMessages() override;

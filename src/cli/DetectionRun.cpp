@@ -1,74 +1,52 @@
 #include "cli/DetectionRun.h"
 
+#include "cli/CommandDisplay.h"
 #include "cli/CommandError.h"
-#include "cli/RecordingDisplay.h"
-#include "network/DegreeText.h"
-#include "network/NeighbourDiscovery.h"
-#include "network/NodeFileReader.h"
-#include "network/NodeLoader.h"
 #include "model/Errors.h"
 #include "model/NetworkState.h"
+#include "network/MemoryBudget.h"
 
 #include <istream>
-#include <iterator>
 
 namespace {
 
 constexpr const char* StandardInputName = "-";
 
-std::vector<NodePosition> ReadPositions(const std::string& file, std::istream& standardInput)
+// The window's Open, with the command's range and input, and its faults told as command errors.
+AverageDegree Open(NetworkState& network, const DetectionSettings& settings, std::istream& standardInput, CommandDisplay& display)
 {
+    OpenSettings open;
+    open.Range = settings.Range;
+    if (settings.File == StandardInputName)
+        open.Input = &standardInput;
     try {
-        if (file != StandardInputName)
-            return ReadNodeFile(file);
-        const std::string text((std::istreambuf_iterator<char>(standardInput)), std::istreambuf_iterator<char>());
-        return ParseNodeText(text, "(standard input)");
+        return OpenNetwork(network, settings.File, display, open);
     } catch (const NodeFileError& error) {
-        throw CommandError(file, error.what());
-    }
-}
-
-void FindNeighbours(NetworkState& network, RecordingDisplay& display, const std::string& file)
-{
-    try {
-        DiscoverNeighbours(network, display);
+        throw CommandError(settings.File, error.what());
     } catch (const InvalidFloatingPointOperation&) {
-        throw CommandError(file, "the network has no nodes, so its average degree (0 / 0) is undefined");
+        throw CommandError(settings.File, "the network has no nodes, so its average degree (0 / 0) is undefined");
     } catch (const MemoryBudgetExceeded& error) {
-        throw CommandError(file, error.what());
+        throw CommandError(settings.File, error.what());
     }
 }
 
 }  // namespace
 
-std::vector<int> DetectionResult::BoundaryIds() const
-{
-    // The verdicts come in ascending id order, so the ids do too.
-    std::vector<int> ids;
-    for (const CentreVerdict& verdict : Verdicts)
-        if (verdict.Boundary)
-            ids.push_back(verdict.Id);
-    return ids;
-}
+std::vector<int> DetectionResult::BoundaryIds() const { return ::BoundaryIds(Verdicts); }
 
 DetectionResult RunDetection(const DetectionSettings& settings, std::istream& standardInput)
 {
-    const std::vector<NodePosition> positions = ReadPositions(settings.File, standardInput);
-
     NetworkState network;
-    RecordingDisplay display(settings.KeepDrawing);
-    LoadNodes(network, positions, display);
-    network.CommRange = settings.Range;
-    if (settings.MemoryLimit)
-        network.MemoryBudget = *settings.MemoryLimit;
-    FindNeighbours(network, display, settings.File);
+    network.MemoryBudget = settings.MemoryLimit.value_or(DefaultMemoryBudget());
+    CommandDisplay display(settings.KeepDrawing);
+    const AverageDegree average = Open(network, settings, standardInput, display);
 
     DetectionResult result;
     result.File = settings.File;
     result.Nodes = network.NodeCount;
     result.Range = network.CommRange;
-    result.AverageDegree = network.DegreeSum / network.NodeCount;
-    result.AverageDegreeText = AverageDegreeText(network.DegreeSum, network.NodeCount, display.DecimalSeparator());
+    result.AverageDegree = average.Value;
+    result.AverageDegreeText = average.Text;
     result.Verdicts = DetectBoundaries(network, display, RunOptions{settings.Centres, settings.KeepCycleSets});
     result.MemoLines = display.TakeMemoLines();
     result.Ellipses = display.TakeEllipses();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/RecordedEllipse.h"
+#include "model/RecordedEllipse.h"
 #include "network/OpenNetwork.h"
 #include "detect/RunDriver.h"
 
@@ -15,7 +15,7 @@ struct DetectionSettings {
     std::string File;  // "-" for standard input
     double Range = OpenCommRange;
     int Centres = RunCentres;
-    std::optional<std::size_t> MemoryLimit;  // the core's default budget when absent
+    std::optional<std::size_t> MemoryLimit;  // half the physical memory when absent
     bool KeepCycleSets = false;
     // The drawing calls are kept only for a picture: a million nodes make a
     // million of them.
@@ -37,8 +37,8 @@ struct DetectionResult {
     std::vector<int> BoundaryIds() const;
 };
 
-// Reads the node file (or `standardInput` for "-"), finds the neighbours and
-// judges the centres, exactly as the window's Open and Run do. Throws
+// Opens the network from the node file (or `standardInput` for "-") and
+// judges the centres through the same Open and Run as the window. Throws
 // CommandError naming the file for a bad file, an empty network or a
 // network over the memory budget.
 DetectionResult RunDetection(const DetectionSettings& settings, std::istream& standardInput);

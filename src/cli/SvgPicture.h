@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/RecordedEllipse.h"
+#include "model/RecordedEllipse.h"
 
 #include <string>
 #include <vector>

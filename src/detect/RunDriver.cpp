@@ -86,3 +86,12 @@ std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDispla
     }
     return verdicts;
 }
+
+std::vector<int> BoundaryIds(const std::vector<CentreVerdict>& verdicts)
+{
+    std::vector<int> ids;
+    for (const CentreVerdict& verdict : verdicts)
+        if (verdict.Boundary)
+            ids.push_back(verdict.Id);
+    return ids;
+}

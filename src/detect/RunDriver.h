@@ -36,3 +36,6 @@ void MarkBoundaryNode(const Node_Attribute& node, NetworkDisplay& display);
 // every boundary node marked on the drawing. Each run starts from the state
 // that loading leaves, so a repeated run decides exactly as the first did.
 std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDisplay& display, const RunOptions& options = {});
+
+// The ids of the centres judged boundary nodes, in the verdicts' order (ascending for a Run's).
+std::vector<int> BoundaryIds(const std::vector<CentreVerdict>& verdicts);

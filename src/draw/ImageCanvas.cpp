@@ -14,3 +14,12 @@ void ImageCanvas::Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
     QPainter painter(&image_);
     PaintEllipse(painter, image_.size(), pen_, brush_, x1, y1, x2, y2);
 }
+
+void ImageCanvas::Replay(const std::vector<RecordedEllipse>& ellipses)
+{
+    for (const RecordedEllipse& ellipse : ellipses) {
+        SetPenColour(ellipse.Pen);
+        SetBrushStyle(ellipse.Brush);
+        Ellipse(ellipse.X1, ellipse.Y1, ellipse.X2, ellipse.Y2);
+    }
+}

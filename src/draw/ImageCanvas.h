@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/NetworkDisplay.h"
+#include "model/RecordedEllipse.h"
 
 #include <QImage>
 
 #include <cstdint>
+#include <vector>
 
 // A 500 x 500 white picture with the pen colour and brush style that the
 // drawing calls set; what the window shows as Image1 and what the headless
@@ -18,6 +20,8 @@ public:
     void SetPenColour(PenColour colour) { pen_ = colour; }
     void SetBrushStyle(BrushStyle style) { brush_ = style; }
     void Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    // Draws them again in order, each with its own pen and brush.
+    void Replay(const std::vector<RecordedEllipse>& ellipses);
 
     const QImage& Image() const { return image_; }
 

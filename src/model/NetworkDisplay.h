@@ -22,8 +22,8 @@ public:
     virtual void AddListRow(const std::string& caption, const std::string& x, const std::string& y) = 0;
     virtual void AddMemoLine(const std::string& line) = 0;
 
-    virtual std::string Caption() const = 0;
-    virtual void SetCaption(const std::string& caption) = 0;
+    // Adds `text` to the end of the caption; how the caption is kept is the display's business.
+    virtual void AppendToCaption(const std::string& text) = 0;
     // The user's decimal separator, for the average degree.
     virtual std::string DecimalSeparator() const { return "."; }
 

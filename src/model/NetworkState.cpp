@@ -1,7 +1,5 @@
 #include "model/NetworkState.h"
 
-#include <unistd.h>
-
 void NetworkState::ReplaceNodes(std::unique_ptr<Node_Attribute[]> nodes, int count)
 {
     pairTables_.clear();
@@ -38,13 +36,4 @@ void NetworkState::ResetRunState()
     }
     pairTables_.clear();
     groupTables_.clear();
-}
-
-std::size_t NetworkState::DefaultMemoryBudget()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return SIZE_MAX;
-    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize);
 }

@@ -4,8 +4,12 @@
 #include "model/NodeAttribute.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+// The communication range at start, and the one every Open of the window sets.
+inline constexpr double OpenCommRange = 18.0;
 
 // The network the window works on: the node array and the values computed
 // from it. Nodes is null until the first Open; the records point into
@@ -15,9 +19,10 @@ public:
     Node_Attribute* Nodes = nullptr;
     int NodeCount = 0;
     double DegreeSum = 0.0;
-    double CommRange = 18.0;
-    // Neighbour arrays larger than this are refused rather than allocated.
-    std::size_t MemoryBudget = DefaultMemoryBudget();
+    double CommRange = OpenCommRange;
+    // Neighbour arrays larger than this are refused rather than allocated;
+    // the programs choose it (network/MemoryBudget.h).
+    std::size_t MemoryBudget = SIZE_MAX;
 
     NetworkState() = default;
     NetworkState(const NetworkState&) = delete;
@@ -32,9 +37,6 @@ public:
     std::vector<Two_Hop_Set>* NewGroupTable();
     // Gives every node the state that loading leaves: unmarked, empty lists, no tables.
     void ResetRunState();
-
-    // Half the machine's physical memory.
-    static std::size_t DefaultMemoryBudget();
 
 private:
     std::unique_ptr<Node_Attribute[]> nodeStorage_;

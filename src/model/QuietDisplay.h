@@ -11,7 +11,6 @@ public:
     void Ellipse(std::int64_t, std::int64_t, std::int64_t, std::int64_t) override {}
     void AddListRow(const std::string&, const std::string&, const std::string&) override {}
     void AddMemoLine(const std::string&) override {}
-    std::string Caption() const override { return {}; }
-    void SetCaption(const std::string&) override {}
+    void AppendToCaption(const std::string&) override {}
     void ProcessMessages() override {}
 };

@@ -13,3 +13,11 @@ std::string FormatGeneral(long double value, std::string_view decimalSeparator);
 
 // DegreeSum / NodeCount in extended precision, as text; the count must not be 0.
 std::string AverageDegreeText(double degreeSum, int nodeCount, std::string_view decimalSeparator);
+
+// The average degree of an opened network: the sum of the degrees, its value
+// and its text as the memo shows it.
+struct AverageDegree {
+    double DegreeSum = 0.0;
+    double Value = 0.0;
+    std::string Text;
+};

@@ -44,7 +44,7 @@ void BuildNeighbourCopies(NetworkState& network, const NeighbourLists& lists)
 
 }  // namespace
 
-void DiscoverNeighbours(NetworkState& network, NetworkDisplay& display)
+AverageDegree DiscoverNeighbours(NetworkState& network, NetworkDisplay& display)
 {
     if (network.NodeCount == 0) {
         network.DegreeSum = 0.0;
@@ -69,8 +69,10 @@ void DiscoverNeighbours(NetworkState& network, NetworkDisplay& display)
     }
     BuildNeighbourCopies(network, lists);
 
-    const std::string average =
-        std::string(AverageDegreeLabel) + AverageDegreeText(network.DegreeSum, network.NodeCount, display.DecimalSeparator());
-    display.AddMemoLine(average);
-    display.SetCaption(display.Caption() + " " + average);
+    AverageDegree average{network.DegreeSum, network.DegreeSum / network.NodeCount,
+                          AverageDegreeText(network.DegreeSum, network.NodeCount, display.DecimalSeparator())};
+    const std::string line = std::string(AverageDegreeLabel) + average.Text;
+    display.AddMemoLine(line);
+    display.AppendToCaption(" " + line);
+    return average;
 }

@@ -2,10 +2,11 @@
 
 #include "model/NetworkDisplay.h"
 #include "model/NetworkState.h"
+#include "network/DegreeText.h"
 
 // Gives every node its Degree, its array of copies of its neighbours' records
 // (ascending by Id) and the Mark -1, then shows the average degree in the memo
-// and the caption. An empty network throws InvalidFloatingPointOperation; one
+// and the caption, and returns it. An empty network throws InvalidFloatingPointOperation; one
 // whose neighbour arrays would exceed network.MemoryBudget throws
 // MemoryBudgetExceeded before any node changes.
-void DiscoverNeighbours(NetworkState& network, NetworkDisplay& display);
+AverageDegree DiscoverNeighbours(NetworkState& network, NetworkDisplay& display);

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -123,29 +123,34 @@ std::vector<NodePosition> ParseNodeText(std::string_view text, const std::string
     return nodes;
 }
 
-std::vector<NodePosition> ReadNodeFile(const std::string& path)
+std::vector<NodePosition> ReadNodeStream(std::istream& input, const std::string& name)
 {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        throw NodeFileError("Cannot open node file " + path + ": it is a folder");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw NodeFileError("Cannot open node file " + path + ": " + std::strerror(errno));
     // Read block by block, and no further than a block with a NUL byte: no
     // text file holds one, and an endless source such as /dev/zero must not
     // be read until memory runs out. Parsing then stops at the token that
     // holds the NUL, or before it when the pairs end first, as it would have.
     constexpr std::size_t block = std::size_t{1} << 16;
     std::string text;
-    while (file) {
+    while (input) {
         const std::size_t start = text.size();
         text.resize(start + block);
-        file.read(text.data() + start, static_cast<std::streamsize>(block));
-        text.resize(start + static_cast<std::size_t>(file.gcount()));
+        input.read(text.data() + start, static_cast<std::streamsize>(block));
+        text.resize(start + static_cast<std::size_t>(input.gcount()));
         if (text.find('\0', start) != std::string::npos)
             break;
     }
-    if (file.bad())
-        throw NodeFileError("Cannot read node file " + path + ": " + std::strerror(errno));
-    return ParseNodeText(text, path);
+    if (input.bad())
+        throw NodeFileError("Cannot read node file " + name + ": " + std::strerror(errno));
+    return ParseNodeText(text, name);
+}
+
+std::vector<NodePosition> ReadNodeFile(const std::string& path)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw NodeFileError("Cannot open node file " + path + ": it is a folder");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw NodeFileError("Cannot open node file " + path + ": " + std::strerror(errno));
+    return ReadNodeStream(file, path);
 }

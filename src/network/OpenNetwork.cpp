@@ -2,13 +2,17 @@
 
 #include "network/CaptionSuffix.h"
 #include "network/NeighbourDiscovery.h"
+#include "network/NodeFileReader.h"
 #include "network/NodeLoader.h"
 
-void OpenNetwork(NetworkState& network, const std::string& path, NetworkDisplay& display)
+AverageDegree OpenNetwork(NetworkState& network, const std::string& path, NetworkDisplay& display, const OpenSettings& settings)
 {
-    display.SetCaption(display.Caption() + CaptionSuffix(path));
-    LoadNodeFile(network, path, display);
-    network.CommRange = OpenCommRange;
+    display.AppendToCaption(CaptionSuffix(path));
+    if (settings.Input)
+        LoadNodes(network, ReadNodeStream(*settings.Input, settings.InputName), display);
+    else
+        LoadNodeFile(network, path, display);
+    network.CommRange = settings.Range;
     display.ProcessMessages();
-    DiscoverNeighbours(network, display);
+    return DiscoverNeighbours(network, display);
 }

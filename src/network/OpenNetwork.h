@@ -2,13 +2,22 @@
 
 #include "model/NetworkDisplay.h"
 #include "model/NetworkState.h"
+#include "network/DegreeText.h"
 
+#include <iosfwd>
 #include <string>
 
-// The communication range every Open sets.
-inline constexpr double OpenCommRange = 18.0;
+// How an Open reads and links its nodes; the defaults are the window's.
+struct OpenSettings {
+    double Range = OpenCommRange;
+    // Where the nodes come from instead of the file at the path, such as the
+    // command's standard input, and the name messages give it.
+    std::istream* Input = nullptr;
+    std::string InputName = "(standard input)";
+};
 
 // What choosing a file does: the caption suffix, reading, drawing and listing
-// the nodes, the range, one pump, then the neighbours and the average degree.
-// Exceptions pass to the caller; what was done before them stays.
-void OpenNetwork(NetworkState& network, const std::string& path, NetworkDisplay& display);
+// the nodes, the range, one pump, then the neighbours and the average degree,
+// which it returns. Exceptions pass to the caller; what was done before them stays.
+AverageDegree OpenNetwork(NetworkState& network, const std::string& path, NetworkDisplay& display,
+                          const OpenSettings& settings = {});

@@ -7,6 +7,7 @@
 #include "app/TForm1.h"
 
 #include "detect/RunDriver.h"
+#include "support/Fixtures.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -28,7 +29,9 @@
 #include <optional>
 #include <vector>
 
-inline QString FixturePath(const QString& name) { return QDir(QStringLiteral(TARVOLEN_FIXTURES)).filePath(name); }
+// The fixture paths as Qt text, for the window tests.
+inline QString FixturePath(const QString& name) { return QString::fromStdString(FixturePath(name.toStdString())); }
+inline QString FixturePath(const char* name) { return FixturePath(QString::fromUtf8(name)); }
 
 // The node positions of a well-formed node file, read here independently of the core.
 inline std::vector<QPoint> FixturePositions(const QString& path)

@@ -1,4 +1,5 @@
 #include "FormProbe.h"
+#include "support/RecordingDisplay.h"
 
 #include "app/FramePacer.h"
 #include "app/NodeListModel.h"
@@ -25,29 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using TimePoint = FramePacer::Clock::time_point;
-
-// The same drawing and list calls as the window gets, made by the core on a
-// network of its own: the drawing on a plain canvas, the rows collected.
-class ReferenceDisplay : public NetworkDisplay {
-public:
-    void SetPenColour(PenColour colour) override { canvas.SetPenColour(colour); }
-    void SetBrushStyle(BrushStyle style) override { canvas.SetBrushStyle(style); }
-    void Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override { canvas.Ellipse(x1, y1, x2, y2); }
-    void AddListRow(const std::string& caption, const std::string& x, const std::string& y) override
-    {
-        rows.push_back({QString::fromStdString(caption), QString::fromStdString(x), QString::fromStdString(y)});
-    }
-    void AddMemoLine(const std::string&) override {}
-    std::string Caption() const override { return caption_; }
-    void SetCaption(const std::string& caption) override { caption_ = caption; }
-    void ProcessMessages() override {}
-
-    ImageCanvas canvas;
-    std::vector<QStringList> rows;
-
-private:
-    std::string caption_;
-};
 
 // The smallest rectangle holding every pixel of `area` that is not white; empty when all are.
 QRect DrawnPixels(const QImage& image, QRect area = {})
@@ -371,7 +349,8 @@ private slots:
         QVERIFY(!path.isEmpty());
 
         NetworkState network;
-        ReferenceDisplay reference;
+        // The same calls as the window gets, made by the core on a network of its own.
+        RecordingDisplay reference;
         FormUnderTest test;
         test.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&test.form));
@@ -386,8 +365,13 @@ private slots:
         }
         QVERIFY(test.errors.empty());
 
-        QVERIFY(test.Rows() == reference.rows);
-        const QImage expected = reference.canvas.Image();
+        std::vector<QStringList> rows;
+        for (const RecordingDisplay::Row& row : reference.Rows())
+            rows.push_back({QString::fromStdString(row.Caption), QString::fromStdString(row.X), QString::fromStdString(row.Y)});
+        QVERIFY(test.Rows() == rows);
+        ImageCanvas canvas;
+        canvas.Replay(reference.Ellipses());
+        const QImage expected = canvas.Image();
         QVERIFY(test.Drawing() == expected);
         if (run)
             QVERIFY(CountPixels(expected, expected.rect(), Qt::red) > 0);

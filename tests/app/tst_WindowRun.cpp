@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int Centres = 121;
 
 
 }  // namespace
@@ -66,7 +65,7 @@ private slots:
         QVERIFY(test.errors.empty());
         QVERIFY(test.Drawing() == first);
         QCOMPARE(test.MemoLines(), opened + ClickPointLines() + ClickPointLines());
-        QCOMPARE(test.Rows().size(), std::size_t{Centres});
+        QCOMPARE(test.Rows().size(), std::size_t{RunCentres});
     }
 
     // Without a network a Run does nothing at all.

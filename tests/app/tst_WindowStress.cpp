@@ -22,7 +22,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-constexpr int Centres = 121;
 constexpr int LargeNodes = 20000;
 
 // Bytes the program holds on the heap: what the sanitizer's allocator has
@@ -254,8 +253,8 @@ private slots:
         QVERIFY(fresh.errors.empty());
 
         const QStringList lines = both.MemoLines();
-        QCOMPARE(lines.size(), 2 * (1 + Centres));
-        QCOMPARE(lines.mid(1 + Centres), fresh.MemoLines());
+        QCOMPARE(lines.size(), 2 * (1 + RunCentres));
+        QCOMPARE(lines.mid(1 + RunCentres), fresh.MemoLines());
 
         const QRect rightHalf(250, 0, 250, 500);
         const QImage drawn = both.Drawing().copy(rightHalf);

@@ -1,12 +1,12 @@
 // Exit statuses and messages of the real tarvolen-cli binary.
-#include "cli/RecordingDisplay.h"
+#include "cli/CommandDisplay.h"
 #include "network/NeighbourDiscovery.h"
 #include "network/NodeFileReader.h"
 #include "network/NodeLoader.h"
 #include "model/Errors.h"
 #include "model/NetworkState.h"
 #include "support/CommandRun.h"
-#include "support/ScratchDirectory.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ std::string ReaderMessage(const std::string& file, const std::string& input)
 std::string BudgetMessage(const std::string& file, std::size_t budget)
 {
     NetworkState network;
-    RecordingDisplay display;
+    CommandDisplay display;
     LoadNodeFile(network, file, display);
     network.MemoryBudget = budget;
     try {
@@ -79,7 +79,7 @@ class CommandErrors : public testing::TestWithParam<ErrorCase> {};
 TEST_P(CommandErrors, ExitWithTheirStatusAndMessage)
 {
     const ErrorCase& c = GetParam();
-    const ScratchDirectory scratch;
+    const TempDir scratch;
     const std::string file = c.FileContent ? scratch.Write("network.txt", *c.FileContent) : scratch.PathOf("missing.txt");
     std::vector<std::string> arguments;
     for (const std::string& argument : c.Arguments)
@@ -198,7 +198,7 @@ TEST(CommandExit, VersionIsTheWholeLine)
 
 TEST(CommandExit, DetectSucceedsWithoutADisplayEvenForSvg)
 {
-    const ScratchDirectory scratch;
+    const TempDir scratch;
     const CommandOutcome outcome = RunBinary({"detect", FixturePath("closed_ring.txt"), "--svg", scratch.PathOf("r.svg"),
                                               "--png", scratch.PathOf("r.png")});
     EXPECT_EQ(outcome.Status, 0);

@@ -1,6 +1,6 @@
 // The --json report and its --explain details.
 #include "support/CommandRun.h"
-#include "support/ScratchDirectory.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DetectJsonReport, FileNameThatIsNotUtf8StillGivesValidJson)
 {
-    const ScratchDirectory scratch;
+    const TempDir scratch;
     const std::string path = scratch.Write("ring\xff.txt", ReadFixture("closed_ring.txt"));
     const CommandOutcome outcome = RunInProcess({"detect", path, "--json"});
     ASSERT_EQ(outcome.Status, 0) << outcome.Err;

@@ -3,7 +3,7 @@
 #include "generate/NetworkGenerator.h"
 #include "network/NodeFileReader.h"
 #include "support/CommandRun.h"
-#include "support/ScratchDirectory.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(GenerateCommand, HolesOptionLeavesTheHolesEmpty)
 
 TEST(GenerateCommand, OutputFileHoldsWhatStandardOutputWouldShow)
 {
-    const ScratchDirectory scratch;
+    const TempDir scratch;
     const std::string path = scratch.PathOf("nodes.txt");
     const CommandOutcome toFile = RunInProcess({"generate", "--nodes", "40", "--seed", "2", "-o", path});
     ASSERT_EQ(toFile.Status, 0) << toFile.Err;
@@ -62,7 +62,7 @@ TEST(GenerateCommand, OutputFileHoldsWhatStandardOutputWouldShow)
 
 TEST(GenerateCommand, OutputFileIsReplacedNotAppended)
 {
-    const ScratchDirectory scratch;
+    const TempDir scratch;
     const std::string path = scratch.Write("nodes.txt", "a much longer text than the new network holds\n\n\n\n\n");
     ASSERT_EQ(RunInProcess({"generate", "--nodes", "1", "-o", path}).Status, 0);
     EXPECT_EQ(ParseNodeText(ReadWholeFile(path), path).size(), 1u);

@@ -1,6 +1,6 @@
 // The --png and --svg pictures: the window's drawing after Run.
 #include "support/CommandRun.h"
-#include "support/ScratchDirectory.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ protected:
         ASSERT_EQ(outcome.Status, 0) << outcome.Err;
     }
 
-    ScratchDirectory scratch_;
+    TempDir scratch_;
     std::string png_ = scratch_.PathOf("ring.png");
     std::string svg_ = scratch_.PathOf("ring.svg");
 };

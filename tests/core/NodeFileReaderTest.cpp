@@ -1,5 +1,6 @@
 #include "support/AllocationProbe.h"
 #include "support/RecordingDisplay.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 #include "network/NodeFileReader.h"
 #include "network/NodeLoader.h"
@@ -165,7 +166,7 @@ TEST(NodeLoading, ThreeNodesAreNumberedDrawnAndListed)
         EXPECT_EQ(network.Nodes[i].Y, ThreeNodes[i].Y);
     }
     EXPECT_EQ(display.Rows(), (std::vector<RecordingDisplay::Row>{{"0", "10", "20"}, {"1", "30", "40"}, {"2", "50", "60"}}));
-    using E = RecordingDisplay::DrawnEllipse;
+    using E = RecordedEllipse;
     EXPECT_EQ(display.Ellipses(), (std::vector<E>{{PenColour::Black, BrushStyle::Solid, 12, 22, 8, 18},
                                                   {PenColour::Black, BrushStyle::Solid, 32, 42, 28, 38},
                                                   {PenColour::Black, BrushStyle::Solid, 52, 62, 48, 58}}));
@@ -186,7 +187,7 @@ TEST(NodeLoading, CornersOfExtremeAndNegativeNodesDoNotOverflow)
     NetworkState network;
     RecordingDisplay display;
     LoadNodes(network, {{0, 0}, {-7, -300}, {INT_MAX, INT_MIN}}, display);
-    using E = RecordingDisplay::DrawnEllipse;
+    using E = RecordedEllipse;
     EXPECT_EQ(display.Ellipses(),
               (std::vector<E>{{PenColour::Black, BrushStyle::Solid, 2, 2, -2, -2},
                               {PenColour::Black, BrushStyle::Solid, -5, -298, -9, -302},

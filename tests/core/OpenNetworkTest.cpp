@@ -52,11 +52,11 @@ TEST(OpenNetwork, SetsTheRangeAndPumpsOnceBeforeTheNeighbours)
     // Caption, three nodes (a pump each), one more pump, then memo and caption.
     using K = RecordingDisplay::Kind;
     ASSERT_GE(display.Calls.size(), 3u);
-    EXPECT_EQ(display.Calls.front().What, K::SetCaption);
+    EXPECT_EQ(display.Calls.front().What, K::Caption);
     const auto n = display.Calls.size();
     EXPECT_EQ(display.Calls[n - 3].What, K::Pump);
     EXPECT_EQ(display.Calls[n - 2].What, K::Memo);
-    EXPECT_EQ(display.Calls[n - 1].What, K::SetCaption);
+    EXPECT_EQ(display.Calls[n - 1].What, K::Caption);
     EXPECT_EQ(display.Pumps(), 4u);
 }
 

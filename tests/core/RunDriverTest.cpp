@@ -1,5 +1,6 @@
 #include "AdjacencyNetwork.h"
 #include "support/RecordingDisplay.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 #include "network/OpenNetwork.h"
 #include "detect/RunDriver.h"
@@ -16,15 +17,6 @@
 namespace {
 
 using Kind = RecordingDisplay::Kind;
-
-std::set<int> BoundaryIds(const std::vector<CentreVerdict>& verdicts)
-{
-    std::set<int> ids;
-    for (const CentreVerdict& v : verdicts)
-        if (v.Boundary)
-            ids.insert(v.Id);
-    return ids;
-}
 
 std::set<int> Range(int from, int to)
 {
@@ -113,11 +105,12 @@ TEST_P(RunOnFixture, JudgesTheFirst121NodesAndMarksTheBoundary)
     ASSERT_EQ(verdicts.size(), 121u);
     for (int i = 0; i < 121; ++i)
         EXPECT_EQ(verdicts[i].Id, i);
-    EXPECT_EQ(BoundaryIds(verdicts), c.Boundary);
+    const std::vector<int> boundary = BoundaryIds(verdicts);
+    EXPECT_EQ(std::set<int>(boundary.begin(), boundary.end()), c.Boundary);
     EXPECT_EQ(MarkedIds(display, network), c.Boundary);
     EXPECT_EQ(display.MemoLines(), ClickLines(121));
     EXPECT_TRUE(display.Rows().empty());
-    EXPECT_EQ(display.Count(Kind::SetCaption), 0u);
+    EXPECT_EQ(display.Count(Kind::Caption), 0u);
 
     EXPECT_EQ(verdicts[0].Reason, c.CentreZero);
     EXPECT_EQ(SetLists(verdicts[0].CycleSets), c.CentreZeroSets);
@@ -196,7 +189,7 @@ TEST(RunDriver, OnlyTheFirst121NodesAreJudged)
     EXPECT_EQ(MarkedIds(display, net.State()), Range(0, 120));
     // Node 120 sits at (1200, 600): corners (1202, 602) and (1198, 598).
     const auto ellipses = display.Ellipses();
-    EXPECT_EQ(ellipses.back(), (RecordingDisplay::DrawnEllipse{PenColour::Red, BrushStyle::BDiagonal, 1202, 602, 1198, 598}));
+    EXPECT_EQ(ellipses.back(), (RecordedEllipse{PenColour::Red, BrushStyle::BDiagonal, 1202, 602, 1198, 598}));
 }
 
 TEST(RunDriver, SmallNetworkStopsAfterItsLastNode)
@@ -263,7 +256,8 @@ TEST(RunDriver, RepeatedRunDecidesAsTheFirst)
         }
         EXPECT_EQ(display.Calls.size(), firstCalls.size());
         EXPECT_EQ(display.Ellipses().size(), MarkedIds(display, network).size());
-        EXPECT_EQ(MarkedIds(display, network), BoundaryIds(first));
+        const std::vector<int> firstBoundary = BoundaryIds(first);
+        EXPECT_EQ(MarkedIds(display, network), std::set<int>(firstBoundary.begin(), firstBoundary.end()));
         for (int i = 0; i < network.NodeCount; ++i)
             EXPECT_EQ(network.Nodes[i].Mark, firstMarks[i]) << i;
         EXPECT_EQ(SetLists(network.Nodes[0].CycleSets), zeroSets);
@@ -322,5 +316,6 @@ TEST(RunDriver, DenseCentreWithThousandsOfCycleSets)
     EXPECT_EQ(verdicts[0].CycleSets.size(), static_cast<std::size_t>(neighbours));
     EXPECT_EQ(verdicts[0].Reason, VerdictReason::ClosedRing);
     EXPECT_FALSE(verdicts[0].Boundary);
-    EXPECT_EQ(BoundaryIds(verdicts), Range(1, 120));
+    const std::vector<int> boundary = BoundaryIds(verdicts);
+    EXPECT_EQ(std::set<int>(boundary.begin(), boundary.end()), Range(1, 120));
 }

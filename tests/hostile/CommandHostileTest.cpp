@@ -4,7 +4,7 @@
 #include "cli/DetectionRun.h"
 #include "HostileNetworks.h"
 #include "cli/PngPicture.h"
-#include "cli/RecordedEllipse.h"
+#include "model/RecordedEllipse.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // fit 32 bits (INT_MAX - INT_MIN wraps to -1 there), bounding boxes that span
 // the whole plane, and drawing corners X + 2 beyond INT_MAX.
 #include "HostileNetworks.h"
+#include "support/RecordingDisplay.h"
 #include "RunReference.h"
 #include "network/NeighbourDiscovery.h"
 #include "network/NodeLoader.h"
@@ -45,7 +46,7 @@ TEST_P(CoordinateLimitsTest, NeighboursAreExactAndDrawingCornersDoNotWrap)
 {
     const LimitCase& c = GetParam();
     NetworkState network;
-    LogDisplay display;
+    RecordingDisplay display("");
     LoadNodes(network, c.Nodes, display);
     DiscoverNeighbours(network, display);
 
@@ -58,7 +59,7 @@ TEST_P(CoordinateLimitsTest, NeighboursAreExactAndDrawingCornersDoNotWrap)
     }
     EXPECT_EQ(network.DegreeSum, static_cast<double>(links));
 
-    ASSERT_EQ(display.Ellipses.size(), c.Nodes.size());
+    ASSERT_EQ(display.Ellipses().size(), c.Nodes.size());
     const std::vector<CentreVerdict> verdicts = DetectBoundaries(network, display, RunOptions{RunCentres, true});
     ExpectRunConsistent(neighbours, ReferenceGroups(neighbours, RunCentres), verdicts);
 
@@ -67,9 +68,10 @@ TEST_P(CoordinateLimitsTest, NeighboursAreExactAndDrawingCornersDoNotWrap)
     for (const CentreVerdict& verdict : verdicts)
         if (verdict.Boundary)
             drawnAt.push_back(c.Nodes[static_cast<std::size_t>(verdict.Id)]);
-    ASSERT_EQ(display.Ellipses.size(), drawnAt.size());
+    const std::vector<RecordedEllipse> ellipses = display.Ellipses();
+    ASSERT_EQ(ellipses.size(), drawnAt.size());
     for (std::size_t k = 0; k < drawnAt.size(); ++k) {
-        const LogDisplay::Drawn& e = display.Ellipses[k];
+        const RecordedEllipse& e = ellipses[k];
         const NodePosition at = drawnAt[k];
         ASSERT_EQ(e.X1, std::int64_t{at.X} + 2) << "ellipse " << k;
         ASSERT_EQ(e.Y1, std::int64_t{at.Y} + 2) << "ellipse " << k;
@@ -89,7 +91,7 @@ TEST(CoordinateLimits, WrappingDifferencesAreNotNeighbours)
     const std::vector<NodePosition> nodes{{INT_MAX, 0}, {INT_MIN, 0}, {INT_MIN + 5, 7}, {INT_MAX - 3, 7},
                                           {0, INT_MAX}, {0, INT_MIN}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}};
     NetworkState network;
-    LogDisplay display;
+    RecordingDisplay display("");
     LoadNodes(network, nodes, display);
     DiscoverNeighbours(network, display);
     // Only the nodes a few pixels apart on one side of the plane are

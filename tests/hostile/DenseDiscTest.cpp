@@ -3,6 +3,7 @@
 // The run must finish with a selection and verdicts that the neighbour
 // relation alone bears out, and a second run must decide the same.
 #include "HostileNetworks.h"
+#include "support/RecordingDisplay.h"
 #include "RunReference.h"
 #include "network/NeighbourDiscovery.h"
 #include "network/NodeLoader.h"
@@ -51,20 +52,11 @@ std::size_t CandidatesOf(const TwoHopGroups& groups)
     return candidates;
 }
 
-std::vector<int> BoundaryIds(const std::vector<CentreVerdict>& verdicts)
-{
-    std::vector<int> ids;
-    for (const CentreVerdict& verdict : verdicts)
-        if (verdict.Boundary)
-            ids.push_back(verdict.Id);
-    return ids;
-}
-
 TEST_P(DenseDiscTest, RunRecordsEveryPairAndSelectsAsTheNeighboursImply)
 {
     const DiscCase& c = GetParam();
     NetworkState network;
-    LogDisplay display;
+    RecordingDisplay display("");
     LoadNodes(network, c.Nodes, display);
     DiscoverNeighbours(network, display);
     const std::vector<std::vector<int>> neighbours = ExactNeighbours(c.Nodes);
@@ -72,7 +64,7 @@ TEST_P(DenseDiscTest, RunRecordsEveryPairAndSelectsAsTheNeighboursImply)
     ASSERT_GE(PairsOf(groups[0]), c.MinPairs);
     ASSERT_GE(CandidatesOf(groups[0]), c.MinCandidates);
 
-    const std::size_t drawnBefore = display.Ellipses.size();
+    const std::size_t drawnBefore = display.Ellipses().size();
     const std::vector<CentreVerdict> verdicts = DetectBoundaries(network, display, RunOptions{RunCentres, true});
 
     // Every link of centre 0 to an unclaimed node was recorded and grouped.
@@ -84,14 +76,15 @@ TEST_P(DenseDiscTest, RunRecordsEveryPairAndSelectsAsTheNeighboursImply)
     // The cycle search ran on the big selections: centre 0 has dozens of sets.
     EXPECT_GE(verdicts[0].CycleSets.size(), 4u);
 
-    ASSERT_EQ(display.Memo.size(), 1u + RunCentres);
-    EXPECT_EQ(display.Memo.back(), "Click Point 120");
+    ASSERT_EQ(display.MemoLines().size(), 1u + RunCentres);
+    EXPECT_EQ(display.MemoLines().back(), "Click Point 120");
 
     // The red marks are the boundary centres', in id order, over each one.
     const std::vector<int> boundary = BoundaryIds(verdicts);
-    ASSERT_EQ(display.Ellipses.size(), drawnBefore + boundary.size());
+    const std::vector<RecordedEllipse> ellipses = display.Ellipses();
+    ASSERT_EQ(ellipses.size(), drawnBefore + boundary.size());
     for (std::size_t k = 0; k < boundary.size(); ++k) {
-        const LogDisplay::Drawn& mark = display.Ellipses[drawnBefore + k];
+        const RecordedEllipse& mark = ellipses[drawnBefore + k];
         const NodePosition& at = c.Nodes[static_cast<std::size_t>(boundary[k])];
         EXPECT_EQ(mark.Pen, PenColour::Red);
         EXPECT_EQ(mark.X1, std::int64_t{at.X} + 2);

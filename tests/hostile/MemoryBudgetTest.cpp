@@ -2,6 +2,7 @@
 // refused once its links are counted, before anything is allocated per link,
 // and the refused network can still be run without reading an array.
 #include "HostileNetworks.h"
+#include "support/RecordingDisplay.h"
 #include "support/AllocationProbe.h"
 #include "network/NeighbourDiscovery.h"
 #include "network/NodeLoader.h"
@@ -25,7 +26,7 @@ TEST(MemoryBudget, PileOfThreeThousandIsRefusedWithItsLinkCountBeforeAllocatingP
     constexpr std::size_t links = std::size_t{count} * (count - 1);  // 8,997,000
     NetworkState network;
     network.MemoryBudget = std::size_t{1} << 20;
-    LogDisplay display;
+    RecordingDisplay display("");
     LoadNodes(network, Pile(count, {7, 7}), display);
 
     std::string message;
@@ -46,7 +47,7 @@ TEST(MemoryBudget, PileOfThreeThousandIsRefusedWithItsLinkCountBeforeAllocatingP
     // Counting needs a few arrays of one entry per node; one entry per link is what must not be asked for.
     EXPECT_LT(largest, links * sizeof(int) / 16) << "largest single request: " << largest << " bytes";
     EXPECT_EQ(network.Neighbours().Capacity(), 0u);
-    EXPECT_EQ(display.Memo.size(), 0u);
+    EXPECT_EQ(display.MemoLines().size(), 0u);
 
     // Run on the refused network: no node has an array, none is read.
     for (int i = 0; i < count; ++i)
@@ -79,7 +80,7 @@ TEST_P(MemoryBudgetEdgeTest, BudgetIsTheMostTheArraysMayNeed)
     constexpr std::size_t links = 10 * 9;
     NetworkState network;
     network.MemoryBudget = static_cast<std::size_t>(static_cast<long>(links * BytesPerLink) + c.Slack);
-    LogDisplay display;
+    RecordingDisplay display("");
     LoadNodes(network, Pile(10, {0, 0}), display);
     if (c.Accepted) {
         DiscoverNeighbours(network, display);

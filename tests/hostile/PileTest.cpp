@@ -3,6 +3,7 @@
 // hops away. Each of the 121 centres still scans all n (n - 1) links, so the
 // piles of thousands run in scripts/hostile.py.
 #include "HostileNetworks.h"
+#include "support/RecordingDisplay.h"
 #include "network/DegreeText.h"
 #include "network/NeighbourDiscovery.h"
 #include "network/NodeLoader.h"
@@ -35,12 +36,12 @@ const PileCase PileCases[] = {
 
 class PileTest : public ::testing::TestWithParam<PileCase> {};
 
-LogDisplay::Drawn MarkAt(NodePosition at, PenColour pen, BrushStyle brush)
+RecordedEllipse MarkAt(NodePosition at, PenColour pen, BrushStyle brush)
 {
     return {pen, brush, std::int64_t{at.X} + 2, std::int64_t{at.Y} + 2, std::int64_t{at.X} - 2, std::int64_t{at.Y} - 2};
 }
 
-void ExpectSameMark(const LogDisplay::Drawn& got, const LogDisplay::Drawn& want)
+void ExpectSameMark(const RecordedEllipse& got, const RecordedEllipse& want)
 {
     EXPECT_EQ(got.Pen, want.Pen);
     EXPECT_EQ(got.Brush, want.Brush);
@@ -55,7 +56,7 @@ TEST_P(PileTest, EveryNodeNeighboursAllOthersAndEveryCentreIsABoundaryNode)
     const PileCase& c = GetParam();
     const auto n = static_cast<std::size_t>(c.Count);
     NetworkState network;
-    LogDisplay display;
+    RecordingDisplay display("");
     LoadNodes(network, Pile(c.Count, c.At), display);
     DiscoverNeighbours(network, display);
 
@@ -70,7 +71,7 @@ TEST_P(PileTest, EveryNodeNeighboursAllOthersAndEveryCentreIsABoundaryNode)
     }
     EXPECT_EQ(network.DegreeSum, static_cast<double>(n * (n - 1)));
     const std::string average = std::string(AverageDegreeLabel) + std::to_string(c.Count - 1);
-    ASSERT_EQ(display.Memo, std::vector<std::string>{average});
+    ASSERT_EQ(display.MemoLines(), std::vector<std::string>{average});
     EXPECT_EQ(display.Caption(), " " + average);
 
     const std::vector<CentreVerdict> verdicts = DetectBoundaries(network, display, RunOptions{RunCentres, true});
@@ -81,16 +82,18 @@ TEST_P(PileTest, EveryNodeNeighboursAllOthersAndEveryCentreIsABoundaryNode)
         EXPECT_EQ(verdict.Reason, VerdictReason::NoCycleSets) << "centre " << verdict.Id;
     }
 
-    ASSERT_EQ(display.Memo.size(), 1u + static_cast<std::size_t>(centres));
+    const std::vector<std::string> memo = display.MemoLines();
+    ASSERT_EQ(memo.size(), 1u + static_cast<std::size_t>(centres));
     for (int i = 0; i < centres; ++i)
-        EXPECT_EQ(display.Memo[1 + static_cast<std::size_t>(i)], "Click Point " + std::to_string(i));
+        EXPECT_EQ(memo[1 + static_cast<std::size_t>(i)], "Click Point " + std::to_string(i));
 
     // One black disc per node, then one red hatched mark per centre, all at
     // the pile's position with the corners formed in 64 bits.
-    ASSERT_EQ(display.Ellipses.size(), n + static_cast<std::size_t>(centres));
-    for (std::size_t k = 0; k < display.Ellipses.size(); ++k) {
+    const std::vector<RecordedEllipse> ellipses = display.Ellipses();
+    ASSERT_EQ(ellipses.size(), n + static_cast<std::size_t>(centres));
+    for (std::size_t k = 0; k < ellipses.size(); ++k) {
         SCOPED_TRACE("ellipse " + std::to_string(k));
-        ExpectSameMark(display.Ellipses[k], k < n ? MarkAt(c.At, PenColour::Black, BrushStyle::Solid)
+        ExpectSameMark(ellipses[k], k < n ? MarkAt(c.At, PenColour::Black, BrushStyle::Solid)
                                                    : MarkAt(c.At, PenColour::Red, BrushStyle::BDiagonal));
     }
 

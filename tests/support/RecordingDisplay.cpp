@@ -25,9 +25,9 @@ std::vector<RecordingDisplay::Row> RecordingDisplay::Rows() const
     return rows;
 }
 
-std::vector<RecordingDisplay::DrawnEllipse> RecordingDisplay::Ellipses() const
+std::vector<RecordedEllipse> RecordingDisplay::Ellipses() const
 {
-    std::vector<DrawnEllipse> ellipses;
+    std::vector<RecordedEllipse> ellipses;
     for (const Call& c : Calls)
         if (c.What == Kind::Ellipse)
             ellipses.push_back({c.Pen, c.Brush, c.X1, c.Y1, c.X2, c.Y2});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NetworkDisplay.h"
+#include "model/RecordedEllipse.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,17 +9,18 @@
 #include <utility>
 #include <vector>
 
-// A display that draws nothing and remembers every call, in order.
+// The display of the tests: it draws nothing and remembers every call, in
+// order, with the pen and brush in force after it.
 class RecordingDisplay : public NetworkDisplay {
 public:
-    enum class Kind { Pen, Brush, Ellipse, Row, Memo, SetCaption, Pump };
+    enum class Kind { Pen, Brush, Ellipse, Row, Memo, Caption, Pump };
 
     struct Call {
         Kind What = Kind::Pump;
         PenColour Pen = PenColour::Black;
         BrushStyle Brush = BrushStyle::Solid;
         std::int64_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-        std::string Text;  // memo line, caption, or row caption
+        std::string Text;  // memo line, text added to the caption, or row caption
         std::string RowX;
         std::string RowY;
     };
@@ -26,14 +28,6 @@ public:
     struct Row {
         std::string Caption, X, Y;
         friend bool operator==(const Row&, const Row&) = default;
-    };
-
-    // An ellipse together with the pen and brush in force when it was drawn.
-    struct DrawnEllipse {
-        PenColour Pen;
-        BrushStyle Brush;
-        std::int64_t X1, Y1, X2, Y2;
-        friend bool operator==(const DrawnEllipse&, const DrawnEllipse&) = default;
     };
 
     explicit RecordingDisplay(std::string caption = "Tarvolen", std::string separator = ".")
@@ -67,12 +61,13 @@ public:
         call.RowY = y;
     }
     void AddMemoLine(const std::string& line) override { Record(Kind::Memo).Text = line; }
-    std::string Caption() const override { return caption_; }
-    void SetCaption(const std::string& caption) override
+    void AppendToCaption(const std::string& text) override
     {
-        caption_ = caption;
-        Record(Kind::SetCaption).Text = caption;
+        caption_ += text;
+        Record(Kind::Caption).Text = text;
     }
+    // The caption it started with and everything added since.
+    const std::string& Caption() const { return caption_; }
     std::string DecimalSeparator() const override { return separator_; }
     void ProcessMessages() override { Record(Kind::Pump); }
 
@@ -80,7 +75,7 @@ public:
     std::size_t Pumps() const { return Count(Kind::Pump); }
     std::vector<std::string> MemoLines() const;
     std::vector<Row> Rows() const;
-    std::vector<DrawnEllipse> Ellipses() const;
+    std::vector<RecordedEllipse> Ellipses() const;
     void Clear() { Calls.clear(); }
 
     std::vector<Call> Calls;

@@ -1,21 +1,17 @@
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
+#include <system_error>
 
 TempDir::TempDir()
 {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test == nullptr ? "outside" : std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    path_ = std::filesystem::temp_directory_path() / ("tarvolen-core-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    // mkdtemp: a name no other test, process or earlier run has.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvolen-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create a temporary folder from " + pattern);
+    path_ = pattern;
 }
 
 TempDir::~TempDir()
@@ -24,14 +20,14 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::Write(const std::string& name, std::string_view text) const
+std::string TempDir::PathOf(std::string_view name) const { return (path_ / name).string(); }
+
+std::string TempDir::Write(std::string_view name, std::string_view text) const
 {
-    const std::filesystem::path file = path_ / name;
+    const std::string file = PathOf(name);
     std::ofstream out(file, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out)
-        throw std::runtime_error("cannot write " + file.string());
-    return file.string();
+        throw std::runtime_error("cannot write " + file);
+    return file;
 }
-
-std::string FixturePath(const std::string& name) { return std::string(TARVOLEN_FIXTURES) + "/" + name; }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// A folder of its own for one test, removed with everything in it at the end.
+// A fresh folder of its own for one test's files, removed with everything in it.
 class TempDir {
 public:
     TempDir();
@@ -13,12 +13,10 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    // Writes `text` byte for byte to a file of that name in the folder; returns its path.
-    std::string Write(const std::string& name, std::string_view text) const;
+    std::string PathOf(std::string_view name) const;
+    // Writes `text` byte for byte to the file `name` in the folder; returns its path.
+    std::string Write(std::string_view name, std::string_view text) const;
 
 private:
     std::filesystem::path path_;
 };
-
-// The path of one of the shared coordinate fixtures.
-std::string FixturePath(const std::string& name);

@@ -1,7 +1,7 @@
 #include "support/CommandRun.h"
 
 #include "cli/CommandLine.h"
-#include "support/ScratchDirectory.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -35,7 +35,7 @@ CommandOutcome RunInProcess(const std::vector<std::string>& arguments, const std
 
 CommandOutcome RunBinary(const std::vector<std::string>& arguments, const std::string& input)
 {
-    const ScratchDirectory scratch;
+    const TempDir scratch;
     const std::string in = scratch.Write("stdin", input);
     std::string command = ShellQuoted(TARVOLEN_CLI);
     for (const std::string& argument : arguments) {
@@ -49,10 +49,6 @@ CommandOutcome RunBinary(const std::vector<std::string>& arguments, const std::s
         throw std::runtime_error("the command did not exit normally: " + command);
     return {WEXITSTATUS(status), ReadWholeFile(scratch.PathOf("stdout")), ReadWholeFile(scratch.PathOf("stderr"))};
 }
-
-std::string FixturePath(const std::string& name) { return std::string(TARVOLEN_FIXTURES) + "/" + name; }
-
-std::string ReadFixture(const std::string& name) { return ReadWholeFile(FixturePath(name)); }
 
 std::vector<std::string> SplitLines(const std::string& text)
 {

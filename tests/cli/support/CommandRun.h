@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Fixtures.h"
+
 #include <string>
 #include <vector>
 
@@ -15,10 +17,6 @@ CommandOutcome RunInProcess(const std::vector<std::string>& arguments, const std
 
 // Runs the built tarvolen-cli binary, with `input` as standard input.
 CommandOutcome RunBinary(const std::vector<std::string>& arguments, const std::string& input = "");
-
-// A fixture file of tests/fixtures.
-std::string FixturePath(const std::string& name);
-std::string ReadFixture(const std::string& name);
 
 // The lines of `text`, each without its "\n".
 std::vector<std::string> SplitLines(const std::string& text);

@@ -13,4 +13,6 @@ struct RecordedEllipse {
     std::int64_t Y1 = 0;
     std::int64_t X2 = 0;
     std::int64_t Y2 = 0;
+
+    friend bool operator==(const RecordedEllipse&, const RecordedEllipse&) = default;
 };

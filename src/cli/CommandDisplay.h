@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/RecordedEllipse.h"
+#include "model/RecordedEllipse.h"
 #include "model/NetworkDisplay.h"
 
 #include <string>
@@ -11,9 +11,9 @@
 // drawing calls, in order, for the reports and pictures made afterwards.
 // There is nothing to repaint, so messages are not pumped, and the node
 // list is not kept: its rows only repeat the file.
-class RecordingDisplay : public NetworkDisplay {
+class CommandDisplay : public NetworkDisplay {
 public:
-    explicit RecordingDisplay(bool keepDrawing = true) : keepDrawing_(keepDrawing) {}
+    explicit CommandDisplay(bool keepDrawing = true) : keepDrawing_(keepDrawing) {}
 
     void SetPenColour(PenColour colour) override { pen_ = colour; }
     void SetBrushStyle(BrushStyle style) override { brush_ = style; }
@@ -22,8 +22,8 @@ public:
     void AddListRow(const std::string&, const std::string&, const std::string&) override {}
     void AddMemoLine(const std::string& line) override { memo_.push_back(line); }
 
-    std::string Caption() const override { return caption_; }
-    void SetCaption(const std::string& caption) override { caption_ = caption; }
+    // The command has no caption to show.
+    void AppendToCaption(const std::string&) override {}
     std::string DecimalSeparator() const override { return "."; }
 
     void ProcessMessages() override {}
@@ -40,5 +40,4 @@ private:
     BrushStyle brush_ = BrushStyle::Solid;
     std::vector<std::string> memo_;
     std::vector<RecordedEllipse> ellipses_;
-    std::string caption_;
 };
