@@ -1,8 +1,9 @@
 #pragma once
 
+#include "model/DeepCopyBox.h"
+
 #include <cstddef>
 #include <initializer_list>
-#include <memory>
 #include <vector>
 
 // A growable sequence with value semantics that takes one pointer in a
@@ -19,43 +20,29 @@ public:
     using size_type = std::size_t;
 
     Sequence() = default;
-    Sequence(std::initializer_list<T> items) { Assign(std::vector<T>(items)); }
-    Sequence(const std::vector<T>& items) { Assign(items); }
-    Sequence(const Sequence& other) { Assign(other.Items()); }
-    Sequence(Sequence&&) noexcept = default;
-    Sequence& operator=(const Sequence& other)
-    {
-        if (this != &other)
-            Assign(other.Items());
-        return *this;
-    }
-    Sequence& operator=(Sequence&&) noexcept = default;
+    Sequence(std::initializer_list<T> items) { items_.Assign(std::vector<T>(items)); }
+    Sequence(const std::vector<T>& items) { items_.Assign(items); }
     Sequence& operator=(std::initializer_list<T> items)
     {
-        Assign(std::vector<T>(items));
+        items_.Assign(std::vector<T>(items));
         return *this;
     }
 
     operator const std::vector<T>&() const { return Items(); }
     operator std::vector<T>&() { return Items(); }
-    const std::vector<T>& Items() const { return items_ ? *items_ : Empty(); }
-    std::vector<T>& Items()
-    {
-        if (!items_)
-            items_ = std::make_unique<std::vector<T>>();
-        return *items_;
-    }
+    const std::vector<T>& Items() const { return items_.Value(); }
+    std::vector<T>& Items() { return items_.Mutable(); }
 
-    std::size_t size() const { return items_ ? items_->size() : 0; }
+    std::size_t size() const { return Items().size(); }
     bool empty() const { return size() == 0; }
-    void clear() { items_.reset(); }
+    void clear() { items_.Clear(); }
     void push_back(const T& item) { Items().push_back(item); }
-    T& operator[](std::size_t i) { return (*items_)[i]; }
-    const T& operator[](std::size_t i) const { return (*items_)[i]; }
-    T& front() { return items_->front(); }
-    const T& front() const { return items_->front(); }
-    T& back() { return items_->back(); }
-    const T& back() const { return items_->back(); }
+    T& operator[](std::size_t i) { return Items()[i]; }
+    const T& operator[](std::size_t i) const { return Items()[i]; }
+    T& front() { return Items().front(); }
+    const T& front() const { return Items().front(); }
+    T& back() { return Items().back(); }
+    const T& back() const { return Items().back(); }
     iterator begin() { return Items().begin(); }
     iterator end() { return Items().end(); }
     const_iterator begin() const { return Items().begin(); }
@@ -65,18 +52,7 @@ public:
     friend bool operator==(const Sequence& a, const std::vector<T>& b) { return a.Items() == b; }
 
 private:
-    static const std::vector<T>& Empty()
-    {
-        static const std::vector<T> empty;
-        return empty;
-    }
-    void Assign(const std::vector<T>& items)
-    {
-        if (items.empty())
-            items_.reset();
-        else
-            items_ = std::make_unique<std::vector<T>>(items);
-    }
-
-    std::unique_ptr<std::vector<T>> items_;
+    DeepCopyBox<std::vector<T>> items_;
 };
+
+static_assert(sizeof(Sequence<int>) == sizeof(void*), "an empty sequence in a record must cost one pointer");

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "--memory-limit"},
         ErrorCase{"MemoryLimitNegative", Row, {"detect", "{file}", "--memory-limit=-5"}, "", 2, Message::Usage,
                   "--memory-limit"}),
-    [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<ErrorCase>& tested) { return tested.param.Name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Generate, CommandErrors,
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NegativeHoles", std::nullopt, {"generate", "--holes=-1"}, "", 2, Message::Usage, "--holes"},
         ErrorCase{"SeedNotANumber", std::nullopt, {"generate", "--seed", "abc"}, "", 2, Message::Usage, "--seed"},
         ErrorCase{"StrayArgument", std::nullopt, {"generate", "extra"}, "", 2, Message::Usage, "extra"}),
-    [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<ErrorCase>& tested) { return tested.param.Name; });
 
 struct SuccessCase {
     std::string Name;
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SuccessCase{"Help", {"--help"}, "Judges the boundary nodes"},
                     SuccessCase{"DetectHelp", {"detect", "--help"}, "Read a node file"},
                     SuccessCase{"GenerateHelp", {"generate", "--help"}, "Write a random network"}),
-    [](const testing::TestParamInfo<SuccessCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<SuccessCase>& tested) { return tested.param.Name; });
 
 TEST(CommandExit, VersionIsTheWholeLine)
 {

@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
             "cycle_sets": [{"node": 10, "one_hop": [1, 2]}, {"node": 11, "one_hop": [2, 3]},
                            {"node": 12, "one_hop": [3, 4]}, {"node": 13, "one_hop": [4, 5]}],
             "boundary": true, "reason": "open chain"})")}),
-    [](const testing::TestParamInfo<CentreZeroCase>& info) {
-        return info.param.Fixture.substr(0, info.param.Fixture.find('.'));
+    [](const testing::TestParamInfo<CentreZeroCase>& tested) {
+        return tested.param.Fixture.substr(0, tested.param.Fixture.find('.'));
     });
 
 TEST(DetectJsonReport, FileNameThatIsNotUtf8StillGivesValidJson)

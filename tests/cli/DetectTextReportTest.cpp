@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Closer than any two nodes: nobody has a neighbour, every centre is a boundary node.
         OptionCase{"RangeOfOnePixel", {"--range", "1", "--centres", "4"}, "0", 4, {0, 1, 2, 3}},
         OptionCase{"MemoryLimitWithSuffix", {"--memory-limit", "1M", "--centres", "2"}, RingAverage, 2, {1}}),
-    [](const testing::TestParamInfo<OptionCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<OptionCase>& tested) { return tested.param.Name; });
 
 TEST(DetectTextReport, StandardInputReadsLikeTheFile)
 {

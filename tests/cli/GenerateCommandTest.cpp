@@ -93,6 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SampleCase{"Node_1500 (400x400) holes.txt",
                                {"generate", "--nodes", "1500", "--width", "400", "--height", "400", "--holes", "3",
                                 "--seed", "5"}}),
-    [](const testing::TestParamInfo<SampleCase>& info) { return info.index == 0 ? "Uniform" : "Holes"; });
+    [](const testing::TestParamInfo<SampleCase>& tested) { return tested.index == 0 ? "Uniform" : "Holes"; });
 
 }  // namespace

@@ -33,7 +33,7 @@ struct ShapeCase {
 
 void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.Name; }
 
-std::string ShapeName(const testing::TestParamInfo<ShapeCase>& info) { return info.param.Name; }
+std::string ShapeName(const testing::TestParamInfo<ShapeCase>& tested) { return tested.param.Name; }
 
 const auto Shapes = testing::Values(ShapeCase{"Defaults", GenerateOptions{}},
                                     ShapeCase{"DefaultsWithHoles", Options(1500, 400, 400, 3, 5)},
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"HolesCoverTheArea", Options(10, 10, 10, 1, 1), "leave no room"},
                     // Every pixel of 14 x 14 lies within 19 pixels of any centre in it.
                     RefusedCase{"HolesCoverTheAreaEvenForOneNode", Options(1, 14, 14, 1, 3), "node 0"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<RefusedCase>& tested) { return tested.param.Name; });
 
 TEST(NetworkGenerator, HolesWithoutNodesAreNoError)
 {

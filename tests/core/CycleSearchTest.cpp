@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         NextTargetCase{"TieTakesTheLowestPosition", {2, 5, 7}, 2, {}, 5},
         NextTargetCase{"TieWithTargetInTheMiddle", {2, 5, 7}, 5, {}, 2},
         NextTargetCase{"TwoEntries", {3, 8}, 3, {}, 8}),
-    [](const testing::TestParamInfo<NextTargetCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<NextTargetCase>& tested) { return std::string(tested.param.Name); });
 
 TEST_F(CycleSearch, VisitedSetIsSkippedEvenWhenItHoldsTheTarget)
 {

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{10, {1, 2}, 2}, {11, {2, 3}, 2}, {12, {1, 2, 3}, 3}, {13, {3, 4}, 2}, {14, {4, 5, 6}, 3}, {15, {5, 6}, 2}},
                       {{12, {1, 2, 3}, 3}, {13, {3, 4}, 2}, {14, {4, 5, 6}, 3}},
                       {12, 14, 10, 11, 13, 15}}),
-    [](const testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<SelectionCase>& tested) { return std::string(tested.param.Name); });
 
 TEST(Selection, NoCandidatesLeavesCycleSetsAsTheyWere)
 {

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"TenToTheFourteen", 1.0e14L, ".", "100000000000000"},
                     FormatCase{"LargeWithFraction", 1234567.25L, ".", "1234567.25"},
                     FormatCase{"Negative", -8.5L, ".", "-8.5"}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<FormatCase>& tested) { return std::string(tested.param.Name); });
 
 TEST(AverageDegreeText, DividesTheSumByTheCount)
 {
@@ -109,4 +109,4 @@ INSTANTIATE_TEST_SUITE_P(
                     SuffixCase{"FourByteCharacter", "/n/(\xF0\x9F\x98\x80xy).txt", "   \xF0\x9F\x98\x80xy"},
                     SuffixCase{"MultiByteAtPathStart", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F/a", "   \xC3\xA4\xC3\xB6\xC3\xBC"},
                     SuffixCase{"MultiByteCutByTheEnd", "/n/(a\xC3\xA4", "   a\xC3\xA4"}),
-    [](const testing::TestParamInfo<SuffixCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<SuffixCase>& tested) { return std::string(tested.param.Name); });

@@ -111,7 +111,7 @@ TEST_P(RangeBoundary, NeighboursExactlyWhenSquaredDistanceIsBelowRangeSquared)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RangeBoundary, testing::ValuesIn(RangeCases),
-                         [](const testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<RangeCase>& tested) { return std::string(tested.param.Name); });
 
 TEST(NeighbourDiscovery, ThreeNodesInALine)
 {
@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RandomNetworkCase{"ClusteredRangeZero", Layout::Clustered, 200, 0, 14},
                     RandomNetworkCase{"ClusteredRangeHalf", Layout::Clustered, 300, 0.5, 15},
                     RandomNetworkCase{"UniformNegativeRangeActsAsItsSize", Layout::Uniform, 600, -18, 16}),
-    [](const testing::TestParamInfo<RandomNetworkCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<RandomNetworkCase>& tested) { return std::string(tested.param.Name); });
 
 TEST(NeighbourDiscovery, CopiesCarryTheNeighboursRecordAndItsOwnArray)
 {

@@ -121,7 +121,7 @@ TEST_P(NodeFileReading, AcceptsOrRejectsWithAMessageNamingFileAndFault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NodeFileReading, testing::ValuesIn(ReaderCases),
-                         [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<ReaderCase>& tested) { return std::string(tested.param.Name); });
 
 // The count alone must not decide how much is allocated: a file that claims
 // two billion nodes and holds two pairs is refused without reserving room

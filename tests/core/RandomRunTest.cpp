@@ -79,4 +79,4 @@ INSTANTIATE_TEST_SUITE_P(Networks, RunAgainstReference,
                                          RandomRunCase{"Dense400", 400, 120, 33, true}, RandomRunCase{"VeryDense600", 600, 90, 34, true},
                                          RandomRunCase{"Dense400Other", 400, 120, 35, true}, RandomRunCase{"Medium300Other", 300, 160, 36, true},
                                          RandomRunCase{"Small60", 60, 60, 37, true}, RandomRunCase{"Crowded1500", 1500, 100, 38, true}),
-                         [](const testing::TestParamInfo<RandomRunCase>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<RandomRunCase>& tested) { return std::string(tested.param.Name); });

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{5, {1, 2}}, {6, {2, 3}}, {7, {3, 4}}}, {1, 2}, ""},
         FixtureCase{"OpenChain", "open_chain.txt", Range(0, 120), VerdictReason::OpenChain,
                     {{10, {1, 2}}, {11, {2, 3}}, {12, {3, 4}}, {13, {4, 5}}}, {1, 2}, ""}),
-    [](const testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<FixtureCase>& tested) { return std::string(tested.param.Name); });
 
 TEST(RunDriver, ClosedRingCentreRecordsItsPairsInOrder)
 {

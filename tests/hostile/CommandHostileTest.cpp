@@ -113,7 +113,7 @@ TEST_P(CommandRefusesTest, WithExitStatusOneAndOneShortLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, CommandRefusesTest, ::testing::ValuesIn(RefusedCases),
-                         [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<RefusedCase>& tested) { return std::string(tested.param.Name); });
 
 TEST(CommandHostile, PileFromStandardInputJudgesEveryCentreABoundaryNode)
 {

@@ -81,7 +81,7 @@ TEST_P(CoordinateLimitsTest, NeighboursAreExactAndDrawingCornersDoNotWrap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, CoordinateLimitsTest, ::testing::ValuesIn(LimitCases),
-                         [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<LimitCase>& tested) { return std::string(tested.param.Name); });
 
 // Pairs whose difference wraps to a few pixels in 32 bits lie a whole plane
 // apart: a small fixture for the fault that the corner cases above hide in

@@ -101,6 +101,6 @@ TEST_P(DenseDiscTest, RunRecordsEveryPairAndSelectsAsTheNeighboursImply)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, DenseDiscTest, ::testing::ValuesIn(DiscCases),
-                         [](const ::testing::TestParamInfo<DiscCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<DiscCase>& tested) { return std::string(tested.param.Name); });
 
 }  // namespace

@@ -132,6 +132,6 @@ TEST(HostileText, ControlBytesInABadTokenAreWrittenAsEscapes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, HostileTextTest, ::testing::ValuesIn(TextCases),
-                         [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TextCase>& tested) { return std::string(tested.param.Name); });
 
 }  // namespace

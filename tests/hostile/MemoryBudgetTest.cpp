@@ -92,6 +92,6 @@ TEST_P(MemoryBudgetEdgeTest, BudgetIsTheMostTheArraysMayNeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, MemoryBudgetEdgeTest, ::testing::ValuesIn(BudgetCases),
-                         [](const ::testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<BudgetCase>& tested) { return std::string(tested.param.Name); });
 
 }  // namespace

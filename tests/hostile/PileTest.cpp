@@ -103,6 +103,6 @@ TEST_P(PileTest, EveryNodeNeighboursAllOthersAndEveryCentreIsABoundaryNode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, PileTest, ::testing::ValuesIn(PileCases),
-                         [](const ::testing::TestParamInfo<PileCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<PileCase>& tested) { return std::string(tested.param.Name); });
 
 }  // namespace
