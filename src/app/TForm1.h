@@ -1,27 +1,18 @@
 #pragma once
 
-// The main window.
+// The main window: a thin class over TForm1.ui with the two button handlers.
+// docs/architecture.md tells how it hands the work to the core.
 //
-// Architecture: TForm1 is a thin shell. Its parts and their places come from
-// the Designer file TForm1.ui; the class adds only what a layout file cannot
-// hold (the font's pixel size, the window flags, centring on the first show) and the two button
-// handlers. The handlers hand all work to the core: OpenNetwork for
-// "OpenFile" and DetectBoundaries for "Run", both given the window's one
-// NetworkState and a WindowDisplay, the adapter through which the core draws
-// on Image1, fills ListView1, writes to Memo1, grows the caption and pumps
-// the event loop. The open-file dialog and the error box are reached through
-// replaceable functions (Interactions.h) so that tests can answer them. Each
-// Open makes its own dialog and destroys it as soon as the choice is made:
-// the dialog's name completer reads folders in the background, and a dialog
-// kept for the next Open would let a late folder read pop the completion list
-// up over the window after the dialog had closed, where it ate the next click.
+// Each Open makes its own dialog and destroys it as soon as the choice is
+// made: the dialog's name completer reads folders in the background, and a
+// dialog kept for the next Open would let a late folder read pop the
+// completion list up over the window after the dialog had closed, where it
+// ate the next click.
 //
-// Every handler runs inside a BusyScope: the core pumps events while it works,
-// and a click on either button during that time is ignored. While it works
-// the window shows its rows and drawing once per frame (WindowDisplay); when
-// it ends, with or without an exception, the window shows all of them. An exception that
-// ends a handler is caught there and shown through the error display; what
-// the handler changed before it stays.
+// Every handler runs inside a BusyScope: the core pumps events while it
+// works, and a click on either button during that time is ignored. An
+// exception that ends a handler is caught there and shown through the error
+// display; what the handler changed before it stays.
 
 #include "app/Interactions.h"
 #include "app/WindowDisplay.h"
