@@ -36,7 +36,7 @@ static void DiscoverNeighboursWithCopies(benchmark::State& state)
         DiscoverNeighbours(network, display);
         benchmark::DoNotOptimize(network.DegreeSum);
     }
-    state.counters["links"] = static_cast<double>(network.Neighbours().Capacity());
+    state.counters["links"] = static_cast<double>(network.NeighbourLinks());
     state.counters["bytes_per_link"] = static_cast<double>(sizeof(Node_Attribute));
 }
 BENCHMARK(DiscoverNeighboursWithCopies)->Arg(1500)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

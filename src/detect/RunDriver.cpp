@@ -37,7 +37,7 @@ void MarkNeighbourhood(NetworkState& network, int centre)
 {
     Node_Attribute& node = network.Nodes[centre];
     for (int k = 0; k < node.Degree; ++k) {
-        network.Nodes[node.Neighbours[k].Id].Mark = centre;
+        network.Nodes[node.Neighbours[k]].Mark = centre;
         node.Mark = centre;
     }
 }

@@ -6,14 +6,10 @@
 
 namespace {
 
-// Occurrences of `id` in a neighbour array, which is ascending by Id.
+// Occurrences of `id` in a neighbour array, which is ascending.
 std::size_t CountLinks(const Node_Attribute& node, int id)
 {
-    const Node_Attribute* first = node.Neighbours;
-    const Node_Attribute* last = node.Neighbours + node.Degree;
-    auto less = [](const Node_Attribute& n, int value) { return n.Id < value; };
-    const Node_Attribute* from = std::lower_bound(first, last, id, less);
-    const Node_Attribute* to = std::find_if(from, last, [id](const Node_Attribute& n) { return n.Id != id; });
+    const auto [from, to] = std::equal_range(node.Neighbours, node.Neighbours + node.Degree, id);
     return static_cast<std::size_t>(to - from);
 }
 
@@ -25,10 +21,10 @@ void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& displa
     c.PairTable = network.NewPairTable();
     c.PairCount = 0;
     for (int a = 0; a < c.Degree; ++a) {
-        const int v = c.Neighbours[a].Id;
+        const int v = c.Neighbours[a];
         const Node_Attribute& viaNode = network.Nodes[v];
         for (int b = 0; b < viaNode.Degree; ++b) {
-            const int t = viaNode.Neighbours[b].Id;
+            const int t = viaNode.Neighbours[b];
             if (network.Nodes[t].Mark != -1)
                 continue;
             for (std::size_t n = CountLinks(network.Nodes[t], v); n > 0; --n) {

@@ -4,10 +4,19 @@ void NetworkState::ReplaceNodes(std::unique_ptr<Node_Attribute[]> nodes, int cou
 {
     pairTables_.clear();
     groupTables_.clear();
-    neighbours_.Release();
+    neighbourIds_ = {};
     nodeStorage_ = std::move(nodes);
     Nodes = nodeStorage_.get();
     NodeCount = count;
+}
+
+const int* NetworkState::AdoptNeighbourIds(std::vector<int> ids)
+{
+    neighbourIds_ = std::move(ids);
+    // A network without links still has its (empty) arrays, told apart from
+    // a network whose neighbours were never found.
+    neighbourIds_.reserve(1);
+    return neighbourIds_.data();
 }
 
 std::vector<Pairs>* NetworkState::NewPairTable()

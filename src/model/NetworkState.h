@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/NeighbourArena.h"
 #include "model/NodeAttribute.h"
 
 #include <cstddef>
@@ -30,7 +29,10 @@ public:
 
     // Makes `nodes` the node array, releasing the previous network entirely.
     void ReplaceNodes(std::unique_ptr<Node_Attribute[]> nodes, int count);
-    NeighbourArena& Neighbours() { return neighbours_; }
+    // Makes `ids` the storage of every node's neighbour array, releasing the previous one.
+    const int* AdoptNeighbourIds(std::vector<int> ids);
+    // How many neighbour ids the network holds.
+    std::size_t NeighbourLinks() const { return neighbourIds_.size(); }
 
     // A fresh, empty table for one centre in one run; lives until the run state is reset.
     std::vector<Pairs>* NewPairTable();
@@ -40,7 +42,7 @@ public:
 
 private:
     std::unique_ptr<Node_Attribute[]> nodeStorage_;
-    NeighbourArena neighbours_;
+    std::vector<int> neighbourIds_;
     std::vector<std::unique_ptr<std::vector<Pairs>>> pairTables_;
     std::vector<std::unique_ptr<std::vector<Two_Hop_Set>>> groupTables_;
 };

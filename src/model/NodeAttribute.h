@@ -12,9 +12,10 @@
 // array, one pair table and one group table. Those arrays are owned by the
 // NetworkState that holds the node array, never by a record.
 //
-// Every neighbour array holds full copies of these records, so the record is
-// kept small: the ints stand together (no padding) and each sequence and the
-// text take one pointer while empty, 88 bytes in all.
+// A neighbour array holds the neighbours' ids, ascending: all the detection
+// ever reads of a neighbour is its id, and every mark is made and tested on
+// the record in the node array. The ints stand together (no padding) and each
+// sequence and the text take one pointer while empty, 88 bytes in all.
 struct Node_Attribute {
     int Id = 0;
     int X = 0;
@@ -22,7 +23,7 @@ struct Node_Attribute {
     int Mark = -1;  // -1: unmarked; else the centre that claimed it
     int Degree = 0;
     int PairCount = 0;
-    Node_Attribute* Neighbours = nullptr;  // Degree copies, ascending by Id
+    const int* Neighbours = nullptr;  // the Degree neighbours' ids, ascending
     std::vector<Two_Hop_Set>* GroupTable = nullptr;
     Sequence<Two_Hop_Set> CandidateSets;
     Sequence<Two_Hop_Set> CycleSets;

@@ -4,8 +4,7 @@
 #include "model/NetworkState.h"
 #include "network/DegreeText.h"
 
-// Gives every node its Degree, its array of copies of its neighbours' records
-// (ascending by Id) and the Mark -1, then shows the average degree in the memo
+// Gives every node its Degree, its array of its neighbours' ids (ascending) and the Mark -1, then shows the average degree in the memo
 // and the caption, and returns it. An empty network throws InvalidFloatingPointOperation; one
 // whose neighbour arrays would exceed network.MemoryBudget throws
 // MemoryBudgetExceeded before any node changes.

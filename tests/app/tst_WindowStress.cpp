@@ -181,7 +181,7 @@ private slots:
         for (int open = 1; open <= 20; ++open) {
             test.Open(large_);
             QVERIFY(test.errors.empty());
-            const std::size_t capacity = const_cast<NetworkState&>(test.form.Network()).Neighbours().Capacity();
+            const std::size_t capacity = test.form.Network().NeighbourLinks();
             if (open == 1)
                 links = capacity;
             QCOMPARE(capacity, links);

@@ -24,21 +24,22 @@ AdjacencyNetwork::AdjacencyNetwork(int nodeCount, const std::map<int, std::vecto
     }
 
     state_.ReplaceNodes(std::make_unique<Node_Attribute[]>(static_cast<std::size_t>(nodeCount)), nodeCount);
+    std::vector<int> flat;
+    std::vector<std::size_t> offsets{0};
+    for (const auto& list : lists) {
+        flat.insert(flat.end(), list.begin(), list.end());
+        offsets.push_back(flat.size());
+    }
+    const int* ids = state_.AdoptNeighbourIds(std::move(flat));
     for (int i = 0; i < nodeCount; ++i) {
         Node_Attribute& node = state_.Nodes[i];
+        const auto index = static_cast<std::size_t>(i);
         node.Id = i;
         node.X = 10 * i;
         node.Y = 5 * i;
         node.Mark = -1;
-        node.Degree = static_cast<int>(lists[static_cast<std::size_t>(i)].size());
-        arrays_.push_back(std::make_unique<Node_Attribute[]>(lists[static_cast<std::size_t>(i)].size()));
-        node.Neighbours = arrays_.back().get();
-    }
-    // Copies are made once every record has its Degree and array.
-    for (int i = 0; i < nodeCount; ++i) {
-        const auto& list = lists[static_cast<std::size_t>(i)];
-        for (std::size_t k = 0; k < list.size(); ++k)
-            state_.Nodes[i].Neighbours[k] = state_.Nodes[list[k]];
+        node.Degree = static_cast<int>(lists[index].size());
+        node.Neighbours = ids + offsets[index];
     }
 }
 
@@ -47,6 +48,6 @@ std::vector<int> AdjacencyNetwork::NeighbourIds(int id) const
     std::vector<int> ids;
     const Node_Attribute& node = state_.Nodes[id];
     for (int k = 0; k < node.Degree; ++k)
-        ids.push_back(node.Neighbours[k].Id);
+        ids.push_back(node.Neighbours[k]);
     return ids;
 }

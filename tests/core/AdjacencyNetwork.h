@@ -7,8 +7,8 @@
 #include <vector>
 
 // A network built straight from neighbour lists (node: neighbours), as
-// neighbour discovery would leave it: every node has its Id, its Degree, an
-// array of copies of its neighbours' records and the Mark -1. Nodes without
+// neighbour discovery would leave it: every node has its Id, its Degree, its
+// array of neighbour ids and the Mark -1. Nodes without
 // a list have no neighbours. Node i sits at (10 * i, 5 * i) so that marks
 // drawn for different nodes can be told apart. The lists must be ascending
 // and symmetric; the constructor throws std::invalid_argument otherwise.
@@ -25,5 +25,4 @@ public:
 
 private:
     NetworkState state_;
-    std::vector<std::unique_ptr<Node_Attribute[]>> arrays_;
 };

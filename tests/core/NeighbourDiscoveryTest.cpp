@@ -25,7 +25,7 @@ std::vector<int> NeighbourIds(const Node_Attribute& node)
 {
     std::vector<int> ids;
     for (int k = 0; k < node.Degree; ++k)
-        ids.push_back(node.Neighbours[k].Id);
+        ids.push_back(node.Neighbours[k]);
     return ids;
 }
 
@@ -213,7 +213,7 @@ TEST(NeighbourDiscovery, MemoryBudgetRefusalNamesLinksAndBytesAndChangesNothing)
     LoadNodes(network, {{0, 0}, {10, 0}, {20, 0}}, display);
     DiscoverNeighbours(network, display);
     network.Nodes[0].Mark = 9;
-    const Node_Attribute* array = network.Nodes[1].Neighbours;
+    const int* array = network.Nodes[1].Neighbours;
     display.Clear();
 
     network.CommRange = 25;  // 6 links instead of 4
@@ -228,8 +228,8 @@ TEST(NeighbourDiscovery, MemoryBudgetRefusalNamesLinksAndBytesAndChangesNothing)
         EXPECT_NE(message.find("budget of 1 byte"), std::string::npos) << message;
         needed = NeededBytes(message);
     }
-    // At least the six record copies; the figure named is the threshold.
-    ASSERT_GE(needed, 6 * sizeof(Node_Attribute));
+    // At least the six ids; the figure named is the threshold.
+    ASSERT_GE(needed, 6 * sizeof(int));
     network.MemoryBudget = needed - 1;
     EXPECT_THROW(DiscoverNeighbours(network, display), MemoryBudgetExceeded);
 
@@ -392,15 +392,10 @@ TEST(NeighbourDiscovery, CopiesCarryTheNeighboursRecordAndItsOwnArray)
         ASSERT_EQ(NeighbourIds(node), std::vector<int>(ids.begin(), ids.end()));
         ASSERT_NE(node.Neighbours, nullptr);
         sum += node.Degree;
-        for (int k = 0; k < node.Degree; ++k) {
-            const Node_Attribute& copy = node.Neighbours[k];
-            const Node_Attribute& original = network.Nodes[copy.Id];
-            EXPECT_EQ(copy.X, original.X);
-            EXPECT_EQ(copy.Y, original.Y);
-            EXPECT_EQ(copy.Degree, original.Degree);
-            EXPECT_EQ(copy.Mark, -1);
-            EXPECT_EQ(copy.Neighbours, original.Neighbours);
-            EXPECT_NE(copy.Neighbours, node.Neighbours);
+        EXPECT_EQ(node.Mark, -1);
+        // Each node's array is its own stretch of the one id array, right after the previous node's.
+        if (i + 1 < network.NodeCount) {
+            EXPECT_EQ(network.Nodes[i + 1].Neighbours, node.Neighbours + node.Degree);
         }
     }
     EXPECT_EQ(network.DegreeSum, sum);

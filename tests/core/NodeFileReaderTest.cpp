@@ -226,7 +226,7 @@ TEST(NodeLoading, BadFileLeavesThePreviousNetworkAndDisplayUntouched)
         OpenNetwork(network, good, display);
         network.Nodes[1].Mark = 4;
         Node_Attribute* nodes = network.Nodes;
-        const Node_Attribute* neighbours = network.Nodes[1].Neighbours;
+        const int* neighbours = network.Nodes[1].Neighbours;
         const double degreeSum = network.DegreeSum;
         const auto callsBefore = display.Calls.size();
 
@@ -237,7 +237,7 @@ TEST(NodeLoading, BadFileLeavesThePreviousNetworkAndDisplayUntouched)
         EXPECT_EQ(network.Nodes[1].X, 10);
         EXPECT_EQ(network.Nodes[1].Mark, 4);
         EXPECT_EQ(network.Nodes[1].Neighbours, neighbours);
-        EXPECT_EQ(network.Nodes[1].Neighbours[1].Id, 2);  // the neighbour arrays are still there
+        EXPECT_EQ(network.Nodes[1].Neighbours[1], 2);  // the neighbour arrays are still there
         EXPECT_EQ(display.Calls.size(), callsBefore);
     }
 }

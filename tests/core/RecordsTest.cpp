@@ -1,7 +1,6 @@
 #include "support/RecordingDisplay.h"
 #include "network/NodeLoader.h"
 #include "detect/RunDriver.h"
-#include "model/NeighbourArena.h"
 #include "model/NetworkState.h"
 #include "model/NodeAttribute.h"
 
@@ -20,7 +19,7 @@ Two_Hop_Set Set(int nodeId, std::vector<int> ids, bool visited = false)
 }
 
 // A record with something in every sequence, its text and its pointers.
-Node_Attribute FilledRecord(Node_Attribute* neighbours, std::vector<Pairs>* pairTable, std::vector<Two_Hop_Set>* groupTable)
+Node_Attribute FilledRecord(const int* neighbours, std::vector<Pairs>* pairTable, std::vector<Two_Hop_Set>* groupTable)
 {
     Node_Attribute r;
     r.Id = 7;
@@ -54,8 +53,7 @@ TEST(NodeRecord, DefaultRecordHasEmptySequencesAndText)
 
 TEST(NodeRecord, CopyOwnsItsSequencesAndTextButSharesTheArrays)
 {
-    Node_Attribute neighbours[2];
-    neighbours[0].Id = 1;
+    int neighbours[2] = {1, 4};
     std::vector<Pairs> pairTable{{20, 1}};
     std::vector<Two_Hop_Set> groupTable{Set(20, {1})};
     Node_Attribute source = FilledRecord(neighbours, &pairTable, &groupTable);
@@ -90,9 +88,10 @@ TEST(NodeRecord, CopyOwnsItsSequencesAndTextButSharesTheArrays)
     target.CandidateSets[1].OneHopIds.push_back(8);
     EXPECT_EQ(source.CandidateSets[1].OneHopIds, (std::vector<int>{2, 3}));
 
-    // The neighbour array is one array: a change through either is seen through both.
-    target.Neighbours[0].Id = 5;
-    EXPECT_EQ(source.Neighbours[0].Id, 5);
+    // The neighbour array is one array: a change to it is seen through both.
+    neighbours[0] = 5;
+    EXPECT_EQ(target.Neighbours[0], 5);
+    EXPECT_EQ(source.Neighbours[0], 5);
     target.PairTable->push_back({21, 3});
     EXPECT_EQ(source.PairTable->size(), 2u);
 }
@@ -109,7 +108,7 @@ TEST(NodeRecord, CopyConstructionMatchesAssignment)
 
 TEST(NodeRecord, SelfAssignmentKeepsEveryMember)
 {
-    Node_Attribute neighbours[1];
+    const int neighbours[1] = {3};
     std::vector<Pairs> pairTable;
     std::vector<Two_Hop_Set> groupTable;
     Node_Attribute r = FilledRecord(neighbours, &pairTable, &groupTable);
@@ -198,28 +197,3 @@ TEST(NetworkStateRun, NewTablesAreDistinctAndEmpty)
     EXPECT_NE(groups, network.NewGroupTable());
 }
 
-// Regression: a failed Reserve released the arena's previous block before
-// the new one existed, leaving every neighbour array pointing at unmapped
-// memory; now a failed Reserve keeps the previous block and its copies.
-TEST(NeighbourArenaStorage, FailedReserveKeepsThePreviousCopies)
-{
-    NeighbourArena arena;
-    Node_Attribute source;
-    source.Id = 42;
-    source.ClosingIds = {1, 2};
-    Node_Attribute* slots = arena.Reserve(2);
-    arena.BuildCopy(0, source);
-    arena.BuildCopy(1, source);
-
-    const std::size_t tooMany = SIZE_MAX / sizeof(Node_Attribute);  // the mapping itself fails
-    EXPECT_THROW(arena.Reserve(tooMany), std::bad_alloc);
-    EXPECT_THROW(arena.Reserve(SIZE_MAX), std::bad_alloc);  // the size does not even fit
-    EXPECT_EQ(arena.Capacity(), 2u);
-    EXPECT_EQ(slots[1].Id, 42);
-    EXPECT_EQ(slots[1].ClosingIds, (std::vector<int>{1, 2}));
-
-    Node_Attribute* again = arena.Reserve(1);  // a successful Reserve still replaces it
-    arena.BuildCopy(0, source);
-    EXPECT_EQ(arena.Capacity(), 1u);
-    EXPECT_EQ(again[0].Id, 42);
-}

@@ -45,7 +45,7 @@ void MarkNeighbourhood(AdjacencyNetwork& net, int centre)
     Node_Attribute& c = net.Node(centre);
     c.Mark = centre;
     for (int k = 0; k < c.Degree; ++k)
-        net.Node(c.Neighbours[k].Id).Mark = centre;
+        net.Node(c.Neighbours[k]).Mark = centre;
 }
 
 // Centre 0 with 0: 1, 2, 3; 1: 0, 2, 4; 2: 0, 1, 3, 4, 5; 3: 0, 2, 5, 6; 4: 1, 2; 5: 2, 3; 6: 3.

@@ -40,7 +40,7 @@ bool RecordsCarry(const NetworkState& network, const NeighbourLists& expected)
         if (node.Degree < 0 || static_cast<std::size_t>(node.Degree) != ids.size())
             return false;
         for (std::size_t k = 0; k < ids.size(); ++k)
-            if (node.Neighbours[k].Id != ids[k])
+            if (node.Neighbours[k] != ids[k])
                 return false;
     }
     return true;

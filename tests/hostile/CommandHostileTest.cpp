@@ -197,16 +197,16 @@ TEST(CommandHostile, NodesAtThe32BitLimitsLeaveThePictureUntouched)
 }
 
 // Fault: an allocation that failed (std::bad_alloc) left the command
-// uncaught and it aborted. A pile of 5000 nodes passes the memory budget
-// (half the machine's memory) but its 2.2 GB of neighbour arrays do not fit
-// a 1 GB address space.
+// uncaught and it aborted. A pile of 17,000 nodes passes the memory budget
+// (half the machine's memory) but its 1.16 GB of neighbour ids do not fit a
+// 1 GB address space.
 TEST(CommandHostile, RunningOutOfMemoryEndsWithAMessageNotAnAbort)
 {
 #ifdef TARVOLEN_ADDRESS_SANITIZER
     GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
 #else
     const Folder folder;
-    const std::string path = folder.Write("pile.txt", NodeText(Pile(5000, {50, 50})));
+    const std::string path = folder.Write("pile.txt", NodeText(Pile(17000, {50, 50})));
     const Outcome outcome = RunCapped({"detect", path}, 1024, folder);
     EXPECT_EQ(outcome.Exit, ExitFailure) << outcome.Err;
     EXPECT_EQ(outcome.Err, "tarvolen-cli: " + path + ": not enough memory\n");

@@ -38,7 +38,7 @@ std::vector<int> NeighbourIds(const Node_Attribute& node)
 {
     std::vector<int> ids;
     for (int k = 0; k < node.Degree; ++k)
-        ids.push_back(node.Neighbours[k].Id);
+        ids.push_back(node.Neighbours[k]);
     return ids;
 }
 

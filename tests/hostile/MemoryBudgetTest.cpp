@@ -18,7 +18,7 @@
 namespace {
 
 // What the budget is weighed against: a record copy and an index per link.
-constexpr std::size_t BytesPerLink = sizeof(Node_Attribute) + sizeof(int);
+constexpr std::size_t BytesPerLink = sizeof(int);
 
 TEST(MemoryBudget, PileOfThreeThousandIsRefusedWithItsLinkCountBeforeAllocatingPerLink)
 {
@@ -46,7 +46,7 @@ TEST(MemoryBudget, PileOfThreeThousandIsRefusedWithItsLinkCountBeforeAllocatingP
     EXPECT_NE(message.find("1048576 bytes"), std::string::npos) << message;
     // Counting needs a few arrays of one entry per node; one entry per link is what must not be asked for.
     EXPECT_LT(largest, links * sizeof(int) / 16) << "largest single request: " << largest << " bytes";
-    EXPECT_EQ(network.Neighbours().Capacity(), 0u);
+    EXPECT_EQ(network.NeighbourLinks(), 0u);
     EXPECT_EQ(display.MemoLines().size(), 0u);
 
     // Run on the refused network: no node has an array, none is read.
@@ -84,10 +84,10 @@ TEST_P(MemoryBudgetEdgeTest, BudgetIsTheMostTheArraysMayNeed)
     LoadNodes(network, Pile(10, {0, 0}), display);
     if (c.Accepted) {
         DiscoverNeighbours(network, display);
-        EXPECT_EQ(network.Neighbours().Capacity(), links);
+        EXPECT_EQ(network.NeighbourLinks(), links);
     } else {
         EXPECT_THROW(DiscoverNeighbours(network, display), MemoryBudgetExceeded);
-        EXPECT_EQ(network.Neighbours().Capacity(), 0u);
+        EXPECT_EQ(network.NeighbourLinks(), 0u);
     }
 }
 

@@ -60,14 +60,14 @@ TEST_P(PileTest, EveryNodeNeighboursAllOthersAndEveryCentreIsABoundaryNode)
     LoadNodes(network, Pile(c.Count, c.At), display);
     DiscoverNeighbours(network, display);
 
-    ASSERT_EQ(network.Neighbours().Capacity(), n * (n - 1));
+    ASSERT_EQ(network.NeighbourLinks(), n * (n - 1));
     for (int i = 0; i < c.Count; ++i) {
         const Node_Attribute& node = network.Nodes[i];
         ASSERT_EQ(node.Degree, c.Count - 1) << "node " << i;
         EXPECT_EQ(node.Mark, -1);
         // All the others, ascending: below i, then above it.
         for (int k = 0; k < node.Degree; ++k)
-            ASSERT_EQ(node.Neighbours[k].Id, k < i ? k : k + 1) << "node " << i << ", neighbour " << k;
+            ASSERT_EQ(node.Neighbours[k], k < i ? k : k + 1) << "node " << i << ", neighbour " << k;
     }
     EXPECT_EQ(network.DegreeSum, static_cast<double>(n * (n - 1)));
     const std::string average = std::string(AverageDegreeLabel) + std::to_string(c.Count - 1);
