@@ -149,19 +149,30 @@ private:
 };
 
 // Queries run in cell order, so that nodes tested together are near in
-// memory.
+// memory. Each query writes only its own node's count or list, so the
+// queries are shared among threads in chunks of cells, taken as they come
+// (a pile makes some far costlier than others), and the result does not
+// depend on how many threads there are or which one answers which node.
+constexpr std::int64_t ChunkOfQueries = 512;
+
 template <class Grid>
 std::vector<std::size_t> CountIn(const Grid& grid, double range)
 {
     const WithinRange within(range);
     const Buckets& b = grid.Nodes();
     std::vector<std::size_t> offsets(b.Node.size() + 1, 0);
-    std::vector<int> found;
-    for (std::size_t k = 0; k < b.Node.size(); ++k) {
-        const auto node = static_cast<std::size_t>(b.Node[k]);
-        grid.Neighbours(node, b.Position[k], within, found);
-        offsets[node + 1] = found.size();
-        found.clear();
+    const auto queries = static_cast<std::int64_t>(b.Node.size());
+#pragma omp parallel
+    {
+        std::vector<int> found;
+#pragma omp for schedule(dynamic, ChunkOfQueries)
+        for (std::int64_t k = 0; k < queries; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            const auto node = static_cast<std::size_t>(b.Node[at]);
+            grid.Neighbours(node, b.Position[at], within, found);
+            offsets[node + 1] = found.size();
+            found.clear();
+        }
     }
     for (std::size_t i = 0; i + 1 < offsets.size(); ++i)
         offsets[i + 1] += offsets[i];
@@ -177,13 +188,19 @@ NeighbourLists FillIn(const Grid& grid, double range, std::vector<std::size_t> o
     NeighbourLists lists;
     lists.Ids.resize(offsets.back());
     lists.Offsets = std::move(offsets);
-    std::vector<int> found;
-    for (std::size_t k = 0; k < b.Node.size(); ++k) {
-        const auto node = static_cast<std::size_t>(b.Node[k]);
-        grid.Neighbours(node, b.Position[k], within, found);
-        std::sort(found.begin(), found.end());
-        std::copy(found.begin(), found.end(), lists.Ids.begin() + static_cast<std::ptrdiff_t>(lists.Offsets[node]));
-        found.clear();
+    const auto queries = static_cast<std::int64_t>(b.Node.size());
+#pragma omp parallel
+    {
+        std::vector<int> found;
+#pragma omp for schedule(dynamic, ChunkOfQueries)
+        for (std::int64_t k = 0; k < queries; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            const auto node = static_cast<std::size_t>(b.Node[at]);
+            grid.Neighbours(node, b.Position[at], within, found);
+            std::sort(found.begin(), found.end());
+            std::copy(found.begin(), found.end(), lists.Ids.begin() + static_cast<std::ptrdiff_t>(lists.Offsets[node]));
+            found.clear();
+        }
     }
     return lists;
 }

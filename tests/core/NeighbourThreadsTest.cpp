@@ -1,0 +1,74 @@
+#include "network/NeighbourLists.h"
+
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+// The neighbour search shares its queries among threads; its lists must not
+// depend on how many there are.
+
+namespace {
+
+struct ThreadsCase {
+    std::string Name;
+    int Nodes;
+    int Side;  // positions are uniform in [0, Side)
+    std::uint32_t Seed;
+};
+
+std::vector<NodePosition> Uniform(const ThreadsCase& c)
+{
+    std::mt19937 random(c.Seed);
+    std::uniform_int_distribution<int> coordinate(0, c.Side - 1);
+    std::vector<NodePosition> nodes(static_cast<std::size_t>(c.Nodes));
+    for (NodePosition& p : nodes)
+        p = {coordinate(random), coordinate(random)};
+    return nodes;
+}
+
+// Restores the thread count the process had.
+class ThreadCount {
+public:
+    explicit ThreadCount(int threads) : before_(omp_get_max_threads()) { omp_set_num_threads(threads); }
+    ~ThreadCount() { omp_set_num_threads(before_); }
+    ThreadCount(const ThreadCount&) = delete;
+    ThreadCount& operator=(const ThreadCount&) = delete;
+
+private:
+    int before_;
+};
+
+NeighbourLists SearchWith(int threads, const std::vector<NodePosition>& nodes)
+{
+    const ThreadCount count(threads);
+    return FindNeighbourLists(nodes, 18.0);
+}
+
+class NeighbourThreadsTest : public ::testing::TestWithParam<ThreadsCase> {};
+
+}  // namespace
+
+TEST_P(NeighbourThreadsTest, ListsAreTheSameForAnyNumberOfThreads)
+{
+    const std::vector<NodePosition> nodes = Uniform(GetParam());
+    const NeighbourLists one = SearchWith(1, nodes);
+    ASSERT_GT(one.Links(), 0u);
+    for (const int threads : {2, 3, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const NeighbourLists many = SearchWith(threads, nodes);
+        EXPECT_EQ(many.Offsets, one.Offsets);
+        EXPECT_EQ(many.Ids, one.Ids);
+    }
+}
+
+// Enough nodes for many chunks of queries per thread; a pile-like dense
+// square, where a few chunks cost far more than the others; a sparse field.
+INSTANTIATE_TEST_SUITE_P(Networks, NeighbourThreadsTest,
+                         ::testing::Values(ThreadsCase{"Uniform20000", 20000, 1460, 7},
+                                           ThreadsCase{"Dense3000", 3000, 40, 11},
+                                           ThreadsCase{"Sparse5000", 5000, 20000, 13}),
+                         [](const ::testing::TestParamInfo<ThreadsCase>& tested) { return tested.param.Name; });
