@@ -30,32 +30,86 @@ std::string Printable(std::string_view text)
 }
 
 // A long token is cut in messages: a file may hold megabytes without a separator.
-std::string Quoted(std::string_view token)
+std::string Quoted(std::string_view start, std::size_t length)
 {
     constexpr std::size_t shown = 24;
-    if (token.size() <= shown)
-        return "\"" + Printable(token) + "\"";
-    return "\"" + Printable(token.substr(0, shown)) + "...\" (" + std::to_string(token.size()) + " characters)";
+    if (length <= shown)
+        return "\"" + Printable(start.substr(0, length)) + "\"";
+    return "\"" + Printable(start.substr(0, shown)) + "...\" (" + std::to_string(length) + " characters)";
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One token as it is read, in bounded memory however long it is: its first
+// characters (for messages, and the whole token when it is short) and, for
+// a long one, what decides its value: the sign, whether anything but digits
+// follows it, and the digits after the leading zeros, as far as they matter.
+class Token {
+public:
+    static constexpr std::size_t Kept = 4096;
+
+    void Add(char c)
+    {
+        if (start_.size() < Kept)
+            start_ += c;
+        const bool sign = length_ == 0 && (c == '+' || c == '-');
+        ++length_;
+        if (sign)
+            return;
+        if (!IsDigit(c))
+            nonDigit_ = true;
+        else if (!(significant_.empty() && c == '0') && significant_.size() <= 12)
+            significant_ += c;
+    }
+    bool Empty() const { return length_ == 0; }
+    std::size_t Length() const { return length_; }
+    std::string_view Start() const { return start_; }
+    // The token itself while it is short; for a long one, a short text that
+    // parses to the same value or fails for the same reason.
+    std::string Parsable() const
+    {
+        if (length_ <= Kept)
+            return start_;
+        const std::string sign = start_.front() == '+' || start_.front() == '-' ? start_.substr(0, 1) : "";
+        if (nonDigit_)
+            return sign + "0x";
+        return sign + (significant_.empty() ? "0" : significant_);
+    }
+
+private:
+    std::string start_;
+    std::size_t length_ = 0;
+    bool nonDigit_ = false;
+    std::string significant_;
+};
+
+// The integers of a text in memory, or of a stream read block by block.
 class Tokens {
 public:
     Tokens(std::string_view text, const std::string& name) : text_(text), name_(name) {}
+    Tokens(std::istream& input, const std::string& name) : input_(&input), name_(name) {}
 
     // The next integer, or nothing at the end of the text.
     std::optional<int> Next()
     {
-        while (pos_ < text_.size() && IsSpace(text_[pos_])) {
-            if (text_[pos_] == '\n')
-                ++line_;
+        Token token;
+        for (;;) {
+            if (pos_ == text_.size() && !Refill())
+                break;
+            const char c = text_[pos_];
+            if (IsSpace(c)) {
+                if (!token.Empty())
+                    break;
+                if (c == '\n')
+                    ++line_;
+            } else {
+                token.Add(c);
+            }
             ++pos_;
         }
-        if (pos_ == text_.size())
+        if (token.Empty())
             return std::nullopt;
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && !IsSpace(text_[pos_]))
-            ++pos_;
-        return Parse(text_.substr(start, pos_ - start));
+        return Parse(token);
     }
 
     [[noreturn]] void Fail(const std::string& fault) const
@@ -64,10 +118,31 @@ public:
     }
 
 private:
-    int Parse(std::string_view token) const
+    // Reads no further than a block with a NUL byte: no text file holds one,
+    // and an endless source such as /dev/zero must not be read for ever.
+    // Parsing then stops at the token that holds the NUL, or before it when
+    // the pairs end first.
+    bool Refill()
+    {
+        if (!input_ || lastBlock_ || !*input_)
+            return false;
+        constexpr std::size_t blockSize = std::size_t{1} << 16;
+        block_.resize(blockSize);
+        input_->read(block_.data(), static_cast<std::streamsize>(blockSize));
+        block_.resize(static_cast<std::size_t>(input_->gcount()));
+        if (input_->bad())
+            throw NodeFileError("Cannot read node file " + name_ + ": " + std::strerror(errno));
+        lastBlock_ = block_.find('\0') != std::string::npos;
+        text_ = block_;
+        pos_ = 0;
+        return !block_.empty();
+    }
+
+    int Parse(const Token& token) const
     {
         // from_chars takes a "-" but no "+": drop one "+", and then no sign may follow.
-        std::string_view digits = token;
+        const std::string text = token.Parsable();
+        std::string_view digits = text;
         if (digits.front() == '+') {
             digits.remove_prefix(1);
             if (digits.empty() || digits.front() == '+' || digits.front() == '-')
@@ -82,11 +157,14 @@ private:
         return value;
     }
 
-    [[noreturn]] void FailAt(std::string_view token, const std::string& fault) const
+    [[noreturn]] void FailAt(const Token& token, const std::string& fault) const
     {
-        Fail("line " + std::to_string(line_) + ": " + Quoted(token) + " " + fault);
+        Fail("line " + std::to_string(line_) + ": " + Quoted(token.Start(), token.Length()) + " " + fault);
     }
 
+    std::istream* input_ = nullptr;
+    std::string block_;
+    bool lastBlock_ = false;
     std::string_view text_;
     const std::string& name_;
     std::size_t pos_ = 0;
@@ -95,9 +173,10 @@ private:
 
 }  // namespace
 
-std::vector<NodePosition> ParseNodeText(std::string_view text, const std::string& name)
+namespace {
+
+std::vector<NodePosition> ReadPositions(Tokens& tokens)
 {
-    Tokens tokens(text, name);
     const std::optional<int> count = tokens.Next();
     if (!count)
         tokens.Fail("holds no node count (the file is empty or only white space)");
@@ -123,25 +202,19 @@ std::vector<NodePosition> ParseNodeText(std::string_view text, const std::string
     return nodes;
 }
 
+}  // namespace
+
+std::vector<NodePosition> ParseNodeText(std::string_view text, const std::string& name)
+{
+    Tokens tokens(text, name);
+    return ReadPositions(tokens);
+}
+
 std::vector<NodePosition> ReadNodeStream(std::istream& input, const std::string& name)
 {
-    // Read block by block, and no further than a block with a NUL byte: no
-    // text file holds one, and an endless source such as /dev/zero must not
-    // be read until memory runs out. Parsing then stops at the token that
-    // holds the NUL, or before it when the pairs end first, as it would have.
-    constexpr std::size_t block = std::size_t{1} << 16;
-    std::string text;
-    while (input) {
-        const std::size_t start = text.size();
-        text.resize(start + block);
-        input.read(text.data() + start, static_cast<std::streamsize>(block));
-        text.resize(start + static_cast<std::size_t>(input.gcount()));
-        if (text.find('\0', start) != std::string::npos)
-            break;
-    }
-    if (input.bad())
-        throw NodeFileError("Cannot read node file " + name + ": " + std::strerror(errno));
-    return ParseNodeText(text, name);
+    // Memory grows with the pairs kept, not with the bytes read.
+    Tokens tokens(input, name);
+    return ReadPositions(tokens);
 }
 
 std::vector<NodePosition> ReadNodeFile(const std::string& path)

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <functional>
+#include <istream>
+#include <streambuf>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -98,6 +100,77 @@ TEST(HostileText, EndlessNulBytesAreNotReadToTheEnd)
         largest = probe.Largest();
     }
     EXPECT_LT(largest, std::size_t{1} << 20) << "largest single request: " << largest << " bytes";
+}
+
+namespace {
+
+// A stream of `blanks` spaces and newlines followed by `tail`, made as it is
+// read: a file far larger than anything the test keeps.
+class BlanksThenText : public std::streambuf {
+public:
+    BlanksThenText(std::size_t blanks, std::string tail) : blanks_(blanks), tail_(std::move(tail)) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (blanks_ > 0) {
+            const std::size_t n = std::min(blanks_, chunk_.size());
+            blanks_ -= n;
+            setg(chunk_.data(), chunk_.data(), chunk_.data() + n);
+        } else if (!tailGiven_) {
+            tailGiven_ = true;
+            setg(tail_.data(), tail_.data(), tail_.data() + tail_.size());
+        } else {
+            return traits_type::eof();
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::size_t blanks_;
+    std::string tail_;
+    bool tailGiven_ = false;
+    std::string chunk_ = std::string(4095, ' ') + "\n";
+};
+
+}  // namespace
+
+// Fault: the reader kept every byte it read until the pairs were parsed, so
+// white space alone (a pipe of blanks, say) used up memory. It now keeps only
+// the numbers: 256 MB of blanks cost no large allocation, and the lines are
+// still counted for messages.
+TEST(HostileText, WhiteSpaceIsReadWithoutBeingKept)
+{
+    BlanksThenText source(std::size_t{256} << 20, "2 1 2 3 x");
+    std::istream input(&source);
+    std::size_t largest = 0;
+    std::string message;
+    {
+        const AllocationProbe probe;
+        try {
+            ReadNodeStream(input, "blanks");
+        } catch (const NodeFileError& error) {
+            message = error.what();
+        }
+        largest = probe.Largest();
+    }
+    EXPECT_LT(largest, std::size_t{1} << 20) << "largest single request: " << largest << " bytes";
+    EXPECT_EQ(message, "Node file blanks: line 65537: \"x\" is not a whole decimal number");
+}
+
+// A number after millions of leading zeros is still that number, and the
+// token is not kept whole to find out.
+TEST(HostileText, LongRunOfLeadingZerosKeepsItsValue)
+{
+    const std::string zeros(EightMegabytes, '0');
+    BlanksThenText source(0, "2 " + zeros + "7 -" + zeros + "8 " + zeros + " 3");
+    std::istream input(&source);
+    const std::vector<NodePosition> nodes = ReadNodeStream(input, "zeros");
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0].X, 7);
+    EXPECT_EQ(nodes[0].Y, -8);
+    EXPECT_EQ(nodes[1].X, 0);
+    EXPECT_EQ(nodes[1].Y, 3);
 }
 
 // Fault: the excerpt of a bad token is quoted byte for byte, so a NUL byte in
