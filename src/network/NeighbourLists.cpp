@@ -40,16 +40,58 @@ struct Buckets {
     std::vector<NodePosition> Position;
 };
 
-// Appends the neighbours of node i found among buckets [from, to).
-void TestRange(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
-               const WithinRange& within, std::vector<int>& found)
-{
-    for (std::size_t k = from; k < to; ++k) {
-        const NodePosition& q = b.Position[k];
-        if (static_cast<std::size_t>(b.Node[k]) != i && within(p.X, p.Y, q.X, q.Y))
-            found.push_back(b.Node[k]);
+// The range test for one search. Where every coordinate lies within 2^30 of
+// zero, a squared distance fits 63 bits and the test is integer arithmetic
+// without branches; elsewhere it is the exact test for any coordinates.
+class RangeCheck {
+public:
+    RangeCheck(double range, bool smallCoordinates) : within_(range), fast_(smallCoordinates && within_.Integer()) {}
+
+    bool operator()(const NodePosition& p, const NodePosition& q) const
+    {
+        if (!fast_)
+            return within_(p.X, p.Y, q.X, q.Y);
+        const std::int64_t dx = std::int64_t{p.X} - q.X;
+        const std::int64_t dy = std::int64_t{p.Y} - q.Y;
+        return static_cast<std::uint64_t>(dx * dx + dy * dy) < within_.Limit();
     }
+
+private:
+    WithinRange within_;
+    bool fast_;
+};
+
+bool SmallCoordinates(std::span<const NodePosition> nodes)
+{
+    constexpr int bound = 1 << 30;
+    return std::all_of(nodes.begin(), nodes.end(),
+                       [](const NodePosition& p) { return p.X > -bound && p.X < bound && p.Y > -bound && p.Y < bound; });
 }
+
+// What a query does with the buckets [from, to) around node i: count its
+// neighbours among them, or append them.
+struct CountSink {
+    std::size_t Count = 0;
+    void operator()(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
+                    const RangeCheck& within)
+    {
+        std::size_t count = 0;
+        for (std::size_t k = from; k < to; ++k)
+            count += static_cast<std::size_t>(within(p, b.Position[k]) && static_cast<std::size_t>(b.Node[k]) != i);
+        Count += count;
+    }
+};
+
+struct ListSink {
+    std::vector<int> Found;
+    void operator()(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
+                    const RangeCheck& within)
+    {
+        for (std::size_t k = from; k < to; ++k)
+            if (static_cast<std::size_t>(b.Node[k]) != i && within(p, b.Position[k]))
+                Found.push_back(b.Node[k]);
+    }
+};
 
 // A dense grid over the bounding box, filled by a counting sort: linear in
 // the nodes. The three cells of one row stand together, so each node scans
@@ -73,7 +115,8 @@ public:
         }
     }
 
-    void Neighbours(std::size_t i, const NodePosition& p, const WithinRange& within, std::vector<int>& found) const
+    template <class Sink>
+    void Neighbours(std::size_t i, const NodePosition& p, const RangeCheck& within, Sink& sink) const
     {
         const std::int64_t row = FloorDiv(p.Y, side_) - low_.Row;
         const std::int64_t column = FloorDiv(p.X, side_) - low_.Column;
@@ -82,7 +125,7 @@ public:
         for (std::int64_t r = std::max<std::int64_t>(row - 1, 0); r <= std::min<std::int64_t>(row + 1, rows_ - 1); ++r) {
             const auto from = start_[static_cast<std::size_t>(r * columns_ + first)];
             const auto to = start_[static_cast<std::size_t>(r * columns_ + last + 1)];
-            TestRange(buckets_, from, to, i, p, within, found);
+            sink(buckets_, from, to, i, p, within);
         }
     }
 
@@ -126,14 +169,15 @@ public:
         cells_ = std::move(sorted);
     }
 
-    void Neighbours(std::size_t i, const NodePosition& p, const WithinRange& within, std::vector<int>& found) const
+    template <class Sink>
+    void Neighbours(std::size_t i, const NodePosition& p, const RangeCheck& within, Sink& sink) const
     {
         const Cell home = CellOf(p);
         for (std::int64_t r = home.Row - 1; r <= home.Row + 1; ++r) {
             const auto from = std::lower_bound(cells_.begin(), cells_.end(), Cell{r, home.Column - 1}, Before);
             const auto to = std::upper_bound(from, cells_.end(), Cell{r, home.Column + 1}, Before);
-            TestRange(buckets_, static_cast<std::size_t>(from - cells_.begin()), static_cast<std::size_t>(to - cells_.begin()),
-                      i, p, within, found);
+            sink(buckets_, static_cast<std::size_t>(from - cells_.begin()), static_cast<std::size_t>(to - cells_.begin()), i, p,
+                 within);
         }
     }
 
@@ -156,22 +200,20 @@ private:
 constexpr std::int64_t ChunkOfQueries = 512;
 
 template <class Grid>
-std::vector<std::size_t> CountIn(const Grid& grid, double range)
+std::vector<std::size_t> CountIn(const Grid& grid, const RangeCheck& within)
 {
-    const WithinRange within(range);
     const Buckets& b = grid.Nodes();
     std::vector<std::size_t> offsets(b.Node.size() + 1, 0);
     const auto queries = static_cast<std::int64_t>(b.Node.size());
 #pragma omp parallel
     {
-        std::vector<int> found;
 #pragma omp for schedule(dynamic, ChunkOfQueries)
         for (std::int64_t k = 0; k < queries; ++k) {
             const auto at = static_cast<std::size_t>(k);
             const auto node = static_cast<std::size_t>(b.Node[at]);
-            grid.Neighbours(node, b.Position[at], within, found);
-            offsets[node + 1] = found.size();
-            found.clear();
+            CountSink sink;
+            grid.Neighbours(node, b.Position[at], within, sink);
+            offsets[node + 1] = sink.Count;
         }
     }
     for (std::size_t i = 0; i + 1 < offsets.size(); ++i)
@@ -181,9 +223,8 @@ std::vector<std::size_t> CountIn(const Grid& grid, double range)
 
 // Writes every node's list straight into place: no intermediate copy.
 template <class Grid>
-NeighbourLists FillIn(const Grid& grid, double range, std::vector<std::size_t> offsets)
+NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, std::vector<std::size_t> offsets)
 {
-    const WithinRange within(range);
     const Buckets& b = grid.Nodes();
     NeighbourLists lists;
     lists.Ids.resize(offsets.back());
@@ -191,15 +232,15 @@ NeighbourLists FillIn(const Grid& grid, double range, std::vector<std::size_t> o
     const auto queries = static_cast<std::int64_t>(b.Node.size());
 #pragma omp parallel
     {
-        std::vector<int> found;
+        ListSink sink;
 #pragma omp for schedule(dynamic, ChunkOfQueries)
         for (std::int64_t k = 0; k < queries; ++k) {
             const auto at = static_cast<std::size_t>(k);
             const auto node = static_cast<std::size_t>(b.Node[at]);
-            grid.Neighbours(node, b.Position[at], within, found);
-            std::sort(found.begin(), found.end());
-            std::copy(found.begin(), found.end(), lists.Ids.begin() + static_cast<std::ptrdiff_t>(lists.Offsets[node]));
-            found.clear();
+            grid.Neighbours(node, b.Position[at], within, sink);
+            std::sort(sink.Found.begin(), sink.Found.end());
+            std::copy(sink.Found.begin(), sink.Found.end(), lists.Ids.begin() + static_cast<std::ptrdiff_t>(lists.Offsets[node]));
+            sink.Found.clear();
         }
     }
     return lists;
@@ -209,6 +250,7 @@ NeighbourLists FillIn(const Grid& grid, double range, std::vector<std::size_t> o
 
 struct NeighbourSearch::Grid {
     std::variant<std::monostate, DenseGrid, SparseGrid> Cells;
+    bool SmallCoordinates = true;
 };
 
 NeighbourSearch::NeighbourSearch(std::span<const NodePosition> nodes, double range)
@@ -216,6 +258,7 @@ NeighbourSearch::NeighbourSearch(std::span<const NodePosition> nodes, double ran
 {
     if (nodes.empty())
         return;
+    grid_->SmallCoordinates = SmallCoordinates(nodes);
     const std::int64_t side = CellSide(range);
     Cell low{INT64_MAX, INT64_MAX};
     Cell high{INT64_MIN, INT64_MIN};
@@ -242,7 +285,7 @@ std::vector<std::size_t> NeighbourSearch::CountLinks() const
             if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
                 return {0};
             else
-                return CountIn(cells, range_);
+                return CountIn(cells, RangeCheck(range_, grid_->SmallCoordinates));
         },
         grid_->Cells);
 }
@@ -254,7 +297,7 @@ NeighbourLists NeighbourSearch::Lists(std::vector<std::size_t> offsets) const
             if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
                 return {};
             else
-                return FillIn(cells, range_, std::move(offsets));
+                return FillIn(cells, RangeCheck(range_, grid_->SmallCoordinates), std::move(offsets));
         },
         grid_->Cells);
 }

@@ -48,6 +48,11 @@ class Token {
 public:
     static constexpr std::size_t Kept = 4096;
 
+    void Add(std::string_view piece)
+    {
+        for (const char c : piece)
+            Add(c);
+    }
     void Add(char c)
     {
         if (start_.size() < Kept)
@@ -89,27 +94,38 @@ public:
     Tokens(std::string_view text, const std::string& name) : text_(text), name_(name) {}
     Tokens(std::istream& input, const std::string& name) : input_(&input), name_(name) {}
 
-    // The next integer, or nothing at the end of the text.
+    // The next integer, or nothing at the end of the text. A token that lies
+    // within one block is parsed where it stands; only one that crosses a
+    // block's end, or is too long to keep, goes through a Token.
     std::optional<int> Next()
     {
         Token token;
         for (;;) {
             if (pos_ == text_.size() && !Refill())
                 break;
-            const char c = text_[pos_];
-            if (IsSpace(c)) {
-                if (!token.Empty())
-                    break;
-                if (c == '\n')
-                    ++line_;
-            } else {
-                token.Add(c);
+            if (token.Empty()) {
+                while (pos_ < text_.size() && IsSpace(text_[pos_])) {
+                    if (text_[pos_] == '\n')
+                        ++line_;
+                    ++pos_;
+                }
+                if (pos_ == text_.size())
+                    continue;
             }
-            ++pos_;
+            const std::size_t start = pos_;
+            while (pos_ < text_.size() && !IsSpace(text_[pos_]))
+                ++pos_;
+            const std::string_view piece = text_.substr(start, pos_ - start);
+            const bool complete = pos_ < text_.size() || input_ == nullptr;
+            if (complete && token.Empty() && piece.size() <= Token::Kept)
+                return Parse(piece, piece, piece.size());
+            token.Add(piece);
+            if (complete)
+                break;
         }
         if (token.Empty())
             return std::nullopt;
-        return Parse(token);
+        return Parse(token.Parsable(), token.Start(), token.Length());
     }
 
     [[noreturn]] void Fail(const std::string& fault) const
@@ -138,28 +154,29 @@ private:
         return !block_.empty();
     }
 
-    int Parse(const Token& token) const
+    // `text` is the token, or a short text with its value (Token::Parsable);
+    // messages quote the token's `start` and give its `length`.
+    int Parse(std::string_view text, std::string_view start, std::size_t length) const
     {
         // from_chars takes a "-" but no "+": drop one "+", and then no sign may follow.
-        const std::string text = token.Parsable();
         std::string_view digits = text;
         if (digits.front() == '+') {
             digits.remove_prefix(1);
             if (digits.empty() || digits.front() == '+' || digits.front() == '-')
-                FailAt(token, "is not a whole decimal number");
+                FailAt(start, length, "is not a whole decimal number");
         }
         int value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (error == std::errc::result_out_of_range && end == digits.data() + digits.size())
-            FailAt(token, "is outside the signed 32-bit range");
+            FailAt(start, length, "is outside the signed 32-bit range");
         if (error != std::errc() || end != digits.data() + digits.size())
-            FailAt(token, "is not a whole decimal number");
+            FailAt(start, length, "is not a whole decimal number");
         return value;
     }
 
-    [[noreturn]] void FailAt(const Token& token, const std::string& fault) const
+    [[noreturn]] void FailAt(std::string_view start, std::size_t length, const std::string& fault) const
     {
-        Fail("line " + std::to_string(line_) + ": " + Quoted(token.Start(), token.Length()) + " " + fault);
+        Fail("line " + std::to_string(line_) + ": " + Quoted(start, length) + " " + fault);
     }
 
     std::istream* input_ = nullptr;

@@ -45,6 +45,10 @@ public:
         return d < limit_;
     }
 
+    // Whether d < Limit() decides the test for an integer squared distance d.
+    bool Integer() const { return integer_; }
+    std::uint64_t Limit() const { return limit_; }
+
 private:
     double range_;
     bool integer_ = false;
