@@ -22,7 +22,7 @@ std::size_t MostSharedNeighbour(const std::vector<Two_Hop_Set>& sets, std::size_
     return best;
 }
 
-std::optional<int> SeedCycle(Node_Attribute& centre)
+std::optional<int> SeedCycle(CentreState& centre)
 {
     std::vector<Two_Hop_Set>& sets = centre.CycleSets;
     if (sets.empty())
@@ -56,7 +56,7 @@ std::optional<std::size_t> FirstUnvisitedHolder(const std::vector<Two_Hop_Set>& 
 
 std::string FindCycle(NetworkState& network, int centreId, std::vector<Two_Hop_Set> sets, int target)
 {
-    Node_Attribute& centre = network.Nodes[centreId];
+    CentreState& centre = network.Centre(centreId);
     while (const std::optional<std::size_t> found = FirstUnvisitedHolder(sets, target)) {
         const std::size_t i = *found;
         // The choice is made before the removal, so the target takes part in it.

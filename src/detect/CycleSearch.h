@@ -18,7 +18,7 @@ std::size_t MostSharedNeighbour(const std::vector<Two_Hop_Set>& sets, std::size_
 // marks set 0, takes its most shared id as the first target, copies set 0's
 // list to ClosingIds and removes the target from set 0. Without cycle sets,
 // or with an empty first list, there is no target.
-std::optional<int> SeedCycle(Node_Attribute& centre);
+std::optional<int> SeedCycle(CentreState& centre);
 
 // Walks the sets from `target`: enters the first unvisited set holding the
 // target, removes the target from every set, leaves through the most shared

@@ -12,7 +12,7 @@ bool IsCovered(const Two_Hop_Set& candidate, const std::vector<Two_Hop_Set>& set
 
 void SelectCycleSets(NetworkState& network, int centre)
 {
-    Node_Attribute& c = network.Nodes[centre];
+    CentreState& c = network.Centre(centre);
     SortCandidateSets(c.CandidateSets);
     if (c.CandidateSets.empty())
         return;

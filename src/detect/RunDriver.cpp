@@ -44,14 +44,14 @@ void MarkNeighbourhood(NetworkState& network, int centre)
 
 VerdictReason Decide(NetworkState& network, int centre, std::optional<int> target)
 {
-    const Node_Attribute& node = network.Nodes[centre];
-    if (node.CycleSets.empty())
+    const CentreState& state = network.Centre(centre);
+    if (state.CycleSets.empty())
         return VerdictReason::NoCycleSets;
-    if (node.CycleSets.size() < 4)
+    if (state.CycleSets.size() < 4)
         return VerdictReason::FewerThanFourCycleSets;
     if (!target)
         return VerdictReason::OpenChain;
-    const std::string text = FindCycle(network, node.Id, node.CycleSets, *target);
+    const std::string text = FindCycle(network, network.Nodes[centre].Id, state.CycleSets, *target);
     return text.empty() ? VerdictReason::OpenChain : VerdictReason::ClosedRing;
 }
 
@@ -75,8 +75,8 @@ std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDispla
 
         CentreVerdict verdict{network.Nodes[i].Id, network.Nodes[i].Degree, {}, false, VerdictReason::NoCycleSets};
         if (options.KeepCycleSets)
-            verdict.CycleSets = network.Nodes[i].CycleSets;
-        const std::optional<int> target = SeedCycle(network.Nodes[i]);
+            verdict.CycleSets = network.Centre(i).CycleSets;
+        const std::optional<int> target = SeedCycle(network.Centre(i));
         display.ProcessMessages();
         verdict.Reason = Decide(network, i, target);
         verdict.Boundary = verdict.Reason != VerdictReason::ClosedRing;

@@ -17,11 +17,12 @@ std::size_t CountLinks(const Node_Attribute& node, int id)
 
 void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& display)
 {
-    Node_Attribute& c = network.Nodes[centre];
+    const Node_Attribute& node = network.Nodes[centre];
+    CentreState& c = network.Centre(centre);
     c.PairTable = network.NewPairTable();
     c.PairCount = 0;
-    for (int a = 0; a < c.Degree; ++a) {
-        const int v = c.Neighbours[a];
+    for (int a = 0; a < node.Degree; ++a) {
+        const int v = node.Neighbours[a];
         const Node_Attribute& viaNode = network.Nodes[v];
         for (int b = 0; b < viaNode.Degree; ++b) {
             const int t = viaNode.Neighbours[b];
@@ -39,7 +40,7 @@ void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& displa
 
 void GroupPairs(NetworkState& network, int centre)
 {
-    Node_Attribute& c = network.Nodes[centre];
+    CentreState& c = network.Centre(centre);
     SortPairList(c.PairList);
     c.GroupTable = network.NewGroupTable();
     std::vector<Two_Hop_Set>& groups = *c.GroupTable;

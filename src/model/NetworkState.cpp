@@ -4,6 +4,7 @@ void NetworkState::ReplaceNodes(std::unique_ptr<Node_Attribute[]> nodes, int cou
 {
     pairTables_.clear();
     groupTables_.clear();
+    centres_.clear();
     neighbourIds_ = {};
     nodeStorage_ = std::move(nodes);
     Nodes = nodeStorage_.get();
@@ -29,20 +30,19 @@ std::vector<Two_Hop_Set>* NetworkState::NewGroupTable()
     return groupTables_.emplace_back(std::make_unique<std::vector<Two_Hop_Set>>()).get();
 }
 
+CentreState& NetworkState::Centre(int id)
+{
+    const auto index = static_cast<std::size_t>(id);
+    while (centres_.size() <= index)
+        centres_.emplace_back();
+    return centres_[index];
+}
+
 void NetworkState::ResetRunState()
 {
-    for (int i = 0; Nodes != nullptr && i < NodeCount; ++i) {
-        Node_Attribute& node = Nodes[i];
-        node.Mark = -1;
-        node.PairCount = 0;
-        node.PairTable = nullptr;
-        node.GroupTable = nullptr;
-        node.CandidateSets.clear();
-        node.CycleSets.clear();
-        node.ClosingIds.clear();
-        node.PairList.clear();
-        node.CycleText.clear();
-    }
+    for (int i = 0; Nodes != nullptr && i < NodeCount; ++i)
+        Nodes[i].Mark = -1;
+    centres_.clear();
     pairTables_.clear();
     groupTables_.clear();
 }

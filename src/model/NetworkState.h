@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/CentreState.h"
 #include "model/NodeAttribute.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -37,12 +39,20 @@ public:
     // A fresh, empty table for one centre in one run; lives until the run state is reset.
     std::vector<Pairs>* NewPairTable();
     std::vector<Two_Hop_Set>* NewGroupTable();
-    // Gives every node the state that loading leaves: unmarked, empty lists, no tables.
+    // The Run's state of node `id`, made empty the first time it is asked
+    // for in a run. References stay valid until the run state is reset.
+    CentreState& Centre(int id);
+    // How many nodes have a centre state in this run.
+    std::size_t CentresHeld() const { return centres_.size(); }
+    // Gives every node the state that loading leaves: unmarked, no centre
+    // state, no tables.
     void ResetRunState();
 
 private:
     std::unique_ptr<Node_Attribute[]> nodeStorage_;
     std::vector<int> neighbourIds_;
+    // A deque: growing it for a later centre keeps earlier references valid.
+    std::deque<CentreState> centres_;
     std::vector<std::unique_ptr<std::vector<Pairs>>> pairTables_;
     std::vector<std::unique_ptr<std::vector<Two_Hop_Set>>> groupTables_;
 };

@@ -20,6 +20,7 @@ public:
 
     NetworkState& State() { return state_; }
     Node_Attribute& Node(int id) { return state_.Nodes[id]; }
+    CentreState& Centre(int id) { return state_.Centre(id); }
     // The ids in a node's neighbour array, in array order.
     std::vector<int> NeighbourIds(int id) const;
 

@@ -23,7 +23,7 @@ std::vector<Two_Hop_Set> Sets(const std::vector<std::pair<int, std::vector<int>>
 class CycleSearch : public testing::Test {
 protected:
     AdjacencyNetwork net{1, {}};
-    Node_Attribute& centre = net.Node(0);
+    CentreState& centre = net.Centre(0);
 
     std::string Walk(const std::vector<Two_Hop_Set>& sets, int target)
     {
@@ -99,7 +99,7 @@ TEST_P(NextTarget, IsEntryKOfTheShortenedList)
     for (int id : candidates) {
         SCOPED_TRACE("closing id " + std::to_string(id));
         AdjacencyNetwork net{1, {}};
-        net.Node(0).ClosingIds = {id};
+        net.Centre(0).ClosingIds = {id};
         EXPECT_EQ(FindCycle(net.State(), 0, sets, c.Target), id == c.Next ? "Find Cycle" : "");
     }
 }
@@ -130,14 +130,14 @@ TEST_F(CycleSearch, VisitedSetIsSkippedEvenWhenItHoldsTheTarget)
     EXPECT_EQ(Walk(sets, 1), "Find Cycle");
 
     AdjacencyNetwork other{1, {}};
-    other.Node(0).ClosingIds = {2};
+    other.Centre(0).ClosingIds = {2};
     EXPECT_EQ(FindCycle(other.State(), 0, sets, 1), "");
 
     // Held only by a visited set: the chain ends at once.
     auto onlyVisited = Sets({{20, {1, 2}}});
     onlyVisited[0].Visited = true;
     AdjacencyNetwork third{1, {}};
-    third.Node(0).ClosingIds = {1, 2};
+    third.Centre(0).ClosingIds = {1, 2};
     EXPECT_EQ(FindCycle(third.State(), 0, onlyVisited, 1), "");
 }
 
@@ -252,7 +252,7 @@ TEST(CycleSearchAgainstRecursion, SameAnswerOnRandomSets)
         SCOPED_TRACE("round " + std::to_string(round));
 
         AdjacencyNetwork net{1, {}};
-        Node_Attribute& centre = net.Node(0);
+        CentreState& centre = net.Centre(0);
         ReferenceCentre reference;
         int target = 0;
         if (round % 2 == 0) {
@@ -302,7 +302,7 @@ TEST(CycleSearchDepth, ThousandsOfSetsInOneChain)
     for (bool ring : {true, false}) {
         SCOPED_TRACE(ring ? "ring" : "chain");
         AdjacencyNetwork net{1, {}};
-        Node_Attribute& centre = net.Node(0);
+        CentreState& centre = net.Centre(0);
         centre.CycleSets = LongWalk(5000, ring);
         const std::optional<int> target = SeedCycle(centre);
         ASSERT_TRUE(target.has_value());
@@ -312,7 +312,7 @@ TEST(CycleSearchDepth, ThousandsOfSetsInOneChain)
     // The recursion agrees on a smaller instance of the same shape.
     for (bool ring : {true, false}) {
         AdjacencyNetwork net{1, {}};
-        Node_Attribute& centre = net.Node(0);
+        CentreState& centre = net.Centre(0);
         centre.CycleSets = LongWalk(60, ring);
         const int target = *SeedCycle(centre);
         ReferenceCentre reference{centre.ClosingIds, ""};

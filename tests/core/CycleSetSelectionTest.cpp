@@ -53,11 +53,11 @@ TEST_P(Selection, MostLinksFirstThenEveryCandidateNotCovered)
 {
     const SelectionCase& c = GetParam();
     AdjacencyNetwork net{1, {}};
-    net.Node(0).CandidateSets = Build(c.Candidates);
+    net.Centre(0).CandidateSets = Build(c.Candidates);
     SelectCycleSets(net.State(), 0);
-    EXPECT_EQ(Rows(net.Node(0).CycleSets), c.CycleSets);
+    EXPECT_EQ(Rows(net.Centre(0).CycleSets), c.CycleSets);
     std::vector<int> order;
-    for (const Two_Hop_Set& s : net.Node(0).CandidateSets)
+    for (const Two_Hop_Set& s : net.Centre(0).CandidateSets)
         order.push_back(s.NodeId);
     EXPECT_EQ(order, c.CandidateOrder);
 }
@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Selection, NoCandidatesLeavesCycleSetsAsTheyWere)
 {
     AdjacencyNetwork net{1, {}};
-    net.Node(0).CycleSets = Build({{9, {1, 2}, 2}});
+    net.Centre(0).CycleSets = Build({{9, {1, 2}, 2}});
     SelectCycleSets(net.State(), 0);
-    EXPECT_EQ(Rows(net.Node(0).CycleSets), (std::vector<SetRow>{{9, {1, 2}, 2}}));
+    EXPECT_EQ(Rows(net.Centre(0).CycleSets), (std::vector<SetRow>{{9, {1, 2}, 2}}));
 }
 
 TEST(Selection, IsCoveredByAnyOneSet)

@@ -248,21 +248,15 @@ TEST(NodeLoading, OpenAfterARunGivesFreshRecordsDrawnInBlackAgain)
     RecordingDisplay display;
     OpenNetwork(network, FixturePath("closed_ring.txt"), display);
     DetectBoundaries(network, display);
-    ASSERT_EQ(network.Nodes[0].CycleText, "Find Cycle");
+    ASSERT_EQ(network.Centre(0).CycleText, "Find Cycle");
 
     display.Clear();
     OpenNetwork(network, FixturePath("closed_ring.txt"), display);
     ASSERT_EQ(network.NodeCount, 121);
-    for (int i = 0; i < network.NodeCount; ++i) {
-        SCOPED_TRACE(i);
-        const Node_Attribute& node = network.Nodes[i];
-        EXPECT_EQ(node.Mark, -1);
-        EXPECT_TRUE(node.PairList.empty());
-        EXPECT_TRUE(node.CandidateSets.empty());
-        EXPECT_TRUE(node.CycleSets.empty());
-        EXPECT_TRUE(node.ClosingIds.empty());
-        EXPECT_TRUE(node.CycleText.empty());
-    }
+    // The Run's pairs, groups, sets and texts went with the old network.
+    EXPECT_EQ(network.CentresHeld(), 0u);
+    for (int i = 0; i < network.NodeCount; ++i)
+        EXPECT_EQ(network.Nodes[i].Mark, -1) << i;
     const auto ellipses = display.Ellipses();
     ASSERT_EQ(ellipses.size(), 121u);
     for (const auto& e : ellipses) {

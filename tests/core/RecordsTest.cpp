@@ -18,46 +18,44 @@ Two_Hop_Set Set(int nodeId, std::vector<int> ids, bool visited = false)
     return {nodeId, static_cast<int>(ids.size()), std::move(ids), visited};
 }
 
-// A record with something in every sequence, its text and its pointers.
-Node_Attribute FilledRecord(const int* neighbours, std::vector<Pairs>* pairTable, std::vector<Two_Hop_Set>* groupTable)
+// A centre state with something in every sequence, its text and its pointers.
+CentreState FilledCentre(std::vector<Pairs>* pairTable, std::vector<Two_Hop_Set>* groupTable)
 {
-    Node_Attribute r;
-    r.Id = 7;
-    r.X = 70;
-    r.Y = -35;
-    r.Neighbours = neighbours;
-    r.Mark = 3;
-    r.Degree = 2;
-    r.PairCount = 2;
-    r.GroupTable = groupTable;
-    r.CandidateSets = {Set(20, {1, 2, 4}), Set(21, {2, 3})};
-    r.CycleSets = {Set(30, {1, 2}, true), Set(31, {5, 6}, true)};
-    r.ClosingIds = {1, 2};
-    r.PairTable = pairTable;
-    r.PairList = {{20, 1}, {20, 2}};
-    r.CycleText = "Find Cycle";
-    return r;
+    CentreState c;
+    c.PairCount = 2;
+    c.GroupTable = groupTable;
+    c.CandidateSets = {Set(20, {1, 2, 4}), Set(21, {2, 3})};
+    c.CycleSets = {Set(30, {1, 2}, true), Set(31, {5, 6}, true)};
+    c.ClosingIds = {1, 2};
+    c.PairTable = pairTable;
+    c.PairList = {{20, 1}, {20, 2}};
+    c.CycleText = "Find Cycle";
+    return c;
 }
 
 }  // namespace
 
-TEST(NodeRecord, DefaultRecordHasEmptySequencesAndText)
+TEST(NodeRecord, DefaultCentreStateHasEmptySequencesAndText)
 {
-    const Node_Attribute r;
-    EXPECT_TRUE(r.CandidateSets.empty());
-    EXPECT_TRUE(r.CycleSets.empty());
-    EXPECT_TRUE(r.ClosingIds.empty());
-    EXPECT_TRUE(r.PairList.empty());
-    EXPECT_TRUE(r.CycleText.empty());
+    const CentreState c;
+    EXPECT_TRUE(c.CandidateSets.empty());
+    EXPECT_TRUE(c.CycleSets.empty());
+    EXPECT_TRUE(c.ClosingIds.empty());
+    EXPECT_TRUE(c.PairList.empty());
+    EXPECT_TRUE(c.CycleText.empty());
 }
 
-TEST(NodeRecord, CopyOwnsItsSequencesAndTextButSharesTheArrays)
+// The node array holds a million records for a large network: each is the
+// ints and one pointer to its neighbour ids, nothing else.
+TEST(NodeRecord, RecordIsFiveIntsAndAPointer)
+{
+    EXPECT_EQ(sizeof(Node_Attribute), 5 * sizeof(int) + sizeof(int) + sizeof(const int*));
+}
+
+TEST(NodeRecord, CopySharesTheNeighbourArray)
 {
     int neighbours[2] = {1, 4};
-    std::vector<Pairs> pairTable{{20, 1}};
-    std::vector<Two_Hop_Set> groupTable{Set(20, {1})};
-    Node_Attribute source = FilledRecord(neighbours, &pairTable, &groupTable);
-
+    Node_Attribute source{7, 70, -35, 3, 2, neighbours};
     Node_Attribute target;
     target = source;
     EXPECT_EQ(target.Id, 7);
@@ -65,8 +63,21 @@ TEST(NodeRecord, CopyOwnsItsSequencesAndTextButSharesTheArrays)
     EXPECT_EQ(target.Y, -35);
     EXPECT_EQ(target.Mark, 3);
     EXPECT_EQ(target.Degree, 2);
+    // The neighbour array is one array: a change to it is seen through both.
+    neighbours[0] = 5;
+    EXPECT_EQ(target.Neighbours[0], 5);
+    EXPECT_EQ(source.Neighbours[0], 5);
+}
+
+TEST(NodeRecord, CentreCopyOwnsItsSequencesAndTextButSharesTheTables)
+{
+    std::vector<Pairs> pairTable{{20, 1}};
+    std::vector<Two_Hop_Set> groupTable{Set(20, {1})};
+    CentreState source = FilledCentre(&pairTable, &groupTable);
+
+    CentreState target;
+    target = source;
     EXPECT_EQ(target.PairCount, 2);
-    EXPECT_EQ(target.Neighbours, neighbours);
     EXPECT_EQ(target.PairTable, &pairTable);
     EXPECT_EQ(target.GroupTable, &groupTable);
 
@@ -88,44 +99,38 @@ TEST(NodeRecord, CopyOwnsItsSequencesAndTextButSharesTheArrays)
     target.CandidateSets[1].OneHopIds.push_back(8);
     EXPECT_EQ(source.CandidateSets[1].OneHopIds, (std::vector<int>{2, 3}));
 
-    // The neighbour array is one array: a change to it is seen through both.
-    neighbours[0] = 5;
-    EXPECT_EQ(target.Neighbours[0], 5);
-    EXPECT_EQ(source.Neighbours[0], 5);
+    // The tables are shared.
     target.PairTable->push_back({21, 3});
     EXPECT_EQ(source.PairTable->size(), 2u);
 }
 
-TEST(NodeRecord, CopyConstructionMatchesAssignment)
+TEST(NodeRecord, CentreCopyConstructionMatchesAssignment)
 {
     std::vector<Pairs> pairTable;
-    Node_Attribute source = FilledRecord(nullptr, &pairTable, nullptr);
-    Node_Attribute copy(source);
+    CentreState source = FilledCentre(&pairTable, nullptr);
+    CentreState copy(source);
     source.CycleSets.clear();
     EXPECT_EQ(copy.CycleSets.size(), 2u);
     EXPECT_EQ(copy.PairTable, &pairTable);
 }
 
-TEST(NodeRecord, SelfAssignmentKeepsEveryMember)
+TEST(NodeRecord, CentreSelfAssignmentKeepsEveryMember)
 {
-    const int neighbours[1] = {3};
     std::vector<Pairs> pairTable;
     std::vector<Two_Hop_Set> groupTable;
-    Node_Attribute r = FilledRecord(neighbours, &pairTable, &groupTable);
-    const Node_Attribute& alias = r;
-    r = alias;
-    EXPECT_EQ(r.Id, 7);
-    EXPECT_EQ(r.Neighbours, neighbours);
-    EXPECT_EQ(r.PairTable, &pairTable);
-    EXPECT_EQ(r.GroupTable, &groupTable);
-    ASSERT_EQ(r.CandidateSets.size(), 2u);
-    EXPECT_EQ(r.CandidateSets[0].OneHopIds, (std::vector<int>{1, 2, 4}));
-    ASSERT_EQ(r.CycleSets.size(), 2u);
-    EXPECT_EQ(r.CycleSets[1].NodeId, 31);
-    EXPECT_EQ(r.ClosingIds, (std::vector<int>{1, 2}));
-    ASSERT_EQ(r.PairList.size(), 2u);
-    EXPECT_EQ(r.PairList[0].TwoHopId, 20);
-    EXPECT_EQ(r.CycleText, "Find Cycle");
+    CentreState c = FilledCentre(&pairTable, &groupTable);
+    const CentreState& alias = c;
+    c = alias;
+    EXPECT_EQ(c.PairTable, &pairTable);
+    EXPECT_EQ(c.GroupTable, &groupTable);
+    ASSERT_EQ(c.CandidateSets.size(), 2u);
+    EXPECT_EQ(c.CandidateSets[0].OneHopIds, (std::vector<int>{1, 2, 4}));
+    ASSERT_EQ(c.CycleSets.size(), 2u);
+    EXPECT_EQ(c.CycleSets[1].NodeId, 31);
+    EXPECT_EQ(c.ClosingIds, (std::vector<int>{1, 2}));
+    ASSERT_EQ(c.PairList.size(), 2u);
+    EXPECT_EQ(c.PairList[0].TwoHopId, 20);
+    EXPECT_EQ(c.CycleText, "Find Cycle");
 }
 
 TEST(TwoHopSetRecord, CopyIsDeep)
@@ -153,33 +158,35 @@ TEST(NetworkStateRun, ResetRunStateGivesTheStateLoadingLeaves)
     RecordingDisplay display;
     LoadNodes(network, {{0, 0}, {10, 0}, {20, 0}}, display);
     for (int i = 0; i < network.NodeCount; ++i) {
-        Node_Attribute& node = network.Nodes[i];
-        node.Mark = 2;
-        node.PairTable = network.NewPairTable();
-        node.PairTable->push_back({4, 1});
-        node.PairCount = 1;
-        node.PairList.push_back({4, 1});
-        node.GroupTable = network.NewGroupTable();
-        node.CandidateSets.push_back(Set(4, {1, 2}));
-        node.CycleSets.push_back(Set(4, {1, 2}));
-        node.ClosingIds = {1, 2};
-        node.CycleText = "Find Cycle";
+        network.Nodes[i].Mark = 2;
+        CentreState& c = network.Centre(i);
+        c.PairTable = network.NewPairTable();
+        c.PairTable->push_back({4, 1});
+        c.PairCount = 1;
+        c.PairList.push_back({4, 1});
+        c.GroupTable = network.NewGroupTable();
+        c.CandidateSets.push_back(Set(4, {1, 2}));
+        c.CycleSets.push_back(Set(4, {1, 2}));
+        c.ClosingIds = {1, 2};
+        c.CycleText = "Find Cycle";
     }
     network.ResetRunState();
+    EXPECT_EQ(network.CentresHeld(), 0u);
     for (int i = 0; i < network.NodeCount; ++i) {
         SCOPED_TRACE(i);
         const Node_Attribute& node = network.Nodes[i];
         EXPECT_EQ(node.Id, i);
         EXPECT_EQ(node.X, 10 * i);
         EXPECT_EQ(node.Mark, -1);
-        EXPECT_EQ(node.PairCount, 0);
-        EXPECT_EQ(node.PairTable, nullptr);
-        EXPECT_EQ(node.GroupTable, nullptr);
-        EXPECT_TRUE(node.PairList.empty());
-        EXPECT_TRUE(node.CandidateSets.empty());
-        EXPECT_TRUE(node.CycleSets.empty());
-        EXPECT_TRUE(node.ClosingIds.empty());
-        EXPECT_TRUE(node.CycleText.empty());
+        const CentreState& c = network.Centre(i);
+        EXPECT_EQ(c.PairCount, 0);
+        EXPECT_EQ(c.PairTable, nullptr);
+        EXPECT_EQ(c.GroupTable, nullptr);
+        EXPECT_TRUE(c.PairList.empty());
+        EXPECT_TRUE(c.CandidateSets.empty());
+        EXPECT_TRUE(c.CycleSets.empty());
+        EXPECT_TRUE(c.ClosingIds.empty());
+        EXPECT_TRUE(c.CycleText.empty());
     }
 }
 

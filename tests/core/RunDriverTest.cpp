@@ -114,7 +114,7 @@ TEST_P(RunOnFixture, JudgesTheFirst121NodesAndMarksTheBoundary)
 
     EXPECT_EQ(verdicts[0].Reason, c.CentreZero);
     EXPECT_EQ(SetLists(verdicts[0].CycleSets), c.CentreZeroSets);
-    const Node_Attribute& zero = network.Nodes[0];
+    const CentreState& zero = network.Centre(0);
     EXPECT_EQ(zero.ClosingIds, c.CentreZeroClosingIds);
     EXPECT_EQ(zero.CycleText, c.CentreZeroText);
 }
@@ -139,14 +139,14 @@ TEST(RunDriver, ClosedRingCentreRecordsItsPairsInOrder)
     OpenNetwork(network, FixturePath("closed_ring.txt"), display);
     DetectBoundaries(network, display);
     std::vector<std::pair<int, int>> pairs;
-    for (const Pairs& p : network.Nodes[0].PairList)
+    for (const Pairs& p : network.Centre(0).PairList)
         pairs.emplace_back(p.TwoHopId, p.OneHopId);
     // Recorded as (5,1), (8,1), (5,2), (6,2), (6,3), (7,3), (7,4), (8,4), then ordered by two-hop node.
     EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{5, 1}, {5, 2}, {6, 2}, {6, 3}, {7, 3}, {7, 4}, {8, 1}, {8, 4}}));
-    EXPECT_EQ(network.Nodes[0].CycleSets[0].OneHopIds, (std::vector<int>{2}));  // the seed took 1 out
+    EXPECT_EQ(network.Centre(0).CycleSets[0].OneHopIds, (std::vector<int>{2}));  // the seed took 1 out
     for (int i = 1; i <= 8; ++i) {
-        EXPECT_TRUE(network.Nodes[i].PairList.empty()) << i;
-        EXPECT_TRUE(network.Nodes[i].CycleSets.empty()) << i;
+        EXPECT_TRUE(network.Centre(i).PairList.empty()) << i;
+        EXPECT_TRUE(network.Centre(i).CycleSets.empty()) << i;
     }
 }
 
@@ -161,9 +161,9 @@ TEST(RunDriver, MarksAccumulateAcrossCentres)
     EXPECT_EQ(net.Node(1).Mark, 1);
     EXPECT_EQ(net.Node(7).Mark, 1);
     // Centre 0 reached 7 through 5; centre 1 finds 5 already claimed by 0.
-    ASSERT_EQ(net.Node(0).PairList.size(), 1u);
-    EXPECT_EQ(net.Node(0).PairList[0].TwoHopId, 7);
-    EXPECT_TRUE(net.Node(1).PairList.empty());
+    ASSERT_EQ(net.Centre(0).PairList.size(), 1u);
+    EXPECT_EQ(net.Centre(0).PairList[0].TwoHopId, 7);
+    EXPECT_TRUE(net.Centre(1).PairList.empty());
 }
 
 TEST(RunDriver, NodeWithoutNeighboursIsListedLeftUnmarkedAndDrawnAsBoundary)
@@ -243,8 +243,8 @@ TEST(RunDriver, RepeatedRunDecidesAsTheFirst)
         std::vector<int> firstMarks;
         for (int i = 0; i < network.NodeCount; ++i)
             firstMarks.push_back(network.Nodes[i].Mark);
-        const auto zeroSets = SetLists(network.Nodes[0].CycleSets);
-        const auto zeroPairs = network.Nodes[0].PairList.size();
+        const auto zeroSets = SetLists(network.Centre(0).CycleSets);
+        const auto zeroPairs = network.Centre(0).PairList.size();
 
         display.Clear();
         const auto second = DetectBoundaries(network, display, {RunCentres, true});
@@ -260,8 +260,8 @@ TEST(RunDriver, RepeatedRunDecidesAsTheFirst)
         EXPECT_EQ(MarkedIds(display, network), std::set<int>(firstBoundary.begin(), firstBoundary.end()));
         for (int i = 0; i < network.NodeCount; ++i)
             EXPECT_EQ(network.Nodes[i].Mark, firstMarks[i]) << i;
-        EXPECT_EQ(SetLists(network.Nodes[0].CycleSets), zeroSets);
-        EXPECT_EQ(network.Nodes[0].PairList.size(), zeroPairs);
+        EXPECT_EQ(SetLists(network.Centre(0).CycleSets), zeroSets);
+        EXPECT_EQ(network.Centre(0).PairList.size(), zeroPairs);
     }
 }
 
@@ -273,11 +273,11 @@ TEST(RunDriver, LeftoverTextAndMarksDoNotDecide)
     OpenNetwork(network, FixturePath("three_sets.txt"), display);
     for (int i = 0; i < network.NodeCount; ++i) {
         network.Nodes[i].Mark = 0;
-        network.Nodes[i].CycleText = "Find Cycle";
+        network.Centre(i).CycleText = "Find Cycle";
     }
     const auto verdicts = DetectBoundaries(network, display);
     EXPECT_TRUE(verdicts[0].Boundary);
-    EXPECT_EQ(SetLists(network.Nodes[0].CycleSets), (std::vector<std::pair<int, std::vector<int>>>{{5, {1}}, {6, {2, 3}}, {7, {3, 4}}}));
+    EXPECT_EQ(SetLists(network.Centre(0).CycleSets), (std::vector<std::pair<int, std::vector<int>>>{{5, {1}}, {6, {2, 3}}, {7, {3, 4}}}));
 
     NetworkState ring;
     OpenNetwork(ring, FixturePath("closed_ring.txt"), display);
@@ -311,8 +311,8 @@ TEST(RunDriver, DenseCentreWithThousandsOfCycleSets)
     RecordingDisplay display;
     const auto verdicts = DetectBoundaries(net.State(), display, {RunCentres, true});
     ASSERT_EQ(verdicts.size(), 121u);
-    EXPECT_EQ(net.Node(0).PairCount, 2 * neighbours);
-    EXPECT_EQ(net.Node(0).CandidateSets.size(), static_cast<std::size_t>(neighbours));
+    EXPECT_EQ(net.Centre(0).PairCount, 2 * neighbours);
+    EXPECT_EQ(net.Centre(0).CandidateSets.size(), static_cast<std::size_t>(neighbours));
     EXPECT_EQ(verdicts[0].CycleSets.size(), static_cast<std::size_t>(neighbours));
     EXPECT_EQ(verdicts[0].Reason, VerdictReason::ClosedRing);
     EXPECT_FALSE(verdicts[0].Boundary);

@@ -62,7 +62,7 @@ TEST_F(PairsAndGroups, CentreWithThreeNeighboursRecordsEveryLinkToAnUnmarkedNode
 {
     MarkNeighbourhood(net, 0);
     RecordTwoHopPairs(net.State(), 0, display);
-    const Node_Attribute& c = net.Node(0);
+    const CentreState& c = net.Centre(0);
     const PairIds expected{{4, 1}, {4, 2}, {5, 2}, {5, 3}, {6, 3}};
     EXPECT_EQ(Ids(c.PairList), expected);
     EXPECT_EQ(c.PairCount, 5);
@@ -85,7 +85,7 @@ TEST_F(PairsAndGroups, NodeMarkedByAnEarlierCentreIsNeverATwoHopNode)
     MarkNeighbourhood(net, 0);
     RecordTwoHopPairs(net.State(), 0, display);
     GroupPairs(net.State(), 0);
-    const Node_Attribute& c = net.Node(0);
+    const CentreState& c = net.Centre(0);
     EXPECT_EQ(Ids(c.PairList), (PairIds{{4, 1}, {4, 2}, {6, 3}}));
     EXPECT_EQ(c.PairCount, 3);
     EXPECT_EQ(Groups(c.CandidateSets), (std::vector<Group>{{4, 2, {1, 2}}}));
@@ -98,7 +98,7 @@ TEST_F(PairsAndGroups, CentreWhoseTwoHopNodesAreAllMarkedRecordsNothing)
     MarkNeighbourhood(net, 0);
     RecordTwoHopPairs(net.State(), 0, display);
     GroupPairs(net.State(), 0);
-    const Node_Attribute& c = net.Node(0);
+    const CentreState& c = net.Centre(0);
     EXPECT_TRUE(c.PairList.empty());
     EXPECT_EQ(c.PairCount, 0);
     EXPECT_TRUE(c.GroupTable->empty());
@@ -111,8 +111,8 @@ TEST_F(PairsAndGroups, CentreWithoutNeighboursRecordsNothing)
     AdjacencyNetwork lone{3, {{1, {2}}, {2, {1}}}};
     RecordTwoHopPairs(lone.State(), 0, display);
     GroupPairs(lone.State(), 0);
-    EXPECT_EQ(lone.Node(0).PairCount, 0);
-    EXPECT_TRUE(lone.Node(0).CandidateSets.empty());
+    EXPECT_EQ(lone.Centre(0).PairCount, 0);
+    EXPECT_TRUE(lone.Centre(0).CandidateSets.empty());
 }
 
 TEST(PairsAndGroupsFolding, PairsOfOneNodeRecordedFarApartEndInOneGroup)
@@ -122,7 +122,7 @@ TEST(PairsAndGroupsFolding, PairsOfOneNodeRecordedFarApartEndInOneGroup)
     RecordingDisplay display;
     MarkNeighbourhood(net, 0);
     RecordTwoHopPairs(net.State(), 0, display);
-    const Node_Attribute& c = net.Node(0);
+    const CentreState& c = net.Centre(0);
     EXPECT_EQ(Ids(c.PairList), (PairIds{{9, 1}, {4, 2}, {9, 3}}));
     GroupPairs(net.State(), 0);
     EXPECT_EQ(Ids(c.PairList), (PairIds{{4, 2}, {9, 1}, {9, 3}}));
@@ -133,7 +133,7 @@ TEST(PairsAndGroupsFolding, PairsOfOneNodeRecordedFarApartEndInOneGroup)
 TEST(PairsAndGroupsFolding, GroupListIsAscendingWhateverTheRecordingOrder)
 {
     AdjacencyNetwork net{1, {}};
-    Node_Attribute& c = net.Node(0);
+    CentreState& c = net.Centre(0);
     c.PairList = {{7, 3}, {2, 9}, {7, 1}, {7, 2}, {2, 4}};
     GroupPairs(net.State(), 0);
     EXPECT_EQ(Groups(*c.GroupTable), (std::vector<Group>{{2, 2, {4, 9}}, {7, 3, {1, 2, 3}}}));
@@ -144,7 +144,7 @@ TEST(PairsAndGroupsFolding, TwoHopNodeZeroOpensTheFirstGroup)
 {
     // The group of node 0 must not be taken for a continuation of "no group yet".
     AdjacencyNetwork net{1, {}};
-    Node_Attribute& c = net.Node(0);
+    CentreState& c = net.Centre(0);
     c.PairList = {{0, 5}, {0, 6}, {1, 5}};
     GroupPairs(net.State(), 0);
     EXPECT_EQ(Groups(*c.GroupTable), (std::vector<Group>{{0, 2, {5, 6}}, {1, 1, {5}}}));
@@ -181,7 +181,7 @@ TEST(PairsAndGroupsFolding, DenseCentreKeepsEveryPair)
     RecordTwoHopPairs(net.State(), 0, display);
     GroupPairs(net.State(), 0);
 
-    const Node_Attribute& c = net.Node(0);
+    const CentreState& c = net.Centre(0);
     ASSERT_GT(expectedPairs, 100u);
     EXPECT_EQ(static_cast<std::size_t>(c.PairCount), expectedPairs);
     EXPECT_EQ(c.PairList.size(), expectedPairs);

@@ -68,9 +68,9 @@ TEST_P(DenseDiscTest, RunRecordsEveryPairAndSelectsAsTheNeighboursImply)
     const std::vector<CentreVerdict> verdicts = DetectBoundaries(network, display, RunOptions{RunCentres, true});
 
     // Every link of centre 0 to an unclaimed node was recorded and grouped.
-    EXPECT_EQ(static_cast<std::size_t>(network.Nodes[0].PairCount), PairsOf(groups[0]));
-    EXPECT_EQ(network.Nodes[0].PairList.size(), PairsOf(groups[0]));
-    EXPECT_EQ(network.Nodes[0].CandidateSets.size(), CandidatesOf(groups[0]));
+    EXPECT_EQ(static_cast<std::size_t>(network.Centre(0).PairCount), PairsOf(groups[0]));
+    EXPECT_EQ(network.Centre(0).PairList.size(), PairsOf(groups[0]));
+    EXPECT_EQ(network.Centre(0).CandidateSets.size(), CandidatesOf(groups[0]));
     ExpectRunConsistent(neighbours, groups, verdicts);
     ASSERT_EQ(verdicts.size(), static_cast<std::size_t>(RunCentres));
     // The cycle search ran on the big selections: centre 0 has dozens of sets.
