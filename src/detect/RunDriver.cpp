@@ -64,12 +64,13 @@ std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDispla
         return verdicts;
     network.ResetRunState();
     const int centres = std::min(options.Centres, network.NodeCount);
+    std::vector<char> exhausted(static_cast<std::size_t>(network.NodeCount), 0);
     for (int i = 0; i < centres; ++i) {
         display.ProcessMessages();
         display.AddMemoLine("Click Point " + std::to_string(network.Nodes[i].Id));
         MarkNeighbourhood(network, i);
         display.ProcessMessages();
-        RecordTwoHopPairs(network, i, display);
+        RecordTwoHopPairs(network, i, display, &exhausted);
         GroupPairs(network, i);
         SelectCycleSets(network, i);
 

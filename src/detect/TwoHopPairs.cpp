@@ -15,7 +15,7 @@ std::size_t CountLinks(const Node_Attribute& node, int id)
 
 }  // namespace
 
-void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& display)
+void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& display, std::vector<char>* exhausted)
 {
     const Node_Attribute& node = network.Nodes[centre];
     CentreState& c = network.Centre(centre);
@@ -23,11 +23,16 @@ void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& displa
     c.PairCount = 0;
     for (int a = 0; a < node.Degree; ++a) {
         const int v = node.Neighbours[a];
+        const auto via = static_cast<std::size_t>(v);
+        if (exhausted && (*exhausted)[via])
+            continue;
         const Node_Attribute& viaNode = network.Nodes[v];
+        bool anyUnmarked = false;
         for (int b = 0; b < viaNode.Degree; ++b) {
             const int t = viaNode.Neighbours[b];
             if (network.Nodes[t].Mark != -1)
                 continue;
+            anyUnmarked = true;
             for (std::size_t n = CountLinks(network.Nodes[t], v); n > 0; --n) {
                 display.ProcessMessages();
                 c.PairTable->push_back({t, v});
@@ -35,6 +40,8 @@ void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& displa
                 ++c.PairCount;
             }
         }
+        if (exhausted && !anyUnmarked)
+            (*exhausted)[via] = 1;
     }
 }
 
