@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-// The neighbour search alone: index lists, no record copies.
+// The neighbour search alone: the index lists.
 static void NeighbourGrid(benchmark::State& state)
 {
     const auto& nodes = BenchNetwork(static_cast<int>(state.range(0)));
@@ -25,8 +25,8 @@ static void NeighbourAllPairs(benchmark::State& state)
 BENCHMARK(NeighbourAllPairs)->Arg(1500)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(NeighbourAllPairs)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The whole discovery: the search, the degrees and every neighbour copy.
-static void DiscoverNeighboursWithCopies(benchmark::State& state)
+// The whole discovery: the search, the degrees and the nodes' id arrays.
+static void DiscoverNeighboursIntoNodes(benchmark::State& state)
 {
     const auto& nodes = BenchNetwork(static_cast<int>(state.range(0)));
     QuietDisplay display;
@@ -37,6 +37,6 @@ static void DiscoverNeighboursWithCopies(benchmark::State& state)
         benchmark::DoNotOptimize(network.DegreeSum);
     }
     state.counters["links"] = static_cast<double>(network.NeighbourLinks());
-    state.counters["bytes_per_link"] = static_cast<double>(sizeof(Node_Attribute));
+    state.counters["bytes_per_link"] = static_cast<double>(sizeof(int));
 }
-BENCHMARK(DiscoverNeighboursWithCopies)->Arg(1500)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DiscoverNeighboursIntoNodes)->Arg(1500)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

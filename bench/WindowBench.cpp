@@ -37,7 +37,8 @@
 
 namespace {
 
-constexpr int LargeNodes = 100000;
+// The large network's size; --large sets it.
+int LargeNodes = 1000000;
 
 // A shown window whose dialog always answers with one file. An error box
 // becomes an exception once the click has returned, so that a fault cannot
@@ -96,7 +97,7 @@ using Step = std::function<void(DrivenWindow&)>;
 
 struct Case {
     std::string name;
-    bool large;    // the generated 100,000-node network rather than the sample
+    bool large;    // the generated large network rather than the sample
     Step prepare;  // on the same window, before the clock starts
     Step measured;
 };
@@ -145,7 +146,7 @@ QString WriteLargeNetwork(const QTemporaryDir& dir)
     options.Nodes = LargeNodes;
     options.Width = options.Height = static_cast<int>(std::lround(400.0 * std::sqrt(LargeNodes / 1500.0)));
     options.Seed = 1;
-    const QString path = dir.filePath(QStringLiteral("Node_100000.txt"));
+    const QString path = dir.filePath(QStringLiteral("Node_%1.txt").arg(LargeNodes));
     std::ofstream out(path.toStdString());
     WriteNodeFile(out, GenerateNetwork(options));
     out.close();
@@ -163,6 +164,7 @@ void ExpectRows(DrivenWindow& window, int rows)
 struct Options {
     int runs = 5;
     std::string only;
+    int large = LargeNodes;
 };
 
 Options OptionsFrom(int argc, char** argv)
@@ -170,11 +172,13 @@ Options OptionsFrom(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (i + 1 >= argc || (option != "--runs" && option != "--case"))
-            throw std::runtime_error("usage: tarvolen_window_bench [--runs N] [--case TEXT]");
+        if (i + 1 >= argc || (option != "--runs" && option != "--case" && option != "--large"))
+            throw std::runtime_error("usage: tarvolen_window_bench [--runs N] [--case TEXT] [--large NODES]");
         const std::string value = argv[++i];
         if (option == "--runs")
             options.runs = std::max(1, std::atoi(value.c_str()));
+        else if (option == "--large")
+            options.large = std::max(1, std::atoi(value.c_str()));
         else
             options.only = value;
     }
@@ -192,6 +196,8 @@ int main(int argc, char** argv)
 
     try {
         const Options options = OptionsFrom(argc, argv);
+        LargeNodes = options.large;
+        const std::string large = std::to_string(LargeNodes);
         const auto open = [](int rows) {
             return [rows](DrivenWindow& window) {
                 window.Open();
@@ -202,25 +208,26 @@ int main(int argc, char** argv)
             {"open 1500 + run", false, {}, [open](DrivenWindow& window) { open(1500)(window); window.Run(); }},
             {"open 1500", false, {}, open(1500)},
             {"run 1500 (after open)", false, open(1500), [](DrivenWindow& window) { window.Run(); }},
-            {"open 100000", true, {}, open(LargeNodes)},
-            {"scroll + repaint, 100000 rows", true, open(LargeNodes), [](DrivenWindow& window) { window.ScrollAndRepaint(); }},
+            {"open " + large, true, {}, open(LargeNodes)},
+            {"run " + large + " (after open)", true, open(LargeNodes), [](DrivenWindow& window) { window.Run(); }},
+            {"scroll + repaint, " + large + " rows", true, open(LargeNodes), [](DrivenWindow& window) { window.ScrollAndRepaint(); }},
         };
 
         const QString sample = QStringLiteral(TARVOLEN_SAMPLES "/Node_1500 (400x400).txt");
         QTemporaryDir dir;
-        std::optional<QString> large;
+        std::optional<QString> largeFile;
         std::vector<Figures> table;
         for (const Case& measure : cases) {
             if (measure.name.find(options.only) == std::string::npos)
                 continue;
-            if (measure.large && !large) {
+            if (measure.large && !largeFile) {
                 if (!dir.isValid())
                     throw std::runtime_error("no temporary folder");
-                large = WriteLargeNetwork(dir);
+                largeFile = WriteLargeNetwork(dir);
             }
             // The large network takes a while per run; three runs give its median.
             const int runs = measure.large ? std::min(options.runs, 3) : options.runs;
-            table.push_back(Measure(measure, runs, measure.large ? *large : sample));
+            table.push_back(Measure(measure, runs, measure.large ? *largeFile : sample));
         }
         Print(table);
     } catch (const std::exception& error) {
