@@ -10,14 +10,20 @@ void NodeListModel::AppendRow(const QString& id, const QString& x, const QString
     PublishQueued();
 }
 
-void NodeListModel::QueueRow(const QString& id, const QString& x, const QString& y) { rows_.push_back({id, x, y}); }
+void NodeListModel::QueueRow(const QString& id, const QString& x, const QString& y)
+{
+    for (const QString* cell : {&id, &x, &y}) {
+        text_ += *cell;
+        ends_.push_back(text_.size());
+    }
+}
 
 void NodeListModel::PublishQueued()
 {
-    if (published_ == rows_.size())
+    if (published_ == Rows())
         return;
-    beginInsertRows({}, static_cast<int>(published_), static_cast<int>(rows_.size() - 1));
-    published_ = rows_.size();
+    beginInsertRows({}, static_cast<int>(published_), static_cast<int>(Rows() - 1));
+    published_ = Rows();
     endInsertRows();
 }
 
@@ -36,7 +42,8 @@ QVariant NodeListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || role != Qt::DisplayRole)
         return {};
-    return rows_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+    const std::size_t cell = static_cast<std::size_t>(index.row()) * ColumnCount + static_cast<std::size_t>(index.column());
+    return text_.mid(ends_[cell], ends_[cell + 1] - ends_[cell]);
 }
 
 QVariant NodeListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 // The rows of the node list: an id and the two coordinates per node, in the
@@ -27,7 +28,7 @@ public:
     void QueueRow(const QString& id, const QString& x, const QString& y);
     // Adds the queued rows, in the order they came, in one insertion.
     void PublishQueued();
-    int QueuedRows() const { return static_cast<int>(rows_.size() - published_); }
+    int QueuedRows() const { return static_cast<int>(Rows() - published_); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,7 +36,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    // The published rows first, then the queued ones.
-    std::vector<std::array<QString, ColumnCount>> rows_;
+    std::size_t Rows() const { return (ends_.size() - 1) / ColumnCount; }
+
+    // Every cell's text one after the other, the published rows first, then
+    // the queued ones; cell k is text_[ends_[k] .. ends_[k + 1]). One buffer
+    // instead of a string per cell: a million rows would otherwise cost three
+    // million allocations and the memory they hold.
+    QString text_;
+    std::vector<qsizetype> ends_{0};
     std::size_t published_ = 0;
 };
