@@ -13,17 +13,26 @@ Qt::BrushStyle QtBrushStyle(BrushStyle brush) { return brush == BrushStyle::BDia
 
 }  // namespace
 
-void PaintEllipse(QPainter& painter, QSize canvas, PenColour pen, BrushStyle brush,
-                  std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
+bool EllipseShows(QSize canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
     const std::int64_t left = std::min(x1, x2);
     const std::int64_t right = std::max(x1, x2);
     const std::int64_t top = std::min(y1, y2);
     const std::int64_t bottom = std::max(y1, y2);
     if (right - left < 1 || bottom - top < 1)
+        return false;
+    return !(right < 0 || bottom < 0 || left > canvas.width() || top > canvas.height());
+}
+
+void PaintEllipse(QPainter& painter, QSize canvas, PenColour pen, BrushStyle brush,
+                  std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
+{
+    if (!EllipseShows(canvas, x1, y1, x2, y2))
         return;
-    if (right < 0 || bottom < 0 || left > canvas.width() || top > canvas.height())
-        return;
+    const std::int64_t left = std::min(x1, x2);
+    const std::int64_t right = std::max(x1, x2);
+    const std::int64_t top = std::min(y1, y2);
+    const std::int64_t bottom = std::max(y1, y2);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(QtColour(pen), 0));
     painter.setBrush(QBrush(Qt::white, QtBrushStyle(brush)));

@@ -14,3 +14,6 @@
 // canvas of `canvas` size are skipped.
 void PaintEllipse(QPainter& painter, QSize canvas, PenColour pen, BrushStyle brush,
                   std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+
+// Whether PaintEllipse would draw anything of that ellipse on such a canvas.
+bool EllipseShows(QSize canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);

@@ -11,6 +11,9 @@ ImageCanvas::ImageCanvas() : image_(Side, Side, QImage::Format_RGB32)
 
 void ImageCanvas::Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
+    // Most nodes of a large network lie outside the picture: no painter for them.
+    if (!EllipseShows(image_.size(), x1, y1, x2, y2))
+        return;
     QPainter painter(&image_);
     PaintEllipse(painter, image_.size(), pen_, brush_, x1, y1, x2, y2);
 }
