@@ -1,0 +1,97 @@
+#include "truth/AlphaBoundary.h"
+
+#include "network/NeighbourLists.h"
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// GCC and clang have it; -Wpedantic flags it as an extension.
+__extension__ typedef __int128 Wide;
+
+struct Offset {
+    std::int64_t X;
+    std::int64_t Y;
+};
+
+int Sign(Wide value) { return (value > 0) - (value < 0); }
+
+// Whether u·√p + v·√q < 0, for p, q > 0, exactly.
+bool SumOfRootsNegative(Wide u, Wide p, Wide v, Wide q)
+{
+    const int su = Sign(u);
+    const int sv = Sign(v);
+    if (su >= 0 && sv >= 0)
+        return false;
+    if (su <= 0 && sv <= 0)
+        return true;  // not both zero, since they differ in sign or one is negative
+    const Wide left = u * u * p;
+    const Wide right = v * v * q;
+    return su < 0 ? left > right : right > left;
+}
+
+// Whether node r (relative to p) lies strictly closer than ρ to an end of the
+// arc that node q (relative to p, 0 < |q|² < 4ρ²) covers, the end on the
+// side `side` (+1 or -1) of q. The end is e = (q + side·√K/|q| · q⊥) / 2
+// with K = 4ρ² − |q|²; with a = q − 2r, |2e − 2r|² < 4ρ² reads
+// |q|·(|a|² + K − 4ρ²) + 2·side·(a·q⊥)·√K < 0.
+bool CoversArcEnd(const Offset& q, int side, const Offset& r, std::int64_t fourRho2)
+{
+    const Wide d2 = Wide{q.X} * q.X + Wide{q.Y} * q.Y;
+    const Wide k = Wide{fourRho2} - d2;
+    const Wide ax = Wide{q.X} - 2 * Wide{r.X};
+    const Wide ay = Wide{q.Y} - 2 * Wide{r.Y};
+    const Wide x = ax * ax + ay * ay + k - fourRho2;
+    const Wide y = ax * -Wide{q.Y} + ay * Wide{q.X};
+    return SumOfRootsNegative(x, d2, 2 * side * y, k);
+}
+
+bool OnBoundary(const std::vector<Offset>& near, std::int64_t fourRho2)
+{
+    if (near.empty())
+        return true;
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        for (const int side : {1, -1}) {
+            bool covered = false;
+            for (std::size_t j = 0; j < near.size() && !covered; ++j)
+                covered = j != i && CoversArcEnd(near[i], side, near[j], fourRho2);
+            if (!covered)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+AlphaBoundary::AlphaBoundary(double radius) : fourRadiusSquared_(0), radius_(radius)
+{
+    const double four = 4.0 * radius * radius;
+    constexpr double largest = 17179869184.0;  // 2^34: every product stays within 128 bits
+    if (!(radius > 0) || !(four <= largest) || std::floor(four) != four)
+        throw std::invalid_argument("the radius " + std::to_string(radius) +
+                                    " cannot be tested exactly: 4 times its square must be a whole number up to 2^34");
+    fourRadiusSquared_ = static_cast<long long>(four);
+}
+
+std::vector<bool> AlphaBoundary::Of(std::span<const NodePosition> nodes) const
+{
+    // Only nodes closer than 2ρ can cover a point of p's circle.
+    const NeighbourLists near = FindNeighbourLists(nodes, 2.0 * radius_);
+    std::vector<bool> boundary(nodes.size());
+    std::vector<Offset> offsets;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        offsets.clear();
+        for (const int j : near.Of(i)) {
+            const Offset o{std::int64_t{nodes[static_cast<std::size_t>(j)].X} - nodes[i].X,
+                           std::int64_t{nodes[static_cast<std::size_t>(j)].Y} - nodes[i].Y};
+            if (o.X != 0 || o.Y != 0)
+                offsets.push_back(o);
+        }
+        boundary[i] = OnBoundary(offsets, fourRadiusSquared_);
+    }
+    return boundary;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/NodePosition.h"
+
+#include <span>
+#include <vector>
+
+// The α-boundary of radius ρ. A node p is an α-boundary node when an empty
+// open disk of radius ρ has p on its circle: some point c at distance ρ from
+// p lies at distance ρ or more from every other node.
+//
+// The rule at the edges: a node covers the point c only when it lies
+// strictly closer to c than ρ. So another node at p's own position never
+// covers anything (it lies on the circle too), a node exactly 2ρ away only
+// touches the circle, and two nodes whose covered arcs meet end to end leave
+// that one direction free: p is then a boundary node.
+//
+// The test is exact: each node q closer than 2ρ covers an open arc of the
+// circle around p; the arcs leave a gap exactly when the end of some arc is
+// covered by no other, and whether a node covers an arc's end is the sign of
+// a sum of two square roots of integers, decided in integer arithmetic. This
+// needs 4ρ² to be a whole number (ρ = 18 or 17.5, say) of at most 2^34.
+class AlphaBoundary {
+public:
+    // Throws std::invalid_argument for a radius the exact test cannot take.
+    explicit AlphaBoundary(double radius);
+
+    // One flag per node, in node order.
+    std::vector<bool> Of(std::span<const NodePosition> nodes) const;
+
+private:
+    long long fourRadiusSquared_;
+    double radius_;
+};

@@ -1,0 +1,127 @@
+#include "truth/AlphaBoundary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ArcCase {
+    std::string Name;
+    double Radius;
+    std::vector<NodePosition> Nodes;  // node 0 is the one judged
+    bool Boundary;
+};
+
+// Node 0 at the origin; the others placed to make one edge of the arc test.
+// With ρ = 17.5, nodes at (21, 0) and (0, 28) cover open arcs of half-widths
+// acos(0.6) and acos(0.8), which sum to exactly 90°: the arcs meet end to end
+// at the direction (0.6, 0.8). (-20, 0) and (0, -27) cover the rest with overlaps.
+const std::vector<NodePosition> Touching{{0, 0}, {21, 0}, {0, 28}, {-20, 0}, {0, -27}};
+
+std::vector<NodePosition> With(std::vector<NodePosition> nodes, NodePosition extra)
+{
+    nodes.push_back(extra);
+    return nodes;
+}
+
+const ArcCase ArcCases[] = {
+    {"LoneNode", 18, {{5, 5}}, true},
+    {"RingedClosely", 18, {{0, 0}, {10, 0}, {-10, 0}, {0, 10}, {0, -10}, {7, 7}, {7, -7}, {-7, 7}, {-7, -7}}, false},
+    {"HalfPlaneOfNeighbours", 18, {{0, 0}, {5, -10}, {5, 0}, {5, 10}, {10, -5}, {10, 5}, {1, 17}, {1, -17}}, true},
+    {"TwinAloneIsNoCover", 18, {{3, 3}, {3, 3}}, true},
+    {"TwinInsideARing", 18, {{0, 0}, {0, 0}, {10, 0}, {-10, 0}, {0, 10}, {0, -10}, {7, 7}, {7, -7}, {-7, 7}, {-7, -7}}, false},
+    {"TangentArcsLeaveTheTouchingDirectionFree", 17.5, Touching, true},
+    {"OverlappingArcsCloseIt", 17.5, {{0, 0}, {21, 0}, {0, 27}, {-20, 0}, {0, -27}}, false},
+    {"NodeExactlyTwoRadiiAwayCoversNothing", 17.5, With(Touching, {21, 28}), true},
+    {"NodeJustInsideTwoRadiiClosesTheGap", 17.5, With(Touching, {20, 27}), false},
+    {"OnlyNodesAtTwoRadii", 18, {{0, 0}, {36, 0}, {-36, 0}, {0, 36}, {0, -36}}, true},
+};
+
+class AlphaBoundaryArcTest : public ::testing::TestWithParam<ArcCase> {};
+
+}  // namespace
+
+TEST_P(AlphaBoundaryArcTest, DecidesNodeZero)
+{
+    const ArcCase& c = GetParam();
+    EXPECT_EQ(AlphaBoundary(c.Radius).Of(c.Nodes).at(0), c.Boundary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arcs, AlphaBoundaryArcTest, ::testing::ValuesIn(ArcCases),
+                         [](const ::testing::TestParamInfo<ArcCase>& tested) { return tested.param.Name; });
+
+TEST(AlphaBoundary, RefusesARadiusItCannotTestExactly)
+{
+    for (const double radius : {0.0, -18.0, 18.3, 1e6, std::nan("")})
+        EXPECT_THROW(AlphaBoundary{radius}, std::invalid_argument) << radius;
+    EXPECT_NO_THROW(AlphaBoundary{17.5});
+}
+
+namespace {
+
+// The other nodes closer than 2ρ to node i, found by testing all of them:
+// no other can come closer than ρ to a point of i's circle.
+std::vector<NodePosition> Near(const std::vector<NodePosition>& nodes, std::size_t i, double radius)
+{
+    std::vector<NodePosition> near;
+    for (std::size_t j = 0; j < nodes.size(); ++j)
+        if (j != i && std::hypot(nodes[j].X - nodes[i].X, nodes[j].Y - nodes[i].Y) < 2 * radius)
+            near.push_back(nodes[j]);
+    return near;
+}
+
+// The distance from the point at angle θ on the circle of radius ρ around
+// `centre` to the nearest of `near` (infinite when there is none).
+double Clearance(NodePosition centre, const std::vector<NodePosition>& near, double radius, double theta)
+{
+    const double cx = centre.X + radius * std::cos(theta);
+    const double cy = centre.Y + radius * std::sin(theta);
+    double nearest = INFINITY;
+    for (const NodePosition& q : near)
+        nearest = std::min(nearest, std::hypot(q.X - cx, q.Y - cy));
+    return nearest;
+}
+
+}  // namespace
+
+// Dense sampling of empty disks agrees with the exact test: a sampled
+// direction that is clearly free makes a boundary node, and an interior node
+// has no sampled direction that is free. Gaps narrower than the sampling
+// step may be found by the exact test alone, and must be rare.
+TEST(AlphaBoundary, AgreesWithDenseSamplingOfEmptyDisks)
+{
+    constexpr double radius = 18;
+    constexpr int directions = 3600;
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> coordinate(0, 159);
+    std::size_t judged = 0;
+    std::size_t boundary = 0;
+    std::size_t foundByExactAlone = 0;
+    for (int network = 0; network < 3; ++network) {
+        std::vector<NodePosition> nodes(300);
+        for (NodePosition& p : nodes)
+            p = {coordinate(random), coordinate(random)};
+        const std::vector<bool> exact = AlphaBoundary(radius).Of(nodes);
+        for (std::size_t i = 0; i < nodes.size(); ++i, ++judged) {
+            const std::vector<NodePosition> near = Near(nodes, i, radius);
+            double widest = 0;
+            for (int k = 0; k < directions; ++k)
+                widest = std::max(widest, Clearance(nodes[i], near, radius, 2 * std::numbers::pi * k / directions));
+            boundary += exact[i] ? 1 : 0;
+            if (widest >= radius + 1e-6)
+                EXPECT_TRUE(exact[i]) << "network " << network << ", node " << i << ": a sampled direction is free";
+            else if (widest < radius - 1e-6)
+                foundByExactAlone += exact[i] ? 1 : 0;
+        }
+    }
+    EXPECT_LT(foundByExactAlone * 100, judged) << foundByExactAlone << " of " << judged;
+    // Networks of this density have both kinds in number.
+    EXPECT_GT(boundary * 10, judged);
+    EXPECT_GT((judged - boundary) * 10, judged);
+}
