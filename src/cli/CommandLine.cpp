@@ -3,6 +3,7 @@
 #include "cli/CommandError.h"
 #include "cli/DetectCommand.h"
 #include "cli/GenerateCommand.h"
+#include "cli/TruthCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -19,8 +20,10 @@ constexpr const char* Footer = R"(Examples:
   tarvolen-cli detect "samples/Node_1500 (400x400).txt"
   tarvolen-cli detect network.txt --json --explain --png network.png
   tarvolen-cli generate --nodes 1500 --holes 3 --seed 5 -o network.txt
+  tarvolen-cli truth network.txt --json
 
-"tarvolen-cli detect --help" and "tarvolen-cli generate --help" tell their options.)";
+"tarvolen-cli detect --help", "tarvolen-cli generate --help" and
+"tarvolen-cli truth --help" tell their options.)";
 
 // Help and version are CLI11's "successful" parse errors; everything else is
 // a bad command line, answered with the message and the usage.
@@ -61,7 +64,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
     app.footer(Footer);
     DetectCommandOptions detectOptions;
     GenerateCommandOptions generateOptions;
+    TruthCommandOptions truthOptions;
     const CLI::App* detect = AddDetectCommand(app, detectOptions);
+    const CLI::App* truth = AddTruthCommand(app, truthOptions);
     AddGenerateCommand(app, generateOptions);
 
     try {
@@ -73,6 +78,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
     try {
         if (detect->parsed())
             RunDetectCommand(detectOptions, in, out);
+        else if (truth->parsed())
+            RunTruthCommand(truthOptions, in, out);
         else
             RunGenerateCommand(generateOptions, out);
     } catch (const CommandError& error) {
@@ -80,8 +87,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
         return ExitFailure;
     } catch (const std::bad_alloc&) {
         // Not enough memory for the file or the network: a message, not an abort.
-        err << ProgramName << ": " << (detect->parsed() ? detectOptions.Settings.File : std::string("generate"))
-            << ": not enough memory\n";
+        const std::string subject = detect->parsed() ? detectOptions.Settings.File
+                                    : truth->parsed() ? truthOptions.File
+                                                      : std::string("generate");
+        err << ProgramName << ": " << subject << ": not enough memory\n";
         return ExitFailure;
     }
     out.flush();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <iosfwd>
+#include <string>
+
+// The "truth" command line: which nodes of a network lie on its α-boundary.
+struct TruthCommandOptions {
+    std::string File;  // "-" for standard input
+    double Radius = 18.0;
+    bool Json = false;
+};
+
+// Declares "truth" and its options on `app`; parsing fills `options`.
+CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options);
+
+// Reads the network and writes its α-boundary nodes to `out`: a line
+// "Alpha-boundary nodes (K): ID ..." or, with --json, one object. Throws
+// CommandError for a bad file or a radius the exact test cannot take.
+void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out);
