@@ -22,7 +22,7 @@ std::vector<NodePosition> ReadNetwork(const TruthCommandOptions& options, std::i
     }
 }
 
-std::vector<int> BoundaryIds(const std::vector<NodePosition>& nodes, double radius)
+std::vector<int> AlphaBoundaryIds(const std::vector<NodePosition>& nodes, double radius)
 {
     std::vector<bool> flags;
     try {
@@ -54,7 +54,7 @@ CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options)
 void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out)
 {
     const std::vector<NodePosition> nodes = ReadNetwork(options, in);
-    const std::vector<int> ids = BoundaryIds(nodes, options.Radius);
+    const std::vector<int> ids = AlphaBoundaryIds(nodes, options.Radius);
     if (options.Json) {
         const nlohmann::json report{
             {"file", options.File}, {"nodes", nodes.size()}, {"radius", options.Radius}, {"alpha_boundary", ids}};
