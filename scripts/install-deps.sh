@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not there yet.
-# Usage: scripts/install-deps.sh [build|run|bench|fuzz|e2e]...  (build is always included)
+# Usage: scripts/install-deps.sh [build|run|bench|fuzz|e2e|shards]...  (build is always included)
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev
-          libcli11-dev nlohmann-json3-dev libbenchmark-dev)
+          libcli11-dev nlohmann-json3-dev libbenchmark-dev qt6-charts-dev)
 for need in "$@"; do
     case "$need" in
         build) ;;
@@ -12,6 +12,7 @@ for need in "$@"; do
         fuzz) packages+=(clang libclang-rt-14-dev) ;;
         bench) packages+=(python3-scipy) ;;
         e2e) packages+=(xvfb xauth xdotool imagemagick openbox) ;;
+        shards) packages+=(parallel) ;;
         *) echo "install-deps: unknown group '$need'" >&2; exit 2 ;;
     esac
 done

@@ -1,24 +1,29 @@
 #include "cli/DetectCommand.h"
 
 #include "cli/ByteSize.h"
+#include "cli/FieldTruthFile.h"
 #include "cli/JsonReport.h"
-#include "cli/PngPicture.h"
+#include "cli/PictureScenes.h"
+#include "cli/ScoreReport.h"
 #include "cli/SvgPicture.h"
 #include "cli/TextReport.h"
+#include "draw/PictureFrame.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <map>
 #include <ostream>
 
 namespace {
 
-// CLI11's own positive check lets "nan" through; a range must be a real distance.
+// CLI11's own positive check lets "nan" through; a distance must be a real one.
 const CLI::Validator PositiveFiniteNumber(
     [](std::string& text) -> std::string {
         double value = 0.0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
-            return "the range must be a positive number of pixels, not " + text;
+            return "it must be a positive number of pixels, not " + text;
         return "";
     },
     "POSITIVE");
@@ -39,6 +44,14 @@ constexpr const char* DetectFooter = R"(Output:
   "Node N: degree D, cycle sets S:[A,B] ...; REASON; boundary|not boundary".
   --json prints one object instead: file, nodes, range, centres,
   average_degree, average_degree_text, boundary, and with --explain details.
+  --score adds a line "Score: recall ..., precision ..., F1 ...; counts"
+  after the boundary line, or a "score" object to the JSON. T, the nodes to
+  find, are the judged alpha-boundary nodes; T+ adds the nodes within the
+  range of a border of the --truth file's field, or else the nodes one hop
+  from an alpha-boundary node. Recall is found / |T|, precision is flagged
+  in T+ / flagged; each comes with a 95% Wilson interval, and is "none"
+  (null) when its denominator is 0. With --score the pictures colour the
+  judged nodes by outcome, ring the alpha-boundary and draw the holes.
 
 Exit status: 0 done, 1 unreadable or empty network or over the memory
 limit, 2 bad command line.)";
@@ -49,8 +62,35 @@ void AddReportOptions(CLI::App& detect, DetectCommandOptions& options)
     detect.add_flag("--explain", options.Explain,
                     "Also tell, for every judged node, its degree, its cycle sets and the reason for its verdict "
                     "(a \"details\" array with --json, one line per node without)");
-    detect.add_option("--png", options.PngPath, "Save the drawing as a 500x500 PNG picture")->type_name("PATH");
-    detect.add_option("--svg", options.SvgPath, "Save the drawing as a 500x500 SVG picture")->type_name("PATH");
+    AddPictureOptions(detect, options.Pictures, "the drawing (with --score, the scored picture)");
+}
+
+void AddScoreOptions(CLI::App& detect, DetectCommandOptions& options)
+{
+    CLI::Option* score = detect.add_flag("--score", options.Score, "Score the verdicts against the geometric truth");
+    detect.add_option("--truth", options.TruthFile, "Truth file of a generated network (generate --truth): T+ by its border band")
+        ->type_name("PATH")
+        ->needs(score);
+    detect
+        .add_option("--alpha-radius", options.AlphaRadius,
+                    "Radius of the empty disks that define the alpha-boundary (default: the range); 4 times its square "
+                    "must be whole")
+        ->check(PositiveFiniteNumber)
+        ->needs(score);
+}
+
+const std::map<std::string, MarkMode> MarkModes{{"accumulate", MarkMode::Accumulate}, {"per-centre", MarkMode::PerCentre}};
+
+// A count of centres, or "all" for every node.
+int ParseCentres(const std::string& text)
+{
+    if (text == "all")
+        return INT_MAX;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+        throw CLI::ValidationError("--centres", "the number of centres must be a count or \"all\", not " + text);
+    return value;
 }
 
 void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
@@ -59,9 +99,17 @@ void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
     detect.add_option("--range", settings.Range, "Radio range in pixels: nodes closer than this are neighbours")
         ->check(PositiveFiniteNumber)
         ->capture_default_str();
-    detect.add_option("--centres", settings.Centres, "How many nodes to judge, from id 0 up")
-        ->check(CLI::NonNegativeNumber)
-        ->capture_default_str();
+    detect
+        .add_option_function<std::string>(
+            "--centres", [&settings](const std::string& text) { settings.Centres = ParseCentres(text); },
+            "How many nodes to judge, from id 0 up, or all of them")
+        ->type_name("N|all")
+        ->default_str(std::to_string(RunCentres));
+    detect.add_option("--marks", settings.Marks,
+                      "accumulate: a centre's neighbourhood stays marked for later centres, as in the window; "
+                      "per-centre: each centre is judged with only itself and its neighbours marked")
+        ->transform(CLI::CheckedTransformer(MarkModes, CLI::ignore_case))
+        ->default_str("accumulate");
     detect
         .add_option_function<std::string>(
             "--memory-limit", [&settings](const std::string& text) { settings.MemoryLimit = ParseByteSize(text); },
@@ -77,29 +125,78 @@ CLI::App* AddDetectCommand(CLI::App& app, DetectCommandOptions& options)
     detect->add_option("FILE", options.Settings.File, "Node file to read, or - for standard input")->required();
     AddNetworkOptions(*detect, options);
     AddReportOptions(*detect, options);
+    AddScoreOptions(*detect, options);
     detect->footer(DetectFooter);
     return detect;
 }
+
+namespace {
+
+std::optional<TruthSource> TruthOf(const DetectCommandOptions& options)
+{
+    if (!options.Score)
+        return std::nullopt;
+    TruthSource truth;
+    truth.AlphaRadius = options.AlphaRadius.value_or(options.Settings.Range);
+    if (!options.TruthFile.empty())
+        truth.Field = ReadFieldTruthFile(options.TruthFile);
+    return truth;
+}
+
+void WriteScoredPictures(const DetectCommandOptions& options, const DetectionSettings& settings, DetectionResult& result)
+{
+    const PictureFrame frame = options.Pictures.Fit ? FrameAround(result.Positions) : WindowFrame();
+    std::vector<CircularHole> holes = settings.Truth->Field ? settings.Truth->Field->Holes : std::vector<CircularHole>{};
+    const ScoredScene scene =
+        ScoredSceneOf(std::move(result.Positions), result.Judged, result.AlphaBoundary, std::move(holes));
+    WritePictures(options.Pictures, ScoredPictureSize(frame),
+                      [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); });
+}
+
+void WriteDrawing(const DetectCommandOptions& options, const DetectionResult& result)
+{
+    const PictureOptions& pictures = options.Pictures;
+    if (pictures.Fit) {
+        const PictureFrame frame = FrameAround(result.Ellipses);
+        WritePictures(pictures, frame.PixelSize(), [&](QPainter& painter) { PaintInFrame(painter, frame, result.Ellipses); });
+        return;
+    }
+    // The window's own drawing, exactly as it shows it.
+    if (!pictures.PngPath.empty())
+        WritePngPicture(pictures.PngPath, result.Ellipses);
+    if (!pictures.SvgPath.empty())
+        WriteSvgPicture(pictures.SvgPath, result.Ellipses);
+}
+
+}  // namespace
 
 void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std::ostream& out)
 {
     DetectionSettings settings = options.Settings;
     settings.KeepCycleSets = options.Explain;
-    settings.KeepDrawing = !options.PngPath.empty() || !options.SvgPath.empty();
-    const DetectionResult result = RunDetection(settings, in);
+    settings.Truth = TruthOf(options);
+    const bool scoredPictures = options.Pictures.Wanted() && settings.Truth;
+    settings.KeepScene = scoredPictures;
+    settings.KeepDrawing = options.Pictures.Wanted() && !scoredPictures;
+    DetectionResult result = RunDetection(settings, in);
 
-    if (!options.PngPath.empty())
-        WritePngPicture(options.PngPath, result.Ellipses);
-    if (!options.SvgPath.empty())
-        WriteSvgPicture(options.SvgPath, result.Ellipses);
+    if (scoredPictures)
+        WriteScoredPictures(options, settings, result);
+    else if (options.Pictures.Wanted())
+        WriteDrawing(options, result);
 
+    const ScoreBasis basis{settings.Truth ? settings.Truth->AlphaRadius : 0.0, options.TruthFile};
     if (options.Json) {
+        nlohmann::ordered_json json = JsonReport(result, options.Explain);
+        if (result.JudgementScore)
+            json["score"] = ScoreJson(*result.JudgementScore, result.Judged, basis);
         // A file name need not be valid UTF-8; it must not stop the report.
-        out << JsonReport(result, options.Explain).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-            << '\n';
+        out << json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         return;
     }
     WriteTextReport(out, result);
+    if (result.JudgementScore)
+        out << ScoreLine(*result.JudgementScore) << '\n';
     if (options.Explain)
         WriteVerdictLines(out, result);
 }

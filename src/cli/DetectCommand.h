@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cli/DetectionRun.h"
+#include "cli/PictureOptions.h"
 
 #include <CLI/CLI.hpp>
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 // The "detect" command line: what to run and how to report it.
@@ -12,8 +14,10 @@ struct DetectCommandOptions {
     DetectionSettings Settings;
     bool Json = false;
     bool Explain = false;
-    std::string PngPath;  // empty: no PNG picture
-    std::string SvgPath;  // empty: no SVG picture
+    PictureOptions Pictures;
+    bool Score = false;
+    std::string TruthFile;              // empty: T+ by one hop
+    std::optional<double> AlphaRadius;  // the range when absent
 };
 
 // Declares "detect", its file and its options on `app`; parsing fills `options`.

@@ -5,8 +5,10 @@
 #include "model/Errors.h"
 #include "model/NetworkState.h"
 #include "network/MemoryBudget.h"
+#include "truth/AlphaBoundary.h"
 
 #include <istream>
+#include <stdexcept>
 
 namespace {
 
@@ -30,12 +32,35 @@ AverageDegree Open(NetworkState& network, const DetectionSettings& settings, std
     }
 }
 
+AlphaBoundary AlphaTest(double radius)
+{
+    try {
+        return AlphaBoundary(radius);
+    } catch (const std::invalid_argument& error) {
+        throw CommandError("--alpha-radius", error.what());
+    }
+}
+
+void ScoreVerdicts(const NetworkState& network, const DetectionSettings& settings, DetectionResult& result)
+{
+    const TruthSource& truth = *settings.Truth;
+    const AlphaBoundary alpha = AlphaTest(truth.AlphaRadius);
+    result.Judged = LabelJudgedNodes(network, result.Verdicts, truth);
+    result.JudgementScore = ScoreJudgement(result.Judged);
+    if (settings.KeepScene) {
+        result.Positions = NodePositions(network);
+        result.AlphaBoundary = alpha.Of(result.Positions);
+    }
+}
+
 }  // namespace
 
 std::vector<int> DetectionResult::BoundaryIds() const { return ::BoundaryIds(Verdicts); }
 
 DetectionResult RunDetection(const DetectionSettings& settings, std::istream& standardInput)
 {
+    if (settings.Truth)
+        AlphaTest(settings.Truth->AlphaRadius);  // a bad radius is told before the work, not after
     NetworkState network;
     network.MemoryBudget = settings.MemoryLimit.value_or(DefaultMemoryBudget());
     CommandDisplay display(settings.KeepDrawing);
@@ -47,8 +72,10 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
     result.Range = network.CommRange;
     result.AverageDegree = average.Value;
     result.AverageDegreeText = average.Text;
-    result.Verdicts = DetectBoundaries(network, display, RunOptions{settings.Centres, settings.KeepCycleSets});
+    result.Verdicts = DetectBoundaries(network, display, RunOptions{settings.Centres, settings.KeepCycleSets, settings.Marks});
     result.MemoLines = display.TakeMemoLines();
     result.Ellipses = display.TakeEllipses();
+    if (settings.Truth)
+        ScoreVerdicts(network, settings, result);
     return result;
 }

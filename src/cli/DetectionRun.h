@@ -3,6 +3,8 @@
 #include "model/RecordedEllipse.h"
 #include "network/OpenNetwork.h"
 #include "detect/RunDriver.h"
+#include "score/JudgedTruth.h"
+#include "score/Score.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -16,7 +18,12 @@ struct DetectionSettings {
     double Range = OpenCommRange;
     int Centres = RunCentres;
     std::optional<std::size_t> MemoryLimit;  // half the physical memory when absent
+    MarkMode Marks = MarkMode::Accumulate;
     bool KeepCycleSets = false;
+    // Score the verdicts against this truth.
+    std::optional<TruthSource> Truth;
+    // Keep the positions and every node's α-boundary flag, for a scored picture.
+    bool KeepScene = false;
     // The drawing calls are kept only for a picture: a million nodes make a
     // million of them.
     bool KeepDrawing = true;
@@ -32,13 +39,20 @@ struct DetectionResult {
     std::vector<std::string> MemoLines;
     std::vector<CentreVerdict> Verdicts;
     std::vector<RecordedEllipse> Ellipses;
+    // With a truth: the judged nodes, labelled, and their score.
+    std::vector<JudgedNode> Judged;
+    std::optional<Score> JudgementScore;
+    // With KeepScene.
+    std::vector<NodePosition> Positions;
+    std::vector<bool> AlphaBoundary;
 
     // The ids of the boundary nodes, ascending.
     std::vector<int> BoundaryIds() const;
 };
 
 // Opens the network from the node file (or `standardInput` for "-") and
-// judges the centres through the same Open and Run as the window. Throws
-// CommandError naming the file for a bad file, an empty network or a
-// network over the memory budget.
+// judges the centres through the same Open and Run as the window, then
+// scores them when a truth is given. Throws CommandError naming the file for
+// a bad file, an empty network or a network over the memory budget, and
+// naming --alpha-radius for a radius the exact test cannot take.
 DetectionResult RunDetection(const DetectionSettings& settings, std::istream& standardInput);

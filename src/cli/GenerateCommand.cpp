@@ -1,6 +1,7 @@
 #include "cli/GenerateCommand.h"
 
 #include "cli/CommandError.h"
+#include "cli/FieldTruthFile.h"
 #include "generate/GenerateError.h"
 #include "generate/NetworkGenerator.h"
 #include "generate/NodeFileWriter.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
-std::vector<NodePosition> Generate(const GenerateOptions& options)
+GeneratedNetwork Generate(const GenerateOptions& options)
 {
     try {
-        return GenerateNetwork(options);
+        return GenerateNetworkWithHoles(options);
     } catch (const GenerateError& error) {
         throw CommandError("generate", error.what());
     }
@@ -50,14 +51,25 @@ CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options)
         ->capture_default_str();
     generate->add_option("--seed", network.Seed, "Seed of the random positions")->capture_default_str();
     generate->add_option("-o,--output", options.OutputPath, "Write the node file here instead of standard output")->type_name("PATH");
+    generate
+        ->add_option("--truth", options.TruthPath,
+                     "Also write the truth of the network as JSON: width, height, range, seed and every hole's centre and radius")
+        ->type_name("PATH");
+    generate->add_option("--range", options.Range, "The range the truth file names, for its border band")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     return generate;
 }
 
 void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out)
 {
-    const std::vector<NodePosition> positions = Generate(options.Network);
+    const GeneratedNetwork network = Generate(options.Network);
     if (options.OutputPath.empty())
-        WriteNodeFile(out, positions);
+        WriteNodeFile(out, network.Nodes);
     else
-        WriteToFile(options.OutputPath, positions);
+        WriteToFile(options.OutputPath, network.Nodes);
+    if (!options.TruthPath.empty()) {
+        const GenerateOptions& o = options.Network;
+        WriteFieldTruthFile(options.TruthPath, FieldTruth{o.Width, o.Height, options.Range, network.Holes, o.Seed});
+    }
 }

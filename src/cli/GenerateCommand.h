@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generate/GenerateOptions.h"
+#include "model/NetworkState.h"
 
 #include <CLI/CLI.hpp>
 
@@ -11,11 +12,13 @@
 struct GenerateCommandOptions {
     GenerateOptions Network;
     std::string OutputPath;  // empty: standard output
+    std::string TruthPath;   // empty: no truth file
+    double Range = OpenCommRange;  // the range the truth file names
 };
 
 // Declares "generate" and its options on `app`; parsing fills `options`.
 CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options);
 
 // Generates the network and writes it as a node file to the output path or
-// `out`. Throws CommandError when it cannot be generated or written.
+// `out`, and the truth file when asked. Throws CommandError when it cannot be generated or written.
 void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int Side = ImageCanvas::Side;
 
-void PaintPicture(QPainter& painter, const std::vector<RecordedEllipse>& ellipses)
+void PaintEllipses(QPainter& painter, const std::vector<RecordedEllipse>& ellipses)
 {
     const QSize canvas(Side, Side);
     painter.fillRect(QRect(QPoint(0, 0), canvas), Qt::white);
@@ -24,33 +24,34 @@ void PaintPicture(QPainter& painter, const std::vector<RecordedEllipse>& ellipse
         PaintEllipse(painter, canvas, ellipse.Pen, ellipse.Brush, ellipse.X1, ellipse.Y1, ellipse.X2, ellipse.Y2);
 }
 
-QByteArray RenderSvg(const std::vector<RecordedEllipse>& ellipses)
+QByteArray RenderSvg(QSize size, const PaintPicture& paint)
 {
     // Outlives the generator and the painter, which may hold bitmaps.
     const GuiApplicationScope application;
     QBuffer buffer;
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setSize(QSize(Side, Side));
-    generator.setViewBox(QRect(0, 0, Side, Side));
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle("Tarvolen network");
     QPainter painter(&generator);
-    PaintPicture(painter, ellipses);
+    paint(painter);
     painter.end();
     return buffer.data();
 }
 
 // The generator gives the size in millimetres at its resolution; in plain
-// user units the picture is 500 by 500 in every viewer, like the window's.
-QByteArray WithPixelSize(QByteArray svg)
+// user units the picture has its pixel size in every viewer, 500 by 500 like
+// the window's for the drawing.
+QByteArray WithPixelSize(QByteArray svg, QSize size)
 {
     const qsizetype start = svg.indexOf("<svg");
     const qsizetype end = start < 0 ? -1 : svg.indexOf('>', start);
     if (end < 0)
         return svg;
     QString tag = QString::fromUtf8(svg.mid(start, end - start));
-    tag.replace(QRegularExpression(R"((?<=\s)width="[^"]*")"), QStringLiteral("width=\"%1\"").arg(Side));
-    tag.replace(QRegularExpression(R"((?<=\s)height="[^"]*")"), QStringLiteral("height=\"%1\"").arg(Side));
+    tag.replace(QRegularExpression(R"((?<=\s)width="[^"]*")"), QStringLiteral("width=\"%1\"").arg(size.width()));
+    tag.replace(QRegularExpression(R"((?<=\s)height="[^"]*")"), QStringLiteral("height=\"%1\"").arg(size.height()));
     return svg.replace(start, end - start, tag.toUtf8());
 }
 
@@ -58,7 +59,12 @@ QByteArray WithPixelSize(QByteArray svg)
 
 void WriteSvgPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses)
 {
-    const QByteArray svg = WithPixelSize(RenderSvg(ellipses));
+    WriteSvgPicture(path, QSize(Side, Side), [&ellipses](QPainter& painter) { PaintEllipses(painter, ellipses); });
+}
+
+void WriteSvgPicture(const std::string& path, QSize size, const PaintPicture& paint)
+{
+    const QByteArray svg = WithPixelSize(RenderSvg(size, paint), size);
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(svg) != svg.size() || !file.flush())
         throw CommandError(path, "cannot write the SVG picture: " + file.errorString().toStdString());

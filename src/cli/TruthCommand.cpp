@@ -1,6 +1,7 @@
 #include "cli/TruthCommand.h"
 
 #include "cli/CommandError.h"
+#include "cli/PictureScenes.h"
 #include "model/Errors.h"
 #include "network/NodeFileReader.h"
 #include "truth/AlphaBoundary.h"
@@ -22,14 +23,17 @@ std::vector<NodePosition> ReadNetwork(const TruthCommandOptions& options, std::i
     }
 }
 
-std::vector<int> AlphaBoundaryIds(const std::vector<NodePosition>& nodes, double radius)
+std::vector<bool> AlphaBoundaryFlags(const std::vector<NodePosition>& nodes, double radius)
 {
-    std::vector<bool> flags;
     try {
-        flags = AlphaBoundary(radius).Of(nodes);
+        return AlphaBoundary(radius).Of(nodes);
     } catch (const std::invalid_argument& error) {
         throw CommandError("--radius", error.what());
     }
+}
+
+std::vector<int> FlaggedIds(const std::vector<bool>& flags)
+{
     std::vector<int> ids;
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (flags[i])
@@ -48,16 +52,24 @@ CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options)
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     truth->add_flag("--json", options.Json, "Print the result as one JSON object");
+    AddPictureOptions(*truth, options.Pictures, "every node with the alpha-boundary ringed");
     return truth;
 }
 
 void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out)
 {
-    const std::vector<NodePosition> nodes = ReadNetwork(options, in);
-    const std::vector<int> ids = AlphaBoundaryIds(nodes, options.Radius);
+    std::vector<NodePosition> nodes = ReadNetwork(options, in);
+    const std::vector<bool> flags = AlphaBoundaryFlags(nodes, options.Radius);
+    const std::vector<int> ids = FlaggedIds(flags);
+    if (options.Pictures.Wanted()) {
+        const PictureFrame frame = options.Pictures.Fit ? FrameAround(nodes) : WindowFrame();
+        const ScoredScene scene = TruthScene(std::move(nodes), flags, {});
+        WritePictures(options.Pictures, ScoredPictureSize(frame),
+                      [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); });
+    }
     if (options.Json) {
         const nlohmann::json report{
-            {"file", options.File}, {"nodes", nodes.size()}, {"radius", options.Radius}, {"alpha_boundary", ids}};
+            {"file", options.File}, {"nodes", flags.size()}, {"radius", options.Radius}, {"alpha_boundary", ids}};
         out << report.dump() << '\n';
         return;
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "cli/PictureOptions.h"
+#include "model/NetworkState.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iosfwd>
@@ -8,14 +11,16 @@
 // The "truth" command line: which nodes of a network lie on its α-boundary.
 struct TruthCommandOptions {
     std::string File;  // "-" for standard input
-    double Radius = 18.0;
+    double Radius = OpenCommRange;
     bool Json = false;
+    PictureOptions Pictures;
 };
 
 // Declares "truth" and its options on `app`; parsing fills `options`.
 CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options);
 
 // Reads the network and writes its α-boundary nodes to `out`: a line
-// "Alpha-boundary nodes (K): ID ..." or, with --json, one object. Throws
+// "Alpha-boundary nodes (K): ID ..." or, with --json, one object, and saves
+// the pictures asked for: every node, the α-boundary ringed. Throws
 // CommandError for a bad file or a radius the exact test cannot take.
 void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out);

@@ -42,6 +42,14 @@ void MarkNeighbourhood(NetworkState& network, int centre)
     }
 }
 
+void UnmarkNeighbourhood(NetworkState& network, int centre)
+{
+    Node_Attribute& node = network.Nodes[centre];
+    for (int k = 0; k < node.Degree; ++k)
+        network.Nodes[node.Neighbours[k]].Mark = -1;
+    node.Mark = -1;
+}
+
 VerdictReason Decide(NetworkState& network, int centre, std::optional<int> target)
 {
     const CentreState& state = network.Centre(centre);
@@ -64,13 +72,15 @@ std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDispla
         return verdicts;
     network.ResetRunState();
     const int centres = std::min(options.Centres, network.NodeCount);
-    std::vector<char> exhausted(static_cast<std::size_t>(network.NodeCount), 0);
+    const bool perCentre = options.Marks == MarkMode::PerCentre;
+    // Only accumulating marks can leave a neighbour with nothing unmarked for good.
+    std::vector<char> exhausted(perCentre ? 0 : static_cast<std::size_t>(network.NodeCount), 0);
     for (int i = 0; i < centres; ++i) {
         display.ProcessMessages();
         display.AddMemoLine("Click Point " + std::to_string(network.Nodes[i].Id));
         MarkNeighbourhood(network, i);
         display.ProcessMessages();
-        RecordTwoHopPairs(network, i, display, &exhausted);
+        RecordTwoHopPairs(network, i, display, perCentre ? nullptr : &exhausted);
         GroupPairs(network, i);
         SelectCycleSets(network, i);
 
@@ -83,6 +93,8 @@ std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDispla
         verdict.Boundary = verdict.Reason != VerdictReason::ClosedRing;
         if (verdict.Boundary)
             MarkBoundaryNode(network.Nodes[i], display);
+        if (perCentre)
+            UnmarkNeighbourhood(network, i);
         verdicts.push_back(std::move(verdict));
     }
     return verdicts;

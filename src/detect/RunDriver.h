@@ -23,17 +23,24 @@ struct CentreVerdict {
     VerdictReason Reason = VerdictReason::NoCycleSets;
 };
 
+// How the marks of earlier centres bear on later ones. Accumulate is the
+// window's: a centre's neighbourhood stays marked for the rest of the run, so
+// the order of the file shapes the verdicts. PerCentre judges every centre
+// with only itself and its neighbours marked.
+enum class MarkMode { Accumulate, PerCentre };
+
 struct RunOptions {
     int Centres = RunCentres;
     bool KeepCycleSets = false;
+    MarkMode Marks = MarkMode::Accumulate;
 };
 
 // Draws the boundary mark, a red hatched circle, over the node.
 void MarkBoundaryNode(const Node_Attribute& node, NetworkDisplay& display);
 
 // Judges the nodes 0 .. Centres - 1 (fewer when the network has fewer) in
-// order: one "Click Point " line each, marks accumulating across centres,
-// every boundary node marked on the drawing. Each run starts from the state
+// order: one "Click Point " line each, marks accumulating across centres
+// (or not, as options.Marks says), every boundary node marked on the drawing. Each run starts from the state
 // that loading leaves, so a repeated run decides exactly as the first did.
 std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDisplay& display, const RunOptions& options = {});
 

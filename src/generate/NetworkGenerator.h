@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generate/CircularHole.h"
+#include "model/CircularHole.h"
 #include "generate/GenerateOptions.h"
 #include "model/NodePosition.h"
 

@@ -254,7 +254,7 @@ struct NeighbourSearch::Grid {
 };
 
 NeighbourSearch::NeighbourSearch(std::span<const NodePosition> nodes, double range)
-    : range_(range), grid_(std::make_unique<Grid>())
+    : nodes_(nodes), range_(range), grid_(std::make_unique<Grid>())
 {
     if (nodes.empty())
         return;
@@ -298,6 +298,22 @@ NeighbourLists NeighbourSearch::Lists(std::vector<std::size_t> offsets) const
                 return {};
             else
                 return FillIn(cells, RangeCheck(range_, grid_->SmallCoordinates), std::move(offsets));
+        },
+        grid_->Cells);
+}
+
+std::vector<int> NeighbourSearch::NeighboursOf(std::size_t node) const
+{
+    return std::visit(
+        [&](const auto& cells) -> std::vector<int> {
+            if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
+                return {};
+            else {
+                ListSink sink;
+                cells.Neighbours(node, nodes_[node], RangeCheck(range_, grid_->SmallCoordinates), sink);
+                std::sort(sink.Found.begin(), sink.Found.end());
+                return std::move(sink.Found);
+            }
         },
         grid_->Cells);
 }

@@ -23,7 +23,8 @@ struct NeighbourLists {
 
 // The neighbour search in two steps, so that the size of the lists is known
 // before they are allocated: CountLinks gives each node's neighbour count as
-// running offsets (the last is the number of links), Lists fills them.
+// running offsets (the last is the number of links), Lists fills them. The
+// search reads the nodes it was given, which must outlive it.
 class NeighbourSearch {
 public:
     NeighbourSearch(std::span<const NodePosition> nodes, double range);
@@ -33,9 +34,13 @@ public:
 
     std::vector<std::size_t> CountLinks() const;
     NeighbourLists Lists(std::vector<std::size_t> offsets) const;
+    // The neighbours of one node, ascending: for questions about a few nodes
+    // of a large network, without the lists of all.
+    std::vector<int> NeighboursOf(std::size_t node) const;
 
 private:
     struct Grid;
+    std::span<const NodePosition> nodes_;
     double range_;
     std::unique_ptr<Grid> grid_;
 };

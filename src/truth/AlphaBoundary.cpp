@@ -65,6 +65,20 @@ bool OnBoundary(const std::vector<Offset>& near, std::int64_t fourRho2)
     return false;
 }
 
+// `near` finds the nodes closer than 2ρ; `offsets` is scratch space.
+bool IsBoundary(std::span<const NodePosition> nodes, const NeighbourSearch& near, std::size_t i, std::int64_t fourRho2,
+                std::vector<Offset>& offsets)
+{
+    offsets.clear();
+    for (const int j : near.NeighboursOf(i)) {
+        const NodePosition& q = nodes[static_cast<std::size_t>(j)];
+        const Offset o{std::int64_t{q.X} - nodes[i].X, std::int64_t{q.Y} - nodes[i].Y};
+        if (o.X != 0 || o.Y != 0)
+            offsets.push_back(o);
+    }
+    return OnBoundary(offsets, fourRho2);
+}
+
 }  // namespace
 
 AlphaBoundary::AlphaBoundary(double radius) : fourRadiusSquared_(0), radius_(radius)
@@ -80,18 +94,27 @@ AlphaBoundary::AlphaBoundary(double radius) : fourRadiusSquared_(0), radius_(rad
 std::vector<bool> AlphaBoundary::Of(std::span<const NodePosition> nodes) const
 {
     // Only nodes closer than 2ρ can cover a point of p's circle.
-    const NeighbourLists near = FindNeighbourLists(nodes, 2.0 * radius_);
-    std::vector<bool> boundary(nodes.size());
-    std::vector<Offset> offsets;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        offsets.clear();
-        for (const int j : near.Of(i)) {
-            const Offset o{std::int64_t{nodes[static_cast<std::size_t>(j)].X} - nodes[i].X,
-                           std::int64_t{nodes[static_cast<std::size_t>(j)].Y} - nodes[i].Y};
-            if (o.X != 0 || o.Y != 0)
-                offsets.push_back(o);
-        }
-        boundary[i] = OnBoundary(offsets, fourRadiusSquared_);
+    const NeighbourSearch near(nodes, 2.0 * radius_);
+    // Bytes, not bits: threads write neighbouring flags.
+    std::vector<char> flags(nodes.size(), 0);
+    const auto count = static_cast<std::int64_t>(nodes.size());
+#pragma omp parallel
+    {
+        std::vector<Offset> offsets;
+#pragma omp for schedule(dynamic, 1024)
+        for (std::int64_t k = 0; k < count; ++k)
+            flags[static_cast<std::size_t>(k)] = IsBoundary(nodes, near, static_cast<std::size_t>(k), fourRadiusSquared_, offsets) ? 1 : 0;
     }
-    return boundary;
+    return {flags.begin(), flags.end()};
+}
+
+std::vector<bool> AlphaBoundary::At(std::span<const NodePosition> nodes, std::span<const std::size_t> which) const
+{
+    const NeighbourSearch near(nodes, 2.0 * radius_);
+    std::vector<bool> flags;
+    flags.reserve(which.size());
+    std::vector<Offset> offsets;
+    for (const std::size_t i : which)
+        flags.push_back(IsBoundary(nodes, near, i, fourRadiusSquared_, offsets));
+    return flags;
 }

@@ -2,6 +2,7 @@
 
 #include "model/NodePosition.h"
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
 
     // One flag per node, in node order.
     std::vector<bool> Of(std::span<const NodePosition> nodes) const;
+    // One flag for each of the nodes `which` (indices into `nodes`), in that
+    // order: the test for a few nodes of a large network.
+    std::vector<bool> At(std::span<const NodePosition> nodes, std::span<const std::size_t> which) const;
 
 private:
     long long fourRadiusSquared_;

@@ -2,7 +2,8 @@
 
 #include "model/NodePosition.h"
 
-// A disc of the area that the generator leaves without nodes.
+// A disc of a field without nodes: the holes the generator leaves and the
+// truth a judgement is scored against.
 struct CircularHole {
     int CentreX = 0;
     int CentreY = 0;

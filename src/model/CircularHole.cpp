@@ -1,4 +1,4 @@
-#include "generate/CircularHole.h"
+#include "model/CircularHole.h"
 
 #include <cstdint>
 

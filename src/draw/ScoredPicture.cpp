@@ -1,0 +1,138 @@
+#include "draw/ScoredPicture.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace {
+
+struct StyleLook {
+    NodeStyle Style;
+    QColor Colour;
+    double Radius;  // picture pixels
+    const char* Label;
+};
+
+// Colours apart for the common kinds of colour blindness: blue and orange
+// for the two flagged-right kinds, vermilion and purple for the errors.
+const std::array<StyleLook, 7> Looks{{
+    {NodeStyle::Plain, QColor(0, 0, 0), 2.0, "node"},
+    {NodeStyle::Unjudged, QColor(185, 185, 185), 1.5, "not judged"},
+    {NodeStyle::Found, QColor(0, 114, 178), 3.5, "found"},
+    {NodeStyle::Accepted, QColor(86, 180, 233), 3.5, "accepted (near boundary)"},
+    {NodeStyle::FalseAlarm, QColor(213, 94, 0), 3.5, "false alarm"},
+    {NodeStyle::Missed, QColor(204, 121, 167), 3.5, "missed"},
+    {NodeStyle::Interior, QColor(0, 158, 115), 2.5, "interior"},
+}};
+
+const StyleLook& LookOf(NodeStyle style) { return Looks[static_cast<std::size_t>(style)]; }
+
+const QColor HoleColour(225, 235, 250);
+constexpr double OutlineRadius = 5.5;
+
+QPointF InPicture(const PictureFrame& frame, const NodePosition& p)
+{
+    return {(static_cast<double>(p.X - frame.Left) + 0.5) * frame.Scale,
+            (static_cast<double>(p.Y - frame.Top) + 0.5) * frame.Scale};
+}
+
+void PaintHoles(QPainter& painter, const PictureFrame& frame, const std::vector<CircularHole>& holes)
+{
+    painter.setPen(QPen(QColor(120, 150, 200), 1.0));
+    painter.setBrush(HoleColour);
+    for (const CircularHole& hole : holes) {
+        const QPointF centre = InPicture(frame, {hole.CentreX, hole.CentreY});
+        const double radius = hole.Radius * frame.Scale;
+        painter.drawEllipse(centre, radius, radius);
+    }
+}
+
+void PaintNodes(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene)
+{
+    painter.setPen(Qt::NoPen);
+    // Unjudged and plain nodes first, so the judged ones stay on top.
+    for (const bool judged : {false, true}) {
+        for (std::size_t i = 0; i < scene.Nodes.size(); ++i) {
+            const NodeStyle style = scene.Styles[i];
+            if ((style != NodeStyle::Unjudged && style != NodeStyle::Plain) != judged)
+                continue;
+            const StyleLook& look = LookOf(style);
+            painter.setBrush(look.Colour);
+            painter.drawEllipse(InPicture(frame, scene.Nodes[i]), look.Radius, look.Radius);
+        }
+    }
+    painter.setPen(QPen(Qt::black, 1.2));
+    painter.setBrush(Qt::NoBrush);
+    for (std::size_t i = 0; i < scene.Nodes.size(); ++i)
+        if (scene.Outlined[i])
+            painter.drawEllipse(InPicture(frame, scene.Nodes[i]), OutlineRadius, OutlineRadius);
+}
+
+struct LegendEntry {
+    QString Label;
+    QColor Fill;
+    double Radius;
+    bool Ring;
+};
+
+std::vector<LegendEntry> LegendOf(const ScoredScene& scene)
+{
+    std::array<bool, Looks.size()> used{};
+    for (const NodeStyle style : scene.Styles)
+        used[static_cast<std::size_t>(style)] = true;
+    std::vector<LegendEntry> entries;
+    for (const StyleLook& look : Looks)
+        if (used[static_cast<std::size_t>(look.Style)])
+            entries.push_back({QString::fromUtf8(look.Label), look.Colour, look.Radius, false});
+    entries.push_back({QString::fromUtf8("α-boundary (ringed)"), Qt::transparent, OutlineRadius, true});
+    if (!scene.Holes.empty())
+        entries.push_back({QStringLiteral("hole"), HoleColour, 5.0, false});
+    return entries;
+}
+
+constexpr int LegendLine = 16;
+constexpr int LegendHeightLimit = 8 * LegendLine + 16;
+
+void PaintLegend(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene)
+{
+    const std::vector<LegendEntry> entries = LegendOf(scene);
+    const double left = frame.PixelSize().width();
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.setPen(QPen(QColor(160, 160, 160), 1.0));
+    painter.drawLine(QPointF(left + 0.5, 0), QPointF(left + 0.5, frame.PixelSize().height()));
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const LegendEntry& entry = entries[k];
+        const QPointF marker(left + 16, 12 + LegendLine * static_cast<double>(k) + 4);
+        painter.setPen(entry.Ring ? QPen(Qt::black, 1.2) : QPen(Qt::NoPen));
+        painter.setBrush(entry.Ring ? QBrush(Qt::NoBrush) : QBrush(entry.Fill));
+        painter.drawEllipse(marker, entry.Radius, entry.Radius);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(left + 30, marker.y() + 4), entry.Label);
+    }
+}
+
+}  // namespace
+
+QSize ScoredPictureSize(const PictureFrame& frame)
+{
+    const QSize field = frame.PixelSize();
+    return {field.width() + LegendWidth, std::max(field.height(), LegendHeightLimit)};
+}
+
+void PaintScoredPicture(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene)
+{
+    painter.fillRect(QRect(QPoint(0, 0), ScoredPictureSize(frame)), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setClipRect(QRect(QPoint(0, 0), frame.PixelSize()));
+    PaintHoles(painter, frame, scene.Holes);
+    PaintNodes(painter, frame, scene);
+    painter.setClipping(false);
+    PaintLegend(painter, frame, scene);
+}

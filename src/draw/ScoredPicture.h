@@ -1,0 +1,41 @@
+#pragma once
+
+#include "draw/PictureFrame.h"
+#include "model/CircularHole.h"
+#include "model/NodePosition.h"
+
+#include <QPainter>
+
+#include <vector>
+
+// How a node of a scored or truth picture is drawn.
+enum class NodeStyle {
+    Plain,       // a node of a truth picture
+    Unjudged,    // grey
+    Found,       // flagged and on the boundary
+    Accepted,    // flagged and near it
+    FalseAlarm,  // flagged, far from it
+    Missed,      // on the boundary, not flagged
+    Interior,    // rightly not flagged
+};
+
+// What a scored or truth picture shows: every node in its style, an outline
+// around each α-boundary node, the holes of the field when known, and a
+// legend of the styles that occur.
+struct ScoredScene {
+    std::vector<NodePosition> Nodes;
+    std::vector<NodeStyle> Styles;  // one per node
+    std::vector<bool> Outlined;     // one per node: α-boundary
+    std::vector<CircularHole> Holes;
+};
+
+// The legend stands in a strip right of the frame, so that it hides no node.
+inline constexpr int LegendWidth = 230;
+
+// The frame and the legend's strip.
+QSize ScoredPictureSize(const PictureFrame& frame);
+
+// Paints the scene into the frame and the legend beside it. Markers keep
+// their size in picture pixels whatever the frame's scale, so a large field
+// stays legible.
+void PaintScoredPicture(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene);

@@ -1,0 +1,69 @@
+#include "score/JudgedTruth.h"
+
+#include "truth/AlphaBoundary.h"
+#include "truth/BorderBand.h"
+
+#include <algorithm>
+
+namespace {
+
+// The judged nodes, then every neighbour of theirs not yet listed: the nodes
+// whose α-boundary flags decide T and the one-hop T+.
+std::vector<std::size_t> NodesToTest(const NetworkState& network, std::span<const CentreVerdict> verdicts, bool withNeighbours)
+{
+    std::vector<char> listed(static_cast<std::size_t>(network.NodeCount), 0);
+    std::vector<std::size_t> nodes;
+    const auto add = [&](int id) {
+        const auto at = static_cast<std::size_t>(id);
+        if (!listed[at]) {
+            listed[at] = 1;
+            nodes.push_back(at);
+        }
+    };
+    for (const CentreVerdict& verdict : verdicts)
+        add(verdict.Id);
+    if (withNeighbours)
+        for (const CentreVerdict& verdict : verdicts) {
+            const Node_Attribute& node = network.Nodes[verdict.Id];
+            std::for_each(node.Neighbours, node.Neighbours + node.Degree, add);
+        }
+    return nodes;
+}
+
+}  // namespace
+
+std::vector<NodePosition> NodePositions(const NetworkState& network)
+{
+    std::vector<NodePosition> positions(static_cast<std::size_t>(network.NodeCount));
+    for (int i = 0; i < network.NodeCount; ++i)
+        positions[static_cast<std::size_t>(i)] = {network.Nodes[i].X, network.Nodes[i].Y};
+    return positions;
+}
+
+std::vector<JudgedNode> LabelJudgedNodes(const NetworkState& network, std::span<const CentreVerdict> verdicts,
+                                         const TruthSource& truth)
+{
+    const AlphaBoundary alpha(truth.AlphaRadius);
+    const std::vector<NodePosition> positions = NodePositions(network);
+    const std::vector<std::size_t> tested = NodesToTest(network, verdicts, !truth.Field);
+    const std::vector<bool> flags = alpha.At(positions, tested);
+    std::vector<char> onBoundary(positions.size(), 0);
+    for (std::size_t k = 0; k < tested.size(); ++k)
+        onBoundary[tested[k]] = flags[k] ? 1 : 0;
+
+    std::vector<JudgedNode> judged;
+    judged.reserve(verdicts.size());
+    for (const CentreVerdict& verdict : verdicts) {
+        const auto at = static_cast<std::size_t>(verdict.Id);
+        JudgedNode node{verdict.Id, verdict.Boundary, onBoundary[at] != 0, false};
+        if (truth.Field) {
+            node.InTruthPlus = node.InTruth || BorderDistance(*truth.Field, positions[at]) < truth.Field->Range;
+        } else {
+            const Node_Attribute& record = network.Nodes[verdict.Id];
+            node.InTruthPlus = node.InTruth || std::any_of(record.Neighbours, record.Neighbours + record.Degree,
+                                                           [&](int n) { return onBoundary[static_cast<std::size_t>(n)] != 0; });
+        }
+        judged.push_back(node);
+    }
+    return judged;
+}

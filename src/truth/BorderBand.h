@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/NodePosition.h"
+#include "truth/FieldTruth.h"
+
+#include <span>
+#include <vector>
+
+// How far a position lies from the nearest border of the field: the edge of
+// the rectangle of pixel positions, from 0 to Width - 1 and 0 to Height - 1,
+// or the circle of a hole. Zero on a border, positive on either side of it.
+double BorderDistance(const FieldTruth& field, const NodePosition& position);
+
+// One flag per node: whether its border distance is less than the field's range.
+std::vector<bool> BorderBand(const FieldTruth& field, std::span<const NodePosition> nodes);
