@@ -3,6 +3,7 @@
 #include "cli/CommandError.h"
 #include "cli/DetectCommand.h"
 #include "cli/GenerateCommand.h"
+#include "cli/SweepCommand.h"
 #include "cli/TruthCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -21,9 +22,10 @@ constexpr const char* Footer = R"(Examples:
   tarvolen-cli detect network.txt --json --explain --png network.png
   tarvolen-cli generate --nodes 1500 --holes 3 --seed 5 -o network.txt
   tarvolen-cli truth network.txt --json
+  tarvolen-cli detect network.txt --score --truth truth.json --png scored.png --fit
+  tarvolen-cli sweep --degrees 6:30:2 --seeds 20 --nodes 10000 --holes 3 -o sweep
 
-"tarvolen-cli detect --help", "tarvolen-cli generate --help" and
-"tarvolen-cli truth --help" tell their options.)";
+"tarvolen-cli COMMAND --help" tells the options of each command.)";
 
 // Help and version are CLI11's "successful" parse errors; everything else is
 // a bad command line, answered with the message and the usage.
@@ -54,7 +56,8 @@ void ParseArguments(CLI::App& app, const std::vector<std::string>& arguments)
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err)
+int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err,
+                   bool showProgress)
 {
     CLI::App app("Judges the boundary nodes of a sensor network read from a node file, without a window, "
                  "and writes generated networks.",
@@ -65,9 +68,14 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
     DetectCommandOptions detectOptions;
     GenerateCommandOptions generateOptions;
     TruthCommandOptions truthOptions;
+    SweepCommandOptions sweepOptions;
+    sweepOptions.Progress = showProgress;
+    SweepMergeOptions mergeOptions;
     const CLI::App* detect = AddDetectCommand(app, detectOptions);
     const CLI::App* truth = AddTruthCommand(app, truthOptions);
-    AddGenerateCommand(app, generateOptions);
+    const CLI::App* generate = AddGenerateCommand(app, generateOptions);
+    const CLI::App* sweep = AddSweepCommand(app, sweepOptions);
+    AddSweepMergeCommand(app, mergeOptions);
 
     try {
         ParseArguments(app, arguments);
@@ -80,16 +88,21 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
             RunDetectCommand(detectOptions, in, out);
         else if (truth->parsed())
             RunTruthCommand(truthOptions, in, out);
-        else
+        else if (generate->parsed())
             RunGenerateCommand(generateOptions, out);
+        else if (sweep->parsed())
+            RunSweepCommand(sweepOptions, out, err);
+        else
+            RunSweepMergeCommand(mergeOptions, out);
     } catch (const CommandError& error) {
         err << ProgramName << ": " << error.Subject() << ": " << error.what() << '\n';
         return ExitFailure;
     } catch (const std::bad_alloc&) {
         // Not enough memory for the file or the network: a message, not an abort.
-        const std::string subject = detect->parsed() ? detectOptions.Settings.File
-                                    : truth->parsed() ? truthOptions.File
-                                                      : std::string("generate");
+        const std::string subject = detect->parsed()     ? detectOptions.Settings.File
+                                    : truth->parsed()    ? truthOptions.File
+                                    : generate->parsed() ? std::string("generate")
+                                                         : std::string("sweep");
         err << ProgramName << ": " << subject << ": not enough memory\n";
         return ExitFailure;
     }

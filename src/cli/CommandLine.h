@@ -10,5 +10,7 @@ inline constexpr int ExitFailure = 1;  // the work could not be done: bad file, 
 inline constexpr int ExitUsage = 2;    // the command line itself is wrong
 
 // Runs "tarvolen-cli" with `arguments` (without the program name) and returns
-// the exit status. Reports go to `out`, messages and usage to `err`.
-int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err);
+// the exit status. Reports go to `out`, messages and usage to `err`, and
+// with `showProgress` (for a terminal) a sweep's progress line too.
+int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err,
+                   bool showProgress = false);

@@ -4,15 +4,14 @@
 #include "cli/FieldTruthFile.h"
 #include "cli/JsonReport.h"
 #include "cli/PictureScenes.h"
+#include "cli/RunChoices.h"
 #include "cli/ScoreReport.h"
 #include "cli/SvgPicture.h"
 #include "cli/TextReport.h"
 #include "draw/PictureFrame.h"
 
 #include <charconv>
-#include <climits>
 #include <cmath>
-#include <map>
 #include <ostream>
 
 namespace {
@@ -79,20 +78,6 @@ void AddScoreOptions(CLI::App& detect, DetectCommandOptions& options)
         ->needs(score);
 }
 
-const std::map<std::string, MarkMode> MarkModes{{"accumulate", MarkMode::Accumulate}, {"per-centre", MarkMode::PerCentre}};
-
-// A count of centres, or "all" for every node.
-int ParseCentres(const std::string& text)
-{
-    if (text == "all")
-        return INT_MAX;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
-        throw CLI::ValidationError("--centres", "the number of centres must be a count or \"all\", not " + text);
-    return value;
-}
-
 void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
 {
     DetectionSettings& settings = options.Settings;
@@ -108,7 +93,7 @@ void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
     detect.add_option("--marks", settings.Marks,
                       "accumulate: a centre's neighbourhood stays marked for later centres, as in the window; "
                       "per-centre: each centre is judged with only itself and its neighbours marked")
-        ->transform(CLI::CheckedTransformer(MarkModes, CLI::ignore_case))
+        ->transform(CLI::CheckedTransformer(MarkModeNames(), CLI::ignore_case))
         ->default_str("accumulate");
     detect
         .add_option_function<std::string>(

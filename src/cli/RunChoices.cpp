@@ -1,0 +1,24 @@
+#include "cli/RunChoices.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <climits>
+
+int ParseCentres(const std::string& text)
+{
+    if (text == "all")
+        return INT_MAX;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+        throw CLI::ValidationError("--centres", "the number of centres must be a count or \"all\", not " + text);
+    return value;
+}
+
+const std::map<std::string, MarkMode>& MarkModeNames()
+{
+    static const std::map<std::string, MarkMode> names{{"accumulate", MarkMode::Accumulate},
+                                                       {"per-centre", MarkMode::PerCentre}};
+    return names;
+}

@@ -1,0 +1,98 @@
+#include "plot/SweepChart.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QGraphicsScene>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPen>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct MetricLook {
+    const char* Name;
+    MeanWithBand DegreeSummary::*Metric;
+    QColor Colour;
+};
+
+const MetricLook Metrics[] = {
+    {"precision", &DegreeSummary::Precision, QColor(213, 94, 0)},
+    {"recall", &DegreeSummary::Recall, QColor(0, 114, 178)},
+    {"F1", &DegreeSummary::F1, QColor(0, 158, 115)},
+};
+
+// The chart owns the series it is given.
+void AddMetric(QChart& chart, const std::vector<DegreeSummary>& summary, const MetricLook& look)
+{
+    auto* mean = new QLineSeries(&chart);
+    auto* upper = new QLineSeries(&chart);
+    auto* lower = new QLineSeries(&chart);
+    for (const DegreeSummary& s : summary) {
+        const MeanWithBand& m = s.*look.Metric;
+        if (!m.Mean)
+            continue;
+        // A score lies in [0, 1], and so does its mean: the band is drawn within.
+        mean->append(s.MeanDegree, *m.Mean);
+        upper->append(s.MeanDegree, std::min(1.0, m.High.value_or(*m.Mean)));
+        lower->append(s.MeanDegree, std::max(0.0, m.Low.value_or(*m.Mean)));
+    }
+    auto* band = new QAreaSeries(upper, lower);
+    QColor fill = look.Colour;
+    fill.setAlpha(50);
+    band->setBrush(fill);
+    band->setPen(Qt::NoPen);
+    chart.addSeries(band);
+    mean->setName(look.Name);
+    mean->setPen(QPen(look.Colour, 2.0));
+    mean->setPointsVisible(true);
+    chart.addSeries(mean);
+    // Only the means are named in the legend; their bands go unnamed.
+    for (QLegendMarker* marker : chart.legend()->markers(band))
+        marker->setVisible(false);
+}
+
+double HighestDegree(const std::vector<DegreeSummary>& summary)
+{
+    double highest = 1.0;
+    for (const DegreeSummary& s : summary)
+        highest = std::max(highest, s.MeanDegree);
+    return highest;
+}
+
+}  // namespace
+
+void PaintSweepChart(QPainter& painter, const QRectF& target, const std::vector<DegreeSummary>& summary,
+                     const QString& title)
+{
+    QGraphicsScene scene;
+    auto* chart = new QChart();  // the scene owns it once added
+    scene.addItem(chart);
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    for (const MetricLook& look : Metrics)
+        AddMetric(*chart, summary, look);
+    auto* x = new QValueAxis(chart);
+    x->setTitleText("average degree (measured)");
+    x->setRange(0.0, HighestDegree(summary) * 1.05);
+    x->applyNiceNumbers();
+    x->setLabelFormat("%.0f");
+    auto* y = new QValueAxis(chart);
+    y->setTitleText("score (mean over seeds, 95% band)");
+    y->setRange(0.0, 1.0);
+    y->setTickCount(11);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->resize(target.size());
+    scene.setSceneRect(QRectF(QPointF(0, 0), target.size()));
+    scene.render(&painter, target, scene.sceneRect());
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "generate/NetworkGenerator.h"
+#include "truth/FieldTruth.h"
+
+#include <cstdint>
+#include <span>
+
+// How close a calibrated network's average degree must come to its target.
+inline constexpr double CalibrationTolerance = 0.02;
+
+struct CalibratedNetwork {
+    GeneratedNetwork Network;
+    FieldTruth Truth;
+    double Degree = 0.0;  // measured: 2 · links / nodes, as the tool reports it
+    int Attempts = 0;
+};
+
+// The average degree of the nodes at that range.
+double MeasuredDegree(std::span<const NodePosition> nodes, double range);
+
+// Generates a square field of `nodes` nodes and `holes` holes whose measured
+// average degree lies within CalibrationTolerance of `target`: the side
+// starts from the density that degree needs away from the borders and is
+// corrected until the measured degree is close enough. The same arguments
+// give the same network. Throws std::runtime_error when no side reaches
+// the target (too few nodes to reach it, say).
+CalibratedNetwork CalibrateNetwork(double target, std::uint64_t seed, int nodes, int holes, double range);

@@ -1,0 +1,109 @@
+#include "sweep/SweepCsv.h"
+
+#include <charconv>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string_view>
+
+const char* const SweepCsvHeader =
+    "target_degree,degree,seed,side,nodes,judged,flagged,alpha_boundary,truth_plus,found,accepted,false_alarms,"
+    "missed,interior,precision,recall,f1,seconds";
+
+namespace {
+
+std::string Fixed(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Ratio(const std::optional<double>& value) { return value ? Fixed(*value, 6) : std::string(); }
+
+std::string Line(const SweepRow& r)
+{
+    const ScoreCounts& c = r.Counts;
+    std::string line = Fixed(r.TargetDegree, 4) + ',' + Fixed(r.Degree, 4) + ',' + std::to_string(r.Seed) + ',' +
+                       std::to_string(r.Side) + ',' + std::to_string(r.Nodes);
+    for (const std::size_t count : {c.Judged, c.Flagged, c.Truth, c.TruthPlus, c.Found, c.Accepted, c.FalseAlarms,
+                                    c.Missed, c.Interior})
+        line += ',' + std::to_string(count);
+    return line + ',' + Ratio(r.Precision) + ',' + Ratio(r.Recall) + ',' + Ratio(r.F1) + ',' + Fixed(r.Seconds, 3);
+}
+
+std::vector<std::string_view> Fields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string_view::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+template <class Number>
+Number Parse(std::string_view field)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc() || end != field.data() + field.size())
+        throw std::invalid_argument("not a number: \"" + std::string(field) + "\"");
+    return value;
+}
+
+std::optional<double> ParseRatio(std::string_view field)
+{
+    if (field.empty())
+        return std::nullopt;
+    return Parse<double>(field);
+}
+
+SweepRow RowOf(const std::vector<std::string_view>& f)
+{
+    constexpr std::size_t columns = 18;
+    if (f.size() != columns)
+        throw std::invalid_argument(std::to_string(f.size()) + " fields instead of " + std::to_string(columns));
+    SweepRow r;
+    r.TargetDegree = Parse<double>(f[0]);
+    r.Degree = Parse<double>(f[1]);
+    r.Seed = Parse<std::uint64_t>(f[2]);
+    r.Side = Parse<int>(f[3]);
+    r.Nodes = Parse<int>(f[4]);
+    ScoreCounts& c = r.Counts;
+    std::size_t* counts[] = {&c.Judged, &c.Flagged,     &c.Truth,  &c.TruthPlus, &c.Found,
+                             &c.Accepted, &c.FalseAlarms, &c.Missed, &c.Interior};
+    for (std::size_t k = 0; k < std::size(counts); ++k)
+        *counts[k] = Parse<std::size_t>(f[5 + k]);
+    r.Precision = ParseRatio(f[14]);
+    r.Recall = ParseRatio(f[15]);
+    r.F1 = ParseRatio(f[16]);
+    r.Seconds = Parse<double>(f[17]);
+    return r;
+}
+
+}  // namespace
+
+void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows)
+{
+    out << SweepCsvHeader << '\n';
+    for (const SweepRow& row : rows)
+        out << Line(row) << '\n';
+}
+
+std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
+{
+    std::string line;
+    if (!std::getline(in, line) || line != SweepCsvHeader)
+        throw std::runtime_error(name + ": line 1: not the header of a sweep.csv");
+    std::vector<SweepRow> rows;
+    for (int number = 2; std::getline(in, line); ++number) {
+        try {
+            rows.push_back(RowOf(Fields(line)));
+        } catch (const std::invalid_argument& error) {
+            throw std::runtime_error(name + ": line " + std::to_string(number) + ": " + error.what());
+        }
+    }
+    return rows;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "sweep/SweepRow.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// sweep.csv: a header, then one row per network:
+//   target_degree,degree,seed,side,nodes,judged,flagged,alpha_boundary,
+//   truth_plus,found,accepted,false_alarms,missed,interior,precision,recall,f1,seconds
+// Degrees have four decimals, ratios six, seconds three; a ratio without a
+// denominator is left empty. Reading a written row and writing it again
+// gives the same text.
+extern const char* const SweepCsvHeader;
+
+void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows);
+
+// Throws std::runtime_error naming the line for a file that is not a sweep.csv.
+std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name);

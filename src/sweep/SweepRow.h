@@ -1,0 +1,21 @@
+#pragma once
+
+#include "score/Score.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+// One network of a sweep, judged and scored: a row of sweep.csv.
+struct SweepRow {
+    double TargetDegree = 0.0;
+    double Degree = 0.0;
+    std::uint64_t Seed = 0;
+    int Side = 0;
+    int Nodes = 0;
+    ScoreCounts Counts;
+    std::optional<double> Precision;
+    std::optional<double> Recall;
+    std::optional<double> F1;
+    double Seconds = 0.0;
+};
