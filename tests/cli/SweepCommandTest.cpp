@@ -1,0 +1,183 @@
+// The sweep command: calibrated networks, the same table whatever the
+// thread count, rows that are the networks "generate" makes and "detect
+// --score" scores, and its rejections.
+#include "support/CommandRun.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');)
+        fields.push_back(field);
+    if (!line.empty() && line.back() == ',')
+        fields.emplace_back();
+    return fields;
+}
+
+// Every line without its last field, the seconds.
+std::vector<std::string> WithoutSeconds(const std::string& csv)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(csv))
+        lines.push_back(line.substr(0, line.rfind(',')));
+    return lines;
+}
+
+const std::vector<std::string> SmallSweep = {"sweep", "--degrees", "8:16:4", "--seeds", "3", "--nodes", "2500", "--holes", "2"};
+
+class SweepRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = new TempDir;
+        for (const char* threads : {"1", "2"}) {
+            std::vector<std::string> arguments = SmallSweep;
+            arguments.insert(arguments.end(), {"--threads", threads, "-o", folder_->PathOf(threads)});
+            const CommandOutcome outcome = RunBinary(arguments);
+            ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+        }
+    }
+    static void TearDownTestSuite() { delete folder_; }
+
+    static std::string Csv(const char* threads) { return ReadWholeFile(folder_->PathOf(threads) + "/sweep.csv"); }
+
+    static TempDir* folder_;
+};
+
+TempDir* SweepRun::folder_ = nullptr;
+
+}  // namespace
+
+TEST_F(SweepRun, OneAndTwoThreadsGiveTheSameTableButForSeconds)
+{
+    const std::string one = Csv("1");
+    EXPECT_EQ(SplitLines(one).size(), 1u + 3 * 3);
+    EXPECT_EQ(WithoutSeconds(one), WithoutSeconds(Csv("2")));
+}
+
+TEST_F(SweepRun, EveryNetworkLiesWithinTwoPercentOfItsTarget)
+{
+    const std::vector<std::string> lines = SplitLines(Csv("2"));
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::vector<std::string> f = Fields(lines[k]);
+        ASSERT_EQ(f.size(), 18u) << lines[k];
+        const double target = std::stod(f[0]);
+        const double degree = std::stod(f[1]);
+        EXPECT_LE(std::fabs(degree - target), 0.02 * target) << lines[k];
+    }
+}
+
+// A row is the network "generate" makes from its side and seed, judged and
+// scored as "detect --score --truth" does.
+TEST_F(SweepRun, RowsAreTheNetworksGenerateMakesAndDetectScores)
+{
+    const std::vector<std::string> lines = SplitLines(Csv("2"));
+    for (const std::size_t k : {std::size_t{1}, lines.size() - 1}) {
+        const std::vector<std::string> f = Fields(lines[k]);
+        const TempDir dir;
+        const std::string net = dir.PathOf("net.txt");
+        const std::string truth = dir.PathOf("truth.json");
+        const CommandOutcome made = RunInProcess({"generate", "--nodes", f[4], "--width", f[3], "--height", f[3], "--holes",
+                                                  "2", "--seed", f[2], "-o", net, "--truth", truth});
+        ASSERT_EQ(made.Status, 0) << made.Err;
+        const CommandOutcome scored = RunInProcess({"detect", net, "--json", "--score", "--truth", truth});
+        ASSERT_EQ(scored.Status, 0) << scored.Err;
+        const nlohmann::json report = nlohmann::json::parse(scored.Out);
+        char degree[32];
+        std::snprintf(degree, sizeof degree, "%.4f", report["average_degree"].get<double>());
+        EXPECT_EQ(f[1], degree);
+        const nlohmann::json& s = report["score"];
+        const std::vector<std::string> expected = {
+            std::to_string(s["judged"].get<int>()),         std::to_string(s["flagged"].get<int>()),
+            std::to_string(s["alpha_boundary"].get<int>()), std::to_string(s["truth_plus_nodes"].get<int>()),
+            std::to_string(s["found"].get<int>()),          std::to_string(s["accepted"].get<int>()),
+            std::to_string(s["false_alarms"].get<int>()),   std::to_string(s["missed"].get<int>()),
+            std::to_string(s["interior"].get<int>())};
+        EXPECT_EQ(std::vector<std::string>(f.begin() + 5, f.begin() + 14), expected) << lines[k];
+        std::snprintf(degree, sizeof degree, "%.6f", s["precision"].get<double>());
+        EXPECT_EQ(f[14], degree);
+    }
+}
+
+TEST_F(SweepRun, DrawsThePlotAsPngAndSvg)
+{
+    for (const char* name : {"sweep.png", "sweep.svg"}) {
+        const std::filesystem::path plot = folder_->PathOf("2") + "/" + name;
+        ASSERT_TRUE(std::filesystem::exists(plot)) << plot;
+        EXPECT_GT(std::filesystem::file_size(plot), 10000u) << plot;
+    }
+    const std::string svg = ReadWholeFile(folder_->PathOf("2") + "/sweep.svg");
+    for (const char* text : {"precision", "recall", "F1", "average degree"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+}
+
+namespace {
+
+struct SweepReject {
+    std::string Name;
+    std::vector<std::string> Arguments;
+    int Status;
+    std::string ErrStart;
+};
+
+const SweepReject SweepRejects[] = {
+    {"DegreesBackwards", {"sweep", "--degrees", "30:6:2", "-o", "{dir}"}, 2, "tarvolen-cli: --degrees"},
+    {"DegreesNotNumbers", {"sweep", "--degrees", "6:x:2", "-o", "{dir}"}, 2, "tarvolen-cli: --degrees"},
+    {"ShardBeyondCount", {"sweep", "--degrees", "8", "--shard", "3/2", "-o", "{dir}"}, 2, "tarvolen-cli: --shard"},
+    {"ShardNotAFraction", {"sweep", "--degrees", "8", "--shard", "2", "-o", "{dir}"}, 2, "tarvolen-cli: --shard"},
+    {"NoOutput", {"sweep", "--degrees", "8"}, 2, "tarvolen-cli: --output is required"},
+    // Two nodes cannot have an average degree of 30.
+    {"DegreeOutOfReach", {"sweep", "--degrees", "30", "--nodes", "2", "--seeds", "1", "-o", "{dir}"}, 1, "tarvolen-cli: sweep:"},
+    {"MergeNothing", {"sweep-merge", "{dir}/none", "-o", "{dir}/merged"}, 1, "tarvolen-cli: {dir}/none/sweep.csv: cannot open"},
+};
+
+class SweepRejected : public ::testing::TestWithParam<SweepReject> {};
+
+}  // namespace
+
+TEST_P(SweepRejected, WithAMessage)
+{
+    const SweepReject& c = GetParam();
+    const TempDir dir;
+    const auto substitute = [&](std::string text) {
+        for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+            text.replace(at, 5, dir.Path().string());
+        return text;
+    };
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.Arguments)
+        arguments.push_back(substitute(argument));
+    const CommandOutcome outcome = RunInProcess(arguments);
+    EXPECT_EQ(outcome.Status, c.Status) << outcome.Err;
+    const std::string start = substitute(c.ErrStart);
+    EXPECT_EQ(outcome.Err.substr(0, start.size()), start) << outcome.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, SweepRejected, ::testing::ValuesIn(SweepRejects),
+                         [](const auto& param) { return param.param.Name; });
+
+// The same shard twice holds every one of its networks twice.
+TEST(SweepMerge, RefusesAShardGivenTwice)
+{
+    const TempDir dir;
+    const CommandOutcome shard =
+        RunInProcess({"sweep", "--degrees", "10", "--seeds", "2", "--nodes", "600", "--holes", "0", "--shard", "1/2", "-o",
+                      dir.PathOf("a")});
+    ASSERT_EQ(shard.Status, 0) << shard.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir.PathOf("a") + "/sweep.png"));  // a slice draws no plot
+    const CommandOutcome merged = RunInProcess({"sweep-merge", dir.PathOf("a"), dir.PathOf("a"), "-o", dir.PathOf("m")});
+    EXPECT_EQ(merged.Status, 1);
+    EXPECT_NE(merged.Err.find("is in more than one shard"), std::string::npos) << merged.Err;
+}
