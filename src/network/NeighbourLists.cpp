@@ -304,15 +304,22 @@ NeighbourLists NeighbourSearch::Lists(std::vector<std::size_t> offsets) const
 
 std::vector<int> NeighbourSearch::NeighboursOf(std::size_t node) const
 {
-    return std::visit(
-        [&](const auto& cells) -> std::vector<int> {
-            if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
-                return {};
-            else {
+    std::vector<int> ids;
+    NeighboursOf(node, ids);
+    return ids;
+}
+
+void NeighbourSearch::NeighboursOf(std::size_t node, std::vector<int>& ids) const
+{
+    ids.clear();
+    std::visit(
+        [&](const auto& cells) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>) {
                 ListSink sink;
+                sink.Found = std::move(ids);
                 cells.Neighbours(node, nodes_[node], RangeCheck(range_, grid_->SmallCoordinates), sink);
                 std::sort(sink.Found.begin(), sink.Found.end());
-                return std::move(sink.Found);
+                ids = std::move(sink.Found);
             }
         },
         grid_->Cells);

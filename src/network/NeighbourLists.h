@@ -37,6 +37,8 @@ public:
     // The neighbours of one node, ascending: for questions about a few nodes
     // of a large network, without the lists of all.
     std::vector<int> NeighboursOf(std::size_t node) const;
+    // The same into `ids`, whose storage is reused across calls.
+    void NeighboursOf(std::size_t node, std::vector<int>& ids) const;
 
 private:
     struct Grid;

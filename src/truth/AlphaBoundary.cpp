@@ -2,6 +2,7 @@
 
 #include "network/NeighbourLists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -49,15 +50,46 @@ bool CoversArcEnd(const Offset& q, int side, const Offset& r, std::int64_t fourR
     return SumOfRootsNegative(x, d2, 2 * side * y, k);
 }
 
-bool OnBoundary(const std::vector<Offset>& near, std::int64_t fourRho2)
+// The near nodes sorted by direction from p, so that the node covering an
+// arc's end is most often the next one round: the search for it stops
+// early, yet tries every node before it calls the end free. The order only
+// speeds the search; the decision stays exact.
+// Increases with the angle of (x, y) from 0 to 2π, as [0, 4): cheaper than atan2.
+double DirectionKey(const Offset& o)
+{
+    const auto x = static_cast<double>(o.X);
+    const auto y = static_cast<double>(o.Y);
+    const double p = y / (std::fabs(x) + std::fabs(y));
+    if (x >= 0)
+        return y >= 0 ? p : 4 + p;
+    return 2 - p;
+}
+
+void SortByDirection(std::vector<Offset>& near)
+{
+    thread_local std::vector<std::pair<double, Offset>> keyed;
+    keyed.clear();
+    for (const Offset& o : near)
+        keyed.emplace_back(DirectionKey(o), o);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < near.size(); ++k)
+        near[k] = keyed[k].second;
+}
+
+bool OnBoundary(std::vector<Offset>& near, std::int64_t fourRho2)
 {
     if (near.empty())
         return true;
-    for (std::size_t i = 0; i < near.size(); ++i) {
+    SortByDirection(near);
+    const std::size_t count = near.size();
+    for (std::size_t i = 0; i < count; ++i) {
         for (const int side : {1, -1}) {
             bool covered = false;
-            for (std::size_t j = 0; j < near.size() && !covered; ++j)
-                covered = j != i && CoversArcEnd(near[i], side, near[j], fourRho2);
+            // Round from i in the direction of the arc's end: i + 1, i + 2, ... or i - 1, i - 2, ...
+            for (std::size_t step = 1; step < count && !covered; ++step) {
+                const std::size_t j = side > 0 ? (i + step) % count : (i + count - step) % count;
+                covered = CoversArcEnd(near[i], side, near[j], fourRho2);
+            }
             if (!covered)
                 return true;
         }
@@ -70,7 +102,9 @@ bool IsBoundary(std::span<const NodePosition> nodes, const NeighbourSearch& near
                 std::vector<Offset>& offsets)
 {
     offsets.clear();
-    for (const int j : near.NeighboursOf(i)) {
+    thread_local std::vector<int> ids;
+    near.NeighboursOf(i, ids);
+    for (const int j : ids) {
         const NodePosition& q = nodes[static_cast<std::size_t>(j)];
         const Offset o{std::int64_t{q.X} - nodes[i].X, std::int64_t{q.Y} - nodes[i].Y};
         if (o.X != 0 || o.Y != 0)
