@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QImage>
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -64,4 +67,30 @@ TEST(TruthCommandJson, HoldsFileNodesRadiusAndIds)
     EXPECT_EQ(report["nodes"], 10);
     EXPECT_EQ(report["radius"], 17.5);
     EXPECT_EQ(report["alpha_boundary"], (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// The ring's picture: the α-boundary nodes carry a ring; --fit frames the nodes with a
+// margin of 10 pixels and the legend stands to the right.
+TEST(TruthCommandPicture, RingsTheAlphaBoundaryAndFitsTheNodes)
+{
+    const TempDir dir;
+    const std::string file = dir.Write("ring.txt", Ring);
+    const std::string png = dir.PathOf("ring.png");
+    const std::string fitted = dir.PathOf("fitted.png");
+    ASSERT_EQ(RunInProcess({"truth", file, "--png", png}).Status, 0);
+    ASSERT_EQ(RunInProcess({"truth", file, "--png", fitted, "--fit", "--svg", dir.PathOf("fitted.svg")}).Status, 0);
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(png)));
+    EXPECT_EQ(image.height(), 500);
+    const auto dark = [&](int x, int y) { return image.pixelColor(x, y).lightness() < 128; };
+    // A ring of radius 5.5 around the lone α-boundary node 9, clear of its dot.
+    EXPECT_TRUE(dark(300 + 5, 300));
+    EXPECT_FALSE(dark(300 + 3, 300));
+    EXPECT_TRUE(dark(300, 300));  // the node itself
+    EXPECT_FALSE(dark(300 + 10, 300));
+    ASSERT_TRUE(image.load(QString::fromStdString(fitted)));
+    // Nodes from (90, 90) to (300, 300): 211 pixels and two margins.
+    EXPECT_EQ(image.height(), 211 + 20);
+    EXPECT_GT(image.width(), 211 + 20);
+    EXPECT_TRUE(dark(300 - 90 + 10 + 5, 300 - 90 + 10));
 }
