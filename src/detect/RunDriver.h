@@ -25,8 +25,9 @@ struct CentreVerdict {
 
 // How the marks of earlier centres bear on later ones. Accumulate is the
 // window's: a centre's neighbourhood stays marked for the rest of the run, so
-// the order of the file shapes the verdicts. PerCentre judges every centre
-// with only itself and its neighbours marked.
+// the centres judged before shape the verdicts. PerCentre judges every
+// centre with only itself and its neighbours marked. Either way ties inside
+// a neighbourhood are broken by node id, so renumbering can change verdicts.
 enum class MarkMode { Accumulate, PerCentre };
 
 struct RunOptions {

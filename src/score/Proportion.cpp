@@ -19,5 +19,7 @@ std::optional<ConfidenceInterval> Proportion::Interval(double z) const
     const double z2 = z * z;
     const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
     const double half = z / (1 + z2 / n) * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n));
-    return ConfidenceInterval{std::max(0.0, centre - half), std::min(1.0, centre + half)};
+    // The bounds hold the share itself: at 0 and 1 the subtraction cancels
+    // and would otherwise leave a bound a rounding error off it.
+    return ConfidenceInterval{std::max(0.0, std::min(p, centre - half)), std::min(1.0, std::max(p, centre + half))};
 }

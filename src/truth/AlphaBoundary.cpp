@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_set>
 #include <stdexcept>
 #include <string>
 
@@ -113,6 +114,46 @@ bool IsBoundary(std::span<const NodePosition> nodes, const NeighbourSearch& near
     return OnBoundary(offsets, fourRho2);
 }
 
+// The nodes in the square cells, 2ρ wide, around the asked ones, and where
+// each asked node stands among them: every node closer than 2ρ to an asked
+// one is there.
+struct NearbyNodes {
+    std::vector<NodePosition> Positions;
+    std::vector<std::size_t> Asked;
+
+    NearbyNodes(std::span<const NodePosition> nodes, std::span<const std::size_t> which, double reach)
+    {
+        const auto side = static_cast<std::int64_t>(std::ceil(reach));
+        // Rows and columns of int coordinates over cells at least 1 wide fit in 33 bits.
+        const auto key = [](std::int64_t row, std::int64_t column) {
+            return (static_cast<std::uint64_t>(row) << 32) ^ static_cast<std::uint64_t>(column);
+        };
+        std::unordered_set<std::uint64_t> around;
+        for (const std::size_t i : which) {
+            const std::int64_t row = FloorDivide(nodes[i].Y, side);
+            const std::int64_t column = FloorDivide(nodes[i].X, side);
+            for (std::int64_t r = row - 1; r <= row + 1; ++r)
+                for (std::int64_t c = column - 1; c <= column + 1; ++c)
+                    around.insert(key(r, c));
+        }
+        std::vector<std::size_t> at(nodes.size(), SIZE_MAX);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (around.count(key(FloorDivide(nodes[i].Y, side), FloorDivide(nodes[i].X, side))) != 0) {
+                at[i] = Positions.size();
+                Positions.push_back(nodes[i]);
+            }
+        }
+        for (const std::size_t i : which)
+            Asked.push_back(at[i]);
+    }
+
+    static std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor)
+    {
+        const std::int64_t quotient = value / divisor;
+        return quotient - ((value % divisor != 0) && ((value < 0) != (divisor < 0)) ? 1 : 0);
+    }
+};
+
 }  // namespace
 
 AlphaBoundary::AlphaBoundary(double radius) : fourRadiusSquared_(0), radius_(radius)
@@ -144,11 +185,14 @@ std::vector<bool> AlphaBoundary::Of(std::span<const NodePosition> nodes) const
 
 std::vector<bool> AlphaBoundary::At(std::span<const NodePosition> nodes, std::span<const std::size_t> which) const
 {
-    const NeighbourSearch near(nodes, 2.0 * radius_);
+    // A few nodes of a large network: search only the nodes in the cells
+    // around them, not the whole network.
+    const NearbyNodes nearby(nodes, which, 2.0 * radius_);
+    const NeighbourSearch near(nearby.Positions, 2.0 * radius_);
     std::vector<bool> flags;
     flags.reserve(which.size());
     std::vector<Offset> offsets;
-    for (const std::size_t i : which)
-        flags.push_back(IsBoundary(nodes, near, i, fourRadiusSquared_, offsets));
+    for (const std::size_t k : nearby.Asked)
+        flags.push_back(IsBoundary(nearby.Positions, near, k, fourRadiusSquared_, offsets));
     return flags;
 }

@@ -1,0 +1,251 @@
+#include "score/JudgedTruth.h"
+
+#include "model/QuietDisplay.h"
+#include "network/NeighbourDiscovery.h"
+#include "network/NodeLoader.h"
+#include "truth/AlphaBoundary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double Range = 18.0;
+constexpr int Side = 150;
+
+// A few hundred nodes at whole pixels of a 150 x 150 field, none inside `holes`.
+std::vector<NodePosition> RandomPositions(unsigned seed, int count, const std::vector<CircularHole>& holes = {})
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> coordinate(0, Side - 1);
+    std::vector<NodePosition> positions;
+    while (static_cast<int>(positions.size()) < count) {
+        const int x = coordinate(random);
+        const NodePosition p{x, coordinate(random)};
+        if (std::none_of(holes.begin(), holes.end(), [&](const CircularHole& h) { return h.Contains(p); }))
+            positions.push_back(p);
+    }
+    return positions;
+}
+
+void Open(NetworkState& network, const std::vector<NodePosition>& positions)
+{
+    QuietDisplay display;
+    LoadNodes(network, positions, display);
+    network.CommRange = Range;
+    DiscoverNeighbours(network, display);
+}
+
+// Every third node from the last down, flagged on a pattern of their own:
+// the labels must follow the verdicts' order and flags, not node order.
+std::vector<CentreVerdict> EveryThirdBackwards(const NetworkState& network)
+{
+    std::vector<CentreVerdict> verdicts;
+    for (int i = network.NodeCount - 1; i >= 0; i -= 3)
+        verdicts.push_back({i, network.Nodes[i].Degree, {}, i % 4 == 1, VerdictReason::OpenChain});
+    return verdicts;
+}
+
+bool Within(const NodePosition& a, const NodePosition& b, double range)
+{
+    const double dx = a.X - b.X;
+    const double dy = a.Y - b.Y;
+    return dx * dx + dy * dy < range * range;
+}
+
+// The distance to the nearest border, straight from its definition.
+double BorderByHand(const FieldTruth& field, const NodePosition& p)
+{
+    double distance = std::min({p.X, field.Width - 1 - p.X, p.Y, field.Height - 1 - p.Y});
+    for (const CircularHole& h : field.Holes)
+        distance = std::min(distance, std::fabs(std::hypot(p.X - h.CentreX, p.Y - h.CentreY) - h.Radius));
+    return distance;
+}
+
+void ExpectIdsAndFlags(const std::vector<JudgedNode>& judged, const std::vector<CentreVerdict>& verdicts)
+{
+    ASSERT_EQ(judged.size(), verdicts.size());
+    for (std::size_t k = 0; k < judged.size(); ++k) {
+        EXPECT_EQ(judged[k].Id, verdicts[k].Id) << k;
+        EXPECT_EQ(judged[k].Flagged, verdicts[k].Boundary) << k;
+    }
+}
+
+// How many judged nodes lie in T, in T+ only, and outside T+: a fixture must
+// have all three for the labels to be tested at all.
+struct Kinds {
+    int Truth = 0;
+    int PlusOnly = 0;
+    int Outside = 0;
+};
+
+Kinds Count(const std::vector<JudgedNode>& judged)
+{
+    Kinds kinds;
+    for (const JudgedNode& node : judged) {
+        kinds.Truth += node.InTruth ? 1 : 0;
+        kinds.PlusOnly += !node.InTruth && node.InTruthPlus ? 1 : 0;
+        kinds.Outside += !node.InTruthPlus ? 1 : 0;
+    }
+    return kinds;
+}
+
+struct RadiusCase {
+    const char* Name;
+    double AlphaRadius;
+    unsigned Seed;
+};
+
+// The α radius apart from the range as well as equal to it: T follows the
+// radius, the one-hop T+ the network's own links.
+const RadiusCase RadiusCases[] = {
+    {"RadiusIsTheRange", 18.0, 7},
+    {"HalfPixelRadius", 17.5, 8},
+    {"RadiusWiderThanTheRange", 24.0, 9},
+};
+
+class JudgedTruthTest : public testing::TestWithParam<RadiusCase> {};
+
+}  // namespace
+
+TEST_P(JudgedTruthTest, OneHopTruthPlusWithoutAField)
+{
+    const RadiusCase& c = GetParam();
+    const std::vector<NodePosition> positions = RandomPositions(c.Seed, 300);
+    NetworkState network;
+    Open(network, positions);
+    const std::vector<CentreVerdict> verdicts = EveryThirdBackwards(network);
+
+    const std::vector<JudgedNode> judged = LabelJudgedNodes(network, verdicts, TruthSource{c.AlphaRadius, std::nullopt});
+    ExpectIdsAndFlags(judged, verdicts);
+
+    const std::vector<bool> alpha = AlphaBoundary(c.AlphaRadius).Of(positions);
+    for (const JudgedNode& node : judged) {
+        SCOPED_TRACE("node " + std::to_string(node.Id));
+        const auto at = static_cast<std::size_t>(node.Id);
+        EXPECT_EQ(node.InTruth, alpha[at]);
+        // T, and every node with a neighbour on the α-boundary: all pairs tested.
+        bool nearBoundary = alpha[at];
+        for (std::size_t j = 0; j < positions.size(); ++j)
+            nearBoundary = nearBoundary || (j != at && alpha[j] && Within(positions[at], positions[j], Range));
+        EXPECT_EQ(node.InTruthPlus, nearBoundary);
+    }
+    const Kinds kinds = Count(judged);
+    EXPECT_GT(kinds.Truth, 0);
+    EXPECT_GT(kinds.PlusOnly, 0);
+    EXPECT_GT(kinds.Outside, 0);
+}
+
+TEST_P(JudgedTruthTest, BorderBandTruthPlusWithAField)
+{
+    const RadiusCase& c = GetParam();
+    const FieldTruth field{Side, Side, Range, {{75, 75, 25}}, c.Seed};
+    const std::vector<NodePosition> positions = RandomPositions(c.Seed, 300, field.Holes);
+    NetworkState network;
+    Open(network, positions);
+    const std::vector<CentreVerdict> verdicts = EveryThirdBackwards(network);
+
+    const std::vector<JudgedNode> judged = LabelJudgedNodes(network, verdicts, TruthSource{c.AlphaRadius, field});
+    ExpectIdsAndFlags(judged, verdicts);
+
+    const std::vector<bool> alpha = AlphaBoundary(c.AlphaRadius).Of(positions);
+    for (const JudgedNode& node : judged) {
+        SCOPED_TRACE("node " + std::to_string(node.Id));
+        const auto at = static_cast<std::size_t>(node.Id);
+        EXPECT_EQ(node.InTruth, alpha[at]);
+        EXPECT_EQ(node.InTruthPlus, alpha[at] || BorderByHand(field, positions[at]) < field.Range);
+    }
+    const Kinds kinds = Count(judged);
+    EXPECT_GT(kinds.Truth, 0);
+    EXPECT_GT(kinds.PlusOnly, 0);
+    EXPECT_GT(kinds.Outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, JudgedTruthTest, testing::ValuesIn(RadiusCases),
+                         [](const testing::TestParamInfo<RadiusCase>& param) { return std::string(param.param.Name); });
+
+// The same judged node gets the same labels whether it is judged alone or
+// among many: the labels depend on the network, not on the other verdicts.
+TEST(JudgedTruth, LabelsDoNotDependOnTheOtherVerdicts)
+{
+    const std::vector<NodePosition> positions = RandomPositions(11, 300);
+    NetworkState network;
+    Open(network, positions);
+    const std::vector<CentreVerdict> verdicts = EveryThirdBackwards(network);
+    const TruthSource truth{Range, std::nullopt};
+    const std::vector<JudgedNode> together = LabelJudgedNodes(network, verdicts, truth);
+    ASSERT_EQ(together.size(), verdicts.size());
+    for (std::size_t k = 0; k < verdicts.size(); ++k) {
+        const std::vector<JudgedNode> alone = LabelJudgedNodes(network, std::span(verdicts).subspan(k, 1), truth);
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_EQ(alone[0].InTruth, together[k].InTruth) << verdicts[k].Id;
+        EXPECT_EQ(alone[0].InTruthPlus, together[k].InTruthPlus) << verdicts[k].Id;
+    }
+}
+
+TEST(JudgedTruth, NoVerdictsNoLabels)
+{
+    NetworkState network;
+    Open(network, RandomPositions(12, 50));
+    EXPECT_TRUE(LabelJudgedNodes(network, {}, TruthSource{}).empty());
+}
+
+TEST(JudgedTruth, RefusesARadiusTheExactTestCannotTake)
+{
+    NetworkState network;
+    Open(network, RandomPositions(13, 50));
+    const std::vector<CentreVerdict> verdicts = EveryThirdBackwards(network);
+    EXPECT_THROW(LabelJudgedNodes(network, verdicts, TruthSource{18.3, std::nullopt}), std::invalid_argument);
+}
+
+TEST(JudgedTruth, NodePositionsInNodeOrder)
+{
+    const std::vector<NodePosition> positions = RandomPositions(14, 80);
+    NetworkState network;
+    Open(network, positions);
+    EXPECT_EQ(NodePositions(network), positions);
+}
+
+// The test for a few nodes agrees with the test of all of them, in the
+// order asked, with repeats, on networks that include nodes sharing a pixel.
+TEST(AlphaBoundaryAt, AgreesWithTheWholeNetwork)
+{
+    for (const unsigned seed : {21u, 22u, 23u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::vector<NodePosition> positions = RandomPositions(seed, 400);
+        for (std::size_t k = 0; k < 20; ++k)
+            positions.push_back(positions[k * 7]);
+        std::mt19937 random(seed + 100);
+        std::vector<std::size_t> which(positions.size());
+        std::iota(which.begin(), which.end(), std::size_t{0});
+        std::shuffle(which.begin(), which.end(), random);
+        which.resize(150);
+        which.push_back(which.front());
+        which.push_back(which[10]);
+
+        for (const double radius : {18.0, 17.5}) {
+            SCOPED_TRACE("radius " + std::to_string(radius));
+            const AlphaBoundary alpha(radius);
+            const std::vector<bool> all = alpha.Of(positions);
+            const std::vector<bool> some = alpha.At(positions, which);
+            ASSERT_EQ(some.size(), which.size());
+            std::size_t boundary = 0;
+            for (std::size_t k = 0; k < which.size(); ++k) {
+                EXPECT_EQ(some[k], all[which[k]]) << "node " << which[k];
+                boundary += some[k] ? 1 : 0;
+            }
+            // Both kinds among the nodes asked, or the comparison is empty.
+            EXPECT_GT(boundary, 0u);
+            EXPECT_LT(boundary, which.size());
+        }
+    }
+}
