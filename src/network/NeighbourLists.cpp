@@ -82,6 +82,17 @@ struct CountSink {
     }
 };
 
+struct PositionSink {
+    std::vector<NodePosition> Found;
+    void operator()(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
+                    const RangeCheck& within)
+    {
+        for (std::size_t k = from; k < to; ++k)
+            if (static_cast<std::size_t>(b.Node[k]) != i && within(p, b.Position[k]))
+                Found.push_back(b.Position[k]);
+    }
+};
+
 struct ListSink {
     std::vector<int> Found;
     void operator()(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
@@ -321,6 +332,33 @@ void NeighbourSearch::NeighboursOf(std::size_t node, std::vector<int>& ids) cons
                 std::sort(sink.Found.begin(), sink.Found.end());
                 ids = std::move(sink.Found);
             }
+        },
+        grid_->Cells);
+}
+
+void NeighbourSearch::NeighbourPositionsOf(std::size_t node, std::vector<NodePosition>& positions) const
+{
+    positions.clear();
+    std::visit(
+        [&](const auto& cells) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>) {
+                PositionSink sink;
+                sink.Found = std::move(positions);
+                cells.Neighbours(node, nodes_[node], RangeCheck(range_, grid_->SmallCoordinates), sink);
+                positions = std::move(sink.Found);
+            }
+        },
+        grid_->Cells);
+}
+
+std::vector<int> NeighbourSearch::NodesInCellOrder() const
+{
+    return std::visit(
+        [](const auto& cells) -> std::vector<int> {
+            if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
+                return {};
+            else
+                return cells.Nodes().Node;
         },
         grid_->Cells);
 }

@@ -39,6 +39,13 @@ public:
     std::vector<int> NeighboursOf(std::size_t node) const;
     // The same into `ids`, whose storage is reused across calls.
     void NeighboursOf(std::size_t node, std::vector<int>& ids) const;
+    // The positions of the node's neighbours, in no set order, into
+    // `positions`: read from the grid's own copy, near in memory, rather
+    // than from the node array.
+    void NeighbourPositionsOf(std::size_t node, std::vector<NodePosition>& positions) const;
+    // The nodes in the grid's order, cell by cell: queries in this order
+    // touch memory close to the previous one's.
+    std::vector<int> NodesInCellOrder() const;
 
 private:
     struct Grid;

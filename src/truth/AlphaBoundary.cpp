@@ -19,6 +19,22 @@ struct Offset {
     std::int64_t Y;
 };
 
+// A node q near p, with what every test of its arc's ends needs: |q|²,
+// K = 4ρ² − |q|² and their square roots.
+struct NearNode {
+    Offset At;
+    std::int64_t D2 = 0;
+    std::int64_t K = 0;
+    double RootD2 = 0.0;
+    double RootK = 0.0;
+
+    NearNode(Offset at, std::int64_t fourRho2)
+        : At(at), D2(at.X * at.X + at.Y * at.Y), K(fourRho2 - D2), RootD2(std::sqrt(static_cast<double>(D2))),
+          RootK(std::sqrt(static_cast<double>(K)))
+    {
+    }
+};
+
 int Sign(Wide value) { return (value > 0) - (value < 0); }
 
 // Whether u·√p + v·√q < 0, for p, q > 0, exactly.
@@ -40,15 +56,28 @@ bool SumOfRootsNegative(Wide u, Wide p, Wide v, Wide q)
 // side `side` (+1 or -1) of q. The end is e = (q + side·√K/|q| · q⊥) / 2
 // with K = 4ρ² − |q|²; with a = q − 2r, |2e − 2r|² < 4ρ² reads
 // |q|·(|a|² + K − 4ρ²) + 2·side·(a·q⊥)·√K < 0.
-bool CoversArcEnd(const Offset& q, int side, const Offset& r, std::int64_t fourRho2)
+//
+// Both nodes lie closer than 2ρ < 2^17.5 to p, so every term fits in 64
+// bits and converts to double exactly. The sum is first taken in double:
+// each of its two products is off by at most a few units in the last place
+// of its size, so a sum farther from 0 than a billionth of the sizes has its
+// sign for certain; only the rest is decided in 128-bit integers.
+bool CoversArcEnd(const NearNode& near, int side, const Offset& r, std::int64_t fourRho2)
 {
-    const Wide d2 = Wide{q.X} * q.X + Wide{q.Y} * q.Y;
-    const Wide k = Wide{fourRho2} - d2;
-    const Wide ax = Wide{q.X} - 2 * Wide{r.X};
-    const Wide ay = Wide{q.Y} - 2 * Wide{r.Y};
-    const Wide x = ax * ax + ay * ay + k - fourRho2;
-    const Wide y = ax * -Wide{q.Y} + ay * Wide{q.X};
-    return SumOfRootsNegative(x, d2, 2 * side * y, k);
+    const Offset& q = near.At;
+    const std::int64_t ax = q.X - 2 * r.X;
+    const std::int64_t ay = q.Y - 2 * r.Y;
+    const std::int64_t x = ax * ax + ay * ay + near.K - fourRho2;
+    const std::int64_t y = 2 * side * (ay * q.X - ax * q.Y);
+    const double first = static_cast<double>(x) * near.RootD2;
+    const double second = static_cast<double>(y) * near.RootK;
+    const double sum = first + second;
+    const double margin = 1e-9 * (std::fabs(first) + std::fabs(second));
+    if (sum < -margin)
+        return true;
+    if (sum > margin)
+        return false;
+    return SumOfRootsNegative(x, near.D2, y, near.K);
 }
 
 // The near nodes sorted by direction from p, so that the node covering an
@@ -66,22 +95,25 @@ double DirectionKey(const Offset& o)
     return 2 - p;
 }
 
-void SortByDirection(std::vector<Offset>& near)
+std::vector<NearNode>& ByDirection(const std::vector<Offset>& offsets, std::int64_t fourRho2)
 {
     thread_local std::vector<std::pair<double, Offset>> keyed;
+    thread_local std::vector<NearNode> near;
     keyed.clear();
-    for (const Offset& o : near)
+    for (const Offset& o : offsets)
         keyed.emplace_back(DirectionKey(o), o);
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t k = 0; k < near.size(); ++k)
-        near[k] = keyed[k].second;
+    near.clear();
+    for (const auto& [key, o] : keyed)
+        near.emplace_back(o, fourRho2);
+    return near;
 }
 
-bool OnBoundary(std::vector<Offset>& near, std::int64_t fourRho2)
+bool OnBoundary(const std::vector<Offset>& offsets, std::int64_t fourRho2)
 {
-    if (near.empty())
+    if (offsets.empty())
         return true;
-    SortByDirection(near);
+    const std::vector<NearNode>& near = ByDirection(offsets, fourRho2);
     const std::size_t count = near.size();
     for (std::size_t i = 0; i < count; ++i) {
         for (const int side : {1, -1}) {
@@ -89,7 +121,7 @@ bool OnBoundary(std::vector<Offset>& near, std::int64_t fourRho2)
             // Round from i in the direction of the arc's end: i + 1, i + 2, ... or i - 1, i - 2, ...
             for (std::size_t step = 1; step < count && !covered; ++step) {
                 const std::size_t j = side > 0 ? (i + step) % count : (i + count - step) % count;
-                covered = CoversArcEnd(near[i], side, near[j], fourRho2);
+                covered = CoversArcEnd(near[i], side, near[j].At, fourRho2);
             }
             if (!covered)
                 return true;
@@ -103,10 +135,9 @@ bool IsBoundary(std::span<const NodePosition> nodes, const NeighbourSearch& near
                 std::vector<Offset>& offsets)
 {
     offsets.clear();
-    thread_local std::vector<int> ids;
-    near.NeighboursOf(i, ids);
-    for (const int j : ids) {
-        const NodePosition& q = nodes[static_cast<std::size_t>(j)];
+    thread_local std::vector<NodePosition> positions;
+    near.NeighbourPositionsOf(i, positions);
+    for (const NodePosition& q : positions) {
         const Offset o{std::int64_t{q.X} - nodes[i].X, std::int64_t{q.Y} - nodes[i].Y};
         if (o.X != 0 || o.Y != 0)
             offsets.push_back(o);
@@ -172,13 +203,16 @@ std::vector<bool> AlphaBoundary::Of(std::span<const NodePosition> nodes) const
     const NeighbourSearch near(nodes, 2.0 * radius_);
     // Bytes, not bits: threads write neighbouring flags.
     std::vector<char> flags(nodes.size(), 0);
-    const auto count = static_cast<std::int64_t>(nodes.size());
+    const std::vector<int> order = near.NodesInCellOrder();
+    const auto count = static_cast<std::int64_t>(order.size());
 #pragma omp parallel
     {
         std::vector<Offset> offsets;
 #pragma omp for schedule(dynamic, 1024)
-        for (std::int64_t k = 0; k < count; ++k)
-            flags[static_cast<std::size_t>(k)] = IsBoundary(nodes, near, static_cast<std::size_t>(k), fourRadiusSquared_, offsets) ? 1 : 0;
+        for (std::int64_t k = 0; k < count; ++k) {
+            const auto node = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
+            flags[node] = IsBoundary(nodes, near, node, fourRadiusSquared_, offsets) ? 1 : 0;
+        }
     }
     return {flags.begin(), flags.end()};
 }
