@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_set>
+#include <climits>
+#include <unordered_map>
 #include <stdexcept>
 #include <string>
 
@@ -147,42 +148,84 @@ bool IsBoundary(std::span<const NodePosition> nodes, const NeighbourSearch& near
 
 // The nodes in the square cells, 2ρ wide, around the asked ones, and where
 // each asked node stands among them: every node closer than 2ρ to an asked
-// one is there.
+// one is there. The cells are flags over the asked nodes' bounding box, so
+// that sorting out a million nodes costs two divisions and a look-up each.
 struct NearbyNodes {
     std::vector<NodePosition> Positions;
     std::vector<std::size_t> Asked;
 
     NearbyNodes(std::span<const NodePosition> nodes, std::span<const std::size_t> which, double reach)
+        : side_(static_cast<std::int64_t>(std::ceil(reach)))
     {
-        const auto side = static_cast<std::int64_t>(std::ceil(reach));
-        // Rows and columns of int coordinates over cells at least 1 wide fit in 33 bits.
-        const auto key = [](std::int64_t row, std::int64_t column) {
-            return (static_cast<std::uint64_t>(row) << 32) ^ static_cast<std::uint64_t>(column);
-        };
-        std::unordered_set<std::uint64_t> around;
-        for (const std::size_t i : which) {
-            const std::int64_t row = FloorDivide(nodes[i].Y, side);
-            const std::int64_t column = FloorDivide(nodes[i].X, side);
+        if (which.empty())
+            return;
+        FrameAround(nodes, which);
+        for (const std::size_t i : rows_ == 0 ? std::span<const std::size_t>() : which) {
+            const std::int64_t row = Row(nodes[i]);
+            const std::int64_t column = Column(nodes[i]);
             for (std::int64_t r = row - 1; r <= row + 1; ++r)
                 for (std::int64_t c = column - 1; c <= column + 1; ++c)
-                    around.insert(key(r, c));
+                    around_[static_cast<std::size_t>(r * columns_ + c)] = 1;
         }
-        std::vector<std::size_t> at(nodes.size(), SIZE_MAX);
+        std::unordered_map<std::size_t, std::size_t> asked;
+        for (const std::size_t i : which)
+            asked.emplace(i, 0);
         for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (around.count(key(FloorDivide(nodes[i].Y, side), FloorDivide(nodes[i].X, side))) != 0) {
-                at[i] = Positions.size();
-                Positions.push_back(nodes[i]);
-            }
+            if (!Around(nodes[i]))
+                continue;
+            if (const auto found = asked.find(i); found != asked.end())
+                found->second = Positions.size();
+            Positions.push_back(nodes[i]);
         }
         for (const std::size_t i : which)
-            Asked.push_back(at[i]);
+            Asked.push_back(asked.at(i));
     }
 
+private:
     static std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor)
     {
         const std::int64_t quotient = value / divisor;
-        return quotient - ((value % divisor != 0) && ((value < 0) != (divisor < 0)) ? 1 : 0);
+        return quotient - ((value % divisor != 0) && (value < 0) ? 1 : 0);
     }
+
+    // Cells from one left of and above the asked nodes to one right of and below them.
+    void FrameAround(std::span<const NodePosition> nodes, std::span<const std::size_t> which)
+    {
+        std::int64_t lowRow = INT64_MAX, lowColumn = INT64_MAX, highRow = INT64_MIN, highColumn = INT64_MIN;
+        for (const std::size_t i : which) {
+            lowRow = std::min(lowRow, FloorDivide(nodes[i].Y, side_));
+            highRow = std::max(highRow, FloorDivide(nodes[i].Y, side_));
+            lowColumn = std::min(lowColumn, FloorDivide(nodes[i].X, side_));
+            highColumn = std::max(highColumn, FloorDivide(nodes[i].X, side_));
+        }
+        firstRow_ = lowRow - 1;
+        firstColumn_ = lowColumn - 1;
+        rows_ = highRow - lowRow + 3;
+        columns_ = highColumn - lowColumn + 3;
+        // Asked nodes spread thin over a huge box would make the flags too many: then every cell counts.
+        if (rows_ * columns_ > static_cast<std::int64_t>(16 * nodes.size() + 4096))
+            rows_ = columns_ = 0;
+        around_.assign(static_cast<std::size_t>(std::max<std::int64_t>(rows_ * columns_, 1)), 0);
+    }
+
+    std::int64_t Row(const NodePosition& p) const { return FloorDivide(p.Y, side_) - firstRow_; }
+    std::int64_t Column(const NodePosition& p) const { return FloorDivide(p.X, side_) - firstColumn_; }
+
+    bool Around(const NodePosition& p) const
+    {
+        if (rows_ == 0)
+            return true;
+        const std::int64_t r = Row(p);
+        const std::int64_t c = Column(p);
+        return r >= 0 && r < rows_ && c >= 0 && c < columns_ && around_[static_cast<std::size_t>(r * columns_ + c)] != 0;
+    }
+
+    std::int64_t side_;
+    std::int64_t firstRow_ = 0;
+    std::int64_t firstColumn_ = 0;
+    std::int64_t rows_ = 0;
+    std::int64_t columns_ = 0;
+    std::vector<char> around_;
 };
 
 }  // namespace

@@ -249,3 +249,29 @@ TEST(AlphaBoundaryAt, AgreesWithTheWholeNetwork)
         }
     }
 }
+
+// Clusters at the far corners of the int plane: the asked nodes' cells span
+// a box far too large for a flag per cell, so the test of a few nodes falls
+// back to searching every node, and must still agree with the whole network.
+TEST(AlphaBoundaryAt, AgreesWhenTheAskedNodesAreSpreadOverThePlane)
+{
+    std::vector<NodePosition> positions;
+    std::mt19937 random(31);
+    std::uniform_int_distribution<int> offset(0, 40);
+    for (const auto& [x, y] : {std::pair{-2000000000, -2000000000}, {2000000000, 2000000000}, {-2000000000, 2000000000}})
+        for (int k = 0; k < 30; ++k)
+            positions.push_back({x + offset(random), y + offset(random)});
+    std::vector<std::size_t> which;
+    for (std::size_t k = 0; k < positions.size(); k += 4)
+        which.push_back(k);
+    const AlphaBoundary alpha(18.0);
+    const std::vector<bool> all = alpha.Of(positions);
+    const std::vector<bool> some = alpha.At(positions, which);
+    std::size_t boundary = 0;
+    for (std::size_t k = 0; k < which.size(); ++k) {
+        EXPECT_EQ(some[k], all[which[k]]) << "node " << which[k];
+        boundary += some[k] ? 1 : 0;
+    }
+    EXPECT_GT(boundary, 0u);
+    EXPECT_LT(boundary, which.size());
+}
