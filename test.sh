@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh fuzz e2e shards
+scripts/install-deps.sh fuzz e2e shards exports package
 
 for preset in dev asan; do
     echo "== build and test: $preset"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not there yet.
-# Usage: scripts/install-deps.sh [build|run|bench|fuzz|e2e|shards]...  (build is always included)
+# Usage: scripts/install-deps.sh [build|run|bench|fuzz|e2e|shards|exports|package]...  (build is always included)
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev
-          libcli11-dev nlohmann-json3-dev libbenchmark-dev qt6-charts-dev libqt6opengl6-dev)
+          libcli11-dev nlohmann-json3-dev libbenchmark-dev qt6-charts-dev libqt6opengl6-dev help2man)
 for need in "$@"; do
     case "$need" in
         build) ;;
@@ -13,6 +13,8 @@ for need in "$@"; do
         bench) packages+=(python3-scipy) ;;
         e2e) packages+=(xvfb xauth xdotool imagemagick openbox) ;;
         shards) packages+=(parallel) ;;
+        exports) packages+=(python3-networkx) ;;
+        package) packages+=(dpkg-dev file) ;;
         *) echo "install-deps: unknown group '$need'" >&2; exit 2 ;;
     esac
 done

@@ -51,6 +51,10 @@ constexpr const char* DetectFooter = R"(Output:
   in T+ / flagged; each comes with a 95% Wilson interval, and is "none"
   (null) when its denominator is 0. With --score the pictures colour the
   judged nodes by outcome, ring the alpha-boundary and draw the holes.
+  --graphml, --csv and --edges-csv write the network for other tools, with
+  alpha_boundary and band (near a border of the --truth field, or one hop
+  from the alpha-boundary) for every node with --score. When one of them
+  writes to standard output (-), the report is left out.
 
 Exit status: 0 done, 1 unreadable or empty network or over the memory
 limit, 2 bad command line.)";
@@ -111,6 +115,7 @@ CLI::App* AddDetectCommand(CLI::App& app, DetectCommandOptions& options)
     AddNetworkOptions(*detect, options);
     AddReportOptions(*detect, options);
     AddScoreOptions(*detect, options);
+    AddExportOptions(*detect, options.Exports);
     detect->footer(DetectFooter);
     return detect;
 }
@@ -163,13 +168,20 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
     const bool scoredPictures = options.Pictures.Wanted() && settings.Truth;
     settings.KeepScene = scoredPictures;
     settings.KeepDrawing = options.Pictures.Wanted() && !scoredPictures;
+    settings.KeepGraph = options.Exports.Wanted();
     DetectionResult result = RunDetection(settings, in);
+
+    if (options.Exports.Wanted())
+        WriteExports(options.Exports, result, out);
 
     if (scoredPictures)
         WriteScoredPictures(options, settings, result);
     else if (options.Pictures.Wanted())
         WriteDrawing(options, result);
 
+    // Standard output carries an export: the report would corrupt it.
+    if (options.Exports.ToStandardOutput())
+        return;
     const ScoreBasis basis{settings.Truth ? settings.Truth->AlphaRadius : 0.0, options.TruthFile};
     if (options.Json) {
         nlohmann::ordered_json json = JsonReport(result, options.Explain);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/DetectionRun.h"
+#include "cli/GraphExports.h"
 #include "cli/PictureOptions.h"
 
 #include <CLI/CLI.hpp>
@@ -15,6 +16,7 @@ struct DetectCommandOptions {
     bool Json = false;
     bool Explain = false;
     PictureOptions Pictures;
+    ExportOptions Exports;
     bool Score = false;
     std::string TruthFile;              // empty: T+ by one hop
     std::optional<double> AlphaRadius;  // the range when absent

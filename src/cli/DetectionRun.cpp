@@ -6,7 +6,9 @@
 #include "model/NetworkState.h"
 #include "network/MemoryBudget.h"
 #include "truth/AlphaBoundary.h"
+#include "truth/BorderBand.h"
 
+#include <algorithm>
 #include <istream>
 #include <stdexcept>
 
@@ -41,15 +43,46 @@ AlphaBoundary AlphaTest(double radius)
     }
 }
 
+// The field's border band, or without a field the nodes one hop from an α-boundary node.
+std::vector<bool> BandOf(const NetworkState& network, const TruthSource& truth, const std::vector<NodePosition>& positions,
+                         const std::vector<bool>& alpha)
+{
+    if (truth.Field)
+        return BorderBand(*truth.Field, positions);
+    std::vector<bool> band(positions.size());
+    for (int i = 0; i < network.NodeCount; ++i) {
+        const Node_Attribute& node = network.Nodes[i];
+        band[static_cast<std::size_t>(i)] = std::any_of(node.Neighbours, node.Neighbours + node.Degree,
+                                                        [&](int n) { return alpha[static_cast<std::size_t>(n)]; });
+    }
+    return band;
+}
+
 void ScoreVerdicts(const NetworkState& network, const DetectionSettings& settings, DetectionResult& result)
 {
     const TruthSource& truth = *settings.Truth;
     const AlphaBoundary alpha = AlphaTest(truth.AlphaRadius);
     result.Judged = LabelJudgedNodes(network, result.Verdicts, truth);
     result.JudgementScore = ScoreJudgement(result.Judged);
-    if (settings.KeepScene) {
+    if (settings.KeepScene || settings.KeepGraph) {
         result.Positions = NodePositions(network);
         result.AlphaBoundary = alpha.Of(result.Positions);
+    }
+    if (settings.KeepGraph)
+        result.Band = BandOf(network, truth, result.Positions, result.AlphaBoundary);
+}
+
+void KeepGraph(const NetworkState& network, DetectionResult& result)
+{
+    if (result.Positions.empty())
+        result.Positions = NodePositions(network);
+    result.Degrees.reserve(static_cast<std::size_t>(network.NodeCount));
+    for (int i = 0; i < network.NodeCount; ++i) {
+        const Node_Attribute& node = network.Nodes[i];
+        result.Degrees.push_back(node.Degree);
+        for (int k = 0; k < node.Degree; ++k)
+            if (node.Neighbours[k] > i)
+                result.Edges.emplace_back(i, node.Neighbours[k]);
     }
 }
 
@@ -77,5 +110,7 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
     result.Ellipses = display.TakeEllipses();
     if (settings.Truth)
         ScoreVerdicts(network, settings, result);
+    if (settings.KeepGraph)
+        KeepGraph(network, result);
     return result;
 }

@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What "detect" is asked to do, apart from how it reports.
@@ -24,6 +25,9 @@ struct DetectionSettings {
     std::optional<TruthSource> Truth;
     // Keep the positions and every node's α-boundary flag, for a scored picture.
     bool KeepScene = false;
+    // Keep the whole graph (positions, degrees, edges; with a truth every
+    // node's α-boundary and band flags), for the exports.
+    bool KeepGraph = false;
     // The drawing calls are kept only for a picture: a million nodes make a
     // million of them.
     bool KeepDrawing = true;
@@ -42,9 +46,13 @@ struct DetectionResult {
     // With a truth: the judged nodes, labelled, and their score.
     std::vector<JudgedNode> Judged;
     std::optional<Score> JudgementScore;
-    // With KeepScene.
+    // With KeepScene or KeepGraph.
     std::vector<NodePosition> Positions;
-    std::vector<bool> AlphaBoundary;
+    std::vector<bool> AlphaBoundary;  // with a truth
+    // With KeepGraph.
+    std::vector<int> Degrees;
+    std::vector<std::pair<int, int>> Edges;  // smaller id first, ascending
+    std::vector<bool> Band;                  // with a truth: near a border, or one hop from the α-boundary
 
     // The ids of the boundary nodes, ascending.
     std::vector<int> BoundaryIds() const;

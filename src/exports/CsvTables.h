@@ -1,0 +1,13 @@
+#pragma once
+
+#include "exports/GraphTable.h"
+
+#include <iosfwd>
+
+// One row per node, after the header
+//   id,x,y,degree,judged,boundary,reason[,alpha_boundary,band]
+// with true and false for the flags and an empty reason for a node not judged.
+void WriteNodeCsv(std::ostream& out, const GraphTable& table);
+
+// One row per edge, after the header "source,target".
+void WriteEdgeCsv(std::ostream& out, const GraphTable& table);
