@@ -97,6 +97,12 @@ std::unique_ptr<QFileDialog> TForm1::MakeOpenDialog()
     return OpenDialog1;
 }
 
+QString TForm1::ProposedFile()
+{
+    const std::unique_ptr<QFileDialog> dialog = MakeOpenDialog();
+    return dialog->selectedFiles().value(0);
+}
+
 std::optional<QString> TForm1::ChooseNodeFile()
 {
     const std::unique_ptr<QFileDialog> OpenDialog1 = MakeOpenDialog();

@@ -42,6 +42,9 @@ public:
     ~TForm1() override;
 
     const NetworkState& Network() const { return network_; }
+    // The full path the Open dialog proposes now, from a dialog made as an
+    // Open makes it: how an installation shows where it finds its sample.
+    QString ProposedFile();
 
 public slots:
     // "OpenFile": asks for a node file and opens it as the network.

@@ -63,6 +63,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
                  "and writes generated networks.",
                  ProgramName);
     app.set_version_flag("--version", std::string(ProgramName) + " " + TARVOLEN_VERSION);
+    app.set_help_all_flag("--help-all", "Print this help and the options of every command, then exit");
     app.require_subcommand(1);
     app.footer(Footer);
     DetectCommandOptions detectOptions;

@@ -98,6 +98,7 @@ void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
                       "accumulate: a centre's neighbourhood stays marked for later centres, as in the window; "
                       "per-centre: each centre is judged with only itself and its neighbours marked")
         ->transform(CLI::CheckedTransformer(MarkModeNames(), CLI::ignore_case))
+        ->type_name("accumulate|per-centre")
         ->default_str("accumulate");
     detect
         .add_option_function<std::string>(

@@ -159,6 +159,7 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
         ->default_str(std::to_string(RunCentres));
     sweep->add_option("--marks", plan.Marks, "accumulate (as the window) or per-centre")
         ->transform(CLI::CheckedTransformer(MarkModeNames(), CLI::ignore_case))
+        ->type_name("accumulate|per-centre")
         ->default_str("accumulate");
     sweep->add_option("--threads", options.Threads, "Threads to share the networks among (0: every core)")
         ->check(CLI::NonNegativeNumber)
