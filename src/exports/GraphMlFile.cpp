@@ -5,6 +5,7 @@
 #include <QXmlStreamWriter>
 
 #include <ostream>
+#include <string_view>
 
 namespace {
 
@@ -47,6 +48,8 @@ void DeclareKey(QXmlStreamWriter& xml, const Key& key)
     xml.writeAttribute("for", key.For);
     xml.writeAttribute("attr.name", key.Id);
     xml.writeAttribute("attr.type", key.Type);
+    if (std::string_view(key.Id) == "reason")
+        xml.writeTextElement("default", "");
     xml.writeEndElement();
 }
 
@@ -69,7 +72,9 @@ void WriteNode(QXmlStreamWriter& xml, int id, const NodeRow& node, bool scored)
     Data(xml, "degree", QString::number(node.Degree));
     Data(xml, "judged", Bool(node.Judged));
     Data(xml, "boundary", Bool(node.Boundary));
-    Data(xml, "reason", QString::fromStdString(node.Reason));
+    // Readers differ on an empty value: a node not judged has none, and the key's default.
+    if (!node.Reason.empty())
+        Data(xml, "reason", QString::fromStdString(node.Reason));
     if (scored) {
         Data(xml, "alpha_boundary", Bool(node.AlphaBoundary.value_or(false)));
         Data(xml, "band", Bool(node.Band.value_or(false)));

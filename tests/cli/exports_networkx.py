@@ -63,6 +63,8 @@ def check_graph(graph, nodes, report, scored):
         if i in details:
             check(a["reason"] == details[i]["reason"], f"node {i} reason")
             check(a["degree"] == details[i]["degree"], f"node {i} degree as the report gives it")
+        else:
+            check(a.get("reason", "") == "", f"node {i} not judged has no reason")
         if scored:
             outcomes = report["score"]["outcomes"]
             if a["alpha_boundary"] and i in details:
@@ -85,7 +87,7 @@ def check_node_csv(text, graph, scored):
             check(int(row[key]) == a[key], f"CSV {key} of node {row['id']}")
         for key in ("judged", "boundary") + (("alpha_boundary", "band") if scored else ()):
             check(row[key] == ("true" if a[key] else "false"), f"CSV {key} of node {row['id']}")
-        check(row["reason"] == a["reason"], f"CSV reason of node {row['id']}")
+        check(row["reason"] == a.get("reason", ""), f"CSV reason of node {row['id']}")
 
 
 def main():
