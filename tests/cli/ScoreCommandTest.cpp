@@ -288,19 +288,7 @@ TEST_P(ScoreOptionsRejected, WithAMessage)
     const TempDir dir;
     const std::string file = dir.Write("net.txt", "3\n10 10\n20 10\n10 20\n");
     const std::string bad = dir.Write("bad.json", "{\"width\": 3");
-    const auto substitute = [&](std::string text) {
-        for (const auto& [key, value] : {std::pair<std::string, std::string>{"{file}", file}, {"{bad}", bad}})
-            if (const auto at = text.find(key); at != std::string::npos)
-                text.replace(at, key.size(), value);
-        return text;
-    };
-    std::vector<std::string> arguments;
-    for (const std::string& argument : c.Arguments)
-        arguments.push_back(substitute(argument));
-    const CommandOutcome outcome = RunInProcess(arguments);
-    EXPECT_EQ(outcome.Status, c.Status) << outcome.Err;
-    const std::string start = substitute(c.ErrStart);
-    EXPECT_EQ(outcome.Err.substr(0, start.size()), start) << outcome.Err;
+    ExpectRejected(c.Arguments, c.Status, c.ErrStart, {{"{file}", file}, {"{bad}", bad}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Detect, ScoreOptionsRejected, ::testing::ValuesIn(RejectCases),

@@ -151,18 +151,7 @@ TEST_P(SweepRejected, WithAMessage)
 {
     const SweepReject& c = GetParam();
     const TempDir dir;
-    const auto substitute = [&](std::string text) {
-        for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
-            text.replace(at, 5, dir.Path().string());
-        return text;
-    };
-    std::vector<std::string> arguments;
-    for (const std::string& argument : c.Arguments)
-        arguments.push_back(substitute(argument));
-    const CommandOutcome outcome = RunInProcess(arguments);
-    EXPECT_EQ(outcome.Status, c.Status) << outcome.Err;
-    const std::string start = substitute(c.ErrStart);
-    EXPECT_EQ(outcome.Err.substr(0, start.size()), start) << outcome.Err;
+    ExpectRejected(c.Arguments, c.Status, c.ErrStart, {{"{dir}", dir.Path().string()}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweep, SweepRejected, ::testing::ValuesIn(SweepRejects),

@@ -215,6 +215,23 @@ TEST(JudgedTruth, NodePositionsInNodeOrder)
     EXPECT_EQ(NodePositions(network), positions);
 }
 
+// The test of the nodes `which` alone gives their flags in the test of all.
+void ExpectAtAgreesWithOf(const AlphaBoundary& alpha, const std::vector<NodePosition>& positions,
+                          const std::vector<std::size_t>& which)
+{
+    const std::vector<bool> all = alpha.Of(positions);
+    const std::vector<bool> some = alpha.At(positions, which);
+    ASSERT_EQ(some.size(), which.size());
+    std::size_t boundary = 0;
+    for (std::size_t k = 0; k < which.size(); ++k) {
+        EXPECT_EQ(some[k], all[which[k]]) << "node " << which[k];
+        boundary += some[k] ? 1 : 0;
+    }
+    // Both kinds among the nodes asked, or the comparison is empty.
+    EXPECT_GT(boundary, 0u);
+    EXPECT_LT(boundary, which.size());
+}
+
 // The test for a few nodes agrees with the test of all of them, in the
 // order asked, with repeats, on networks that include nodes sharing a pixel.
 TEST(AlphaBoundaryAt, AgreesWithTheWholeNetwork)
@@ -234,18 +251,7 @@ TEST(AlphaBoundaryAt, AgreesWithTheWholeNetwork)
 
         for (const double radius : {18.0, 17.5}) {
             SCOPED_TRACE("radius " + std::to_string(radius));
-            const AlphaBoundary alpha(radius);
-            const std::vector<bool> all = alpha.Of(positions);
-            const std::vector<bool> some = alpha.At(positions, which);
-            ASSERT_EQ(some.size(), which.size());
-            std::size_t boundary = 0;
-            for (std::size_t k = 0; k < which.size(); ++k) {
-                EXPECT_EQ(some[k], all[which[k]]) << "node " << which[k];
-                boundary += some[k] ? 1 : 0;
-            }
-            // Both kinds among the nodes asked, or the comparison is empty.
-            EXPECT_GT(boundary, 0u);
-            EXPECT_LT(boundary, which.size());
+            ExpectAtAgreesWithOf(AlphaBoundary(radius), positions, which);
         }
     }
 }
@@ -264,14 +270,5 @@ TEST(AlphaBoundaryAt, AgreesWhenTheAskedNodesAreSpreadOverThePlane)
     std::vector<std::size_t> which;
     for (std::size_t k = 0; k < positions.size(); k += 4)
         which.push_back(k);
-    const AlphaBoundary alpha(18.0);
-    const std::vector<bool> all = alpha.Of(positions);
-    const std::vector<bool> some = alpha.At(positions, which);
-    std::size_t boundary = 0;
-    for (std::size_t k = 0; k < which.size(); ++k) {
-        EXPECT_EQ(some[k], all[which[k]]) << "node " << which[k];
-        boundary += some[k] ? 1 : 0;
-    }
-    EXPECT_GT(boundary, 0u);
-    EXPECT_LT(boundary, which.size());
+    ExpectAtAgreesWithOf(AlphaBoundary(18.0), positions, which);
 }

@@ -1,3 +1,4 @@
+#include "support/RandomPositions.h"
 #include "detect/RunDriver.h"
 #include "model/QuietDisplay.h"
 #include "network/NeighbourDiscovery.h"
@@ -34,14 +35,7 @@ const NetworkCase NetworkCases[] = {
 
 std::vector<NodePosition> RandomPositions(const NetworkCase& c)
 {
-    std::mt19937 random(c.Seed);
-    std::uniform_int_distribution<int> coordinate(0, c.Side - 1);
-    std::vector<NodePosition> positions;
-    for (int i = 0; i < c.Count; ++i) {
-        const int x = coordinate(random);
-        positions.push_back({x, coordinate(random)});
-    }
-    return positions;
+    return UniformPositions(c.Seed, c.Count, c.Side);
 }
 
 void Open(NetworkState& network, const std::vector<NodePosition>& positions)

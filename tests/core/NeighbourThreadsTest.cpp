@@ -1,3 +1,4 @@
+#include "support/RandomPositions.h"
 #include "network/NeighbourLists.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,7 @@ struct ThreadsCase {
 
 std::vector<NodePosition> Uniform(const ThreadsCase& c)
 {
-    std::mt19937 random(c.Seed);
-    std::uniform_int_distribution<int> coordinate(0, c.Side - 1);
-    std::vector<NodePosition> nodes(static_cast<std::size_t>(c.Nodes));
-    for (NodePosition& p : nodes)
-        p = {coordinate(random), coordinate(random)};
-    return nodes;
+    return UniformPositions(c.Seed, c.Nodes, c.Side);
 }
 
 // Restores the thread count the process had.

@@ -1,3 +1,4 @@
+#include "support/RandomPositions.h"
 #include "support/RecordingDisplay.h"
 #include "ReferenceWalk.h"
 #include "network/NeighbourDiscovery.h"
@@ -33,13 +34,7 @@ class RunAgainstReference : public testing::TestWithParam<RandomRunCase> {};
 TEST_P(RunAgainstReference, SameCycleSetsAndVerdicts)
 {
     const RandomRunCase& c = GetParam();
-    std::mt19937 random(c.Seed);
-    std::uniform_int_distribution<int> coordinate(0, c.Side - 1);
-    std::vector<NodePosition> positions;
-    for (int i = 0; i < c.Count; ++i) {
-        const int x = coordinate(random);
-        positions.push_back({x, coordinate(random)});
-    }
+    const std::vector<NodePosition> positions = UniformPositions(c.Seed, c.Count, c.Side);
 
     NetworkState network;
     RecordingDisplay display;

@@ -3,6 +3,8 @@
 #include "cli/CommandLine.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -57,4 +59,24 @@ std::vector<std::string> SplitLines(const std::string& text)
     for (std::string line; std::getline(stream, line);)
         lines.push_back(line);
     return lines;
+}
+
+std::string Substituted(std::string text, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    for (const auto& [key, value] : values)
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+            text.replace(at, key.size(), value);
+    return text;
+}
+
+void ExpectRejected(const std::vector<std::string>& arguments, int status, const std::string& errStart,
+                    const std::vector<std::pair<std::string, std::string>>& values)
+{
+    std::vector<std::string> substituted;
+    for (const std::string& argument : arguments)
+        substituted.push_back(Substituted(argument, values));
+    const CommandOutcome outcome = RunInProcess(substituted);
+    EXPECT_EQ(outcome.Status, status) << outcome.Err;
+    const std::string start = Substituted(errStart, values);
+    EXPECT_EQ(outcome.Err.substr(0, start.size()), start) << outcome.Err;
 }
