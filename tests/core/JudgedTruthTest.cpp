@@ -215,6 +215,8 @@ TEST(JudgedTruth, NodePositionsInNodeOrder)
     EXPECT_EQ(NodePositions(network), positions);
 }
 
+namespace {
+
 // The test of the nodes `which` alone gives their flags in the test of all.
 void ExpectAtAgreesWithOf(const AlphaBoundary& alpha, const std::vector<NodePosition>& positions,
                           const std::vector<std::size_t>& which)
@@ -231,6 +233,8 @@ void ExpectAtAgreesWithOf(const AlphaBoundary& alpha, const std::vector<NodePosi
     EXPECT_GT(boundary, 0u);
     EXPECT_LT(boundary, which.size());
 }
+
+}  // namespace
 
 // The test for a few nodes agrees with the test of all of them, in the
 // order asked, with repeats, on networks that include nodes sharing a pixel.
