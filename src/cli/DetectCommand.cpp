@@ -172,6 +172,7 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
     settings.KeepGraph = options.Exports.Wanted();
     DetectionResult result = RunDetection(settings, in);
 
+    // The exports first: the scored pictures take the positions over.
     if (options.Exports.Wanted())
         WriteExports(options.Exports, result, out);
 

@@ -4,9 +4,12 @@
 #include "support/CommandRun.h"
 #include "support/TempDir.h"
 
+#include "cli/CommandLine.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -169,4 +172,32 @@ TEST(SweepMerge, RefusesAShardGivenTwice)
     const CommandOutcome merged = RunInProcess({"sweep-merge", dir.PathOf("a"), dir.PathOf("a"), "-o", dir.PathOf("m")});
     EXPECT_EQ(merged.Status, 1);
     EXPECT_NE(merged.Err.find("is in more than one shard"), std::string::npos) << merged.Err;
+}
+
+// The progress line goes to the error stream only when the caller says it
+// is a terminal, is rewritten in place, and ends with a line break once
+// every network is done; piped or logged, the stream stays empty.
+TEST(SweepProgress, OnlyForATerminal)
+{
+    const TempDir dir;
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "not a terminal");
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunCommandLine({"sweep", "--degrees", "10", "--seeds", "3", "--nodes", "500", "--holes", "0",
+                                           "-o", dir.PathOf(terminal ? "t" : "p")},
+                                          in, out, err, terminal);
+        ASSERT_EQ(status, 0) << err.str();
+        if (!terminal) {
+            EXPECT_EQ(err.str(), "");
+            continue;
+        }
+        const std::string progress = err.str();
+        for (const char* step : {"\rsweep: 1/3 networks, ", "\rsweep: 2/3 networks, ", "\rsweep: 3/3 networks, "})
+            EXPECT_NE(progress.find(step), std::string::npos) << step << " in " << progress;
+        EXPECT_NE(progress.find(" s left"), std::string::npos) << progress;
+        EXPECT_EQ(progress.back(), '\n');
+        EXPECT_EQ(std::count(progress.begin(), progress.end(), '\n'), 1);
+    }
 }
