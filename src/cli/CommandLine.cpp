@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <exception>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -84,6 +85,13 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
         return ReportParseOutcome(app, error, out, err);
     }
 
+    const auto subject = [&]() -> std::string {
+        if (detect->parsed())
+            return detectOptions.Settings.File;
+        if (truth->parsed())
+            return truthOptions.File;
+        return generate->parsed() ? "generate" : sweep->parsed() ? "sweep" : "sweep-merge";
+    };
     try {
         if (detect->parsed())
             RunDetectCommand(detectOptions, in, out);
@@ -100,11 +108,11 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
         return ExitFailure;
     } catch (const std::bad_alloc&) {
         // Not enough memory for the file or the network: a message, not an abort.
-        const std::string subject = detect->parsed()     ? detectOptions.Settings.File
-                                    : truth->parsed()    ? truthOptions.File
-                                    : generate->parsed() ? std::string("generate")
-                                                         : std::string("sweep");
-        err << ProgramName << ": " << subject << ": not enough memory\n";
+        err << ProgramName << ": " << subject() << ": not enough memory\n";
+        return ExitFailure;
+    } catch (const std::exception& error) {
+        // Whatever else goes wrong is told too, never an abort.
+        err << ProgramName << ": " << subject() << ": " << error.what() << '\n';
         return ExitFailure;
     }
     out.flush();

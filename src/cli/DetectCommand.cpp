@@ -1,6 +1,7 @@
 #include "cli/DetectCommand.h"
 
 #include "cli/ByteSize.h"
+#include "cli/CommandError.h"
 #include "cli/FieldTruthFile.h"
 #include "cli/JsonReport.h"
 #include "cli/PictureScenes.h"
@@ -9,23 +10,14 @@
 #include "cli/SvgPicture.h"
 #include "cli/TextReport.h"
 #include "draw/PictureFrame.h"
+#include "truth/AlphaBoundary.h"
 
 #include <charconv>
+#include <stdexcept>
 #include <cmath>
 #include <ostream>
 
 namespace {
-
-// CLI11's own positive check lets "nan" through; a distance must be a real one.
-const CLI::Validator PositiveFiniteNumber(
-    [](std::string& text) -> std::string {
-        double value = 0.0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
-            return "it must be a positive number of pixels, not " + text;
-        return "";
-    },
-    "POSITIVE");
 
 const CLI::Validator ByteCount(
     [](std::string& text) -> std::string {
@@ -78,7 +70,7 @@ void AddScoreOptions(CLI::App& detect, DetectCommandOptions& options)
         .add_option("--alpha-radius", options.AlphaRadius,
                     "Radius of the empty disks that define the alpha-boundary (default: the range); 4 times its square "
                     "must be whole")
-        ->check(PositiveFiniteNumber)
+        ->check(PositiveFiniteDistance())
         ->needs(score);
 }
 
@@ -86,7 +78,7 @@ void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
 {
     DetectionSettings& settings = options.Settings;
     detect.add_option("--range", settings.Range, "Radio range in pixels: nodes closer than this are neighbours")
-        ->check(PositiveFiniteNumber)
+        ->check(PositiveFiniteDistance())
         ->capture_default_str();
     detect
         .add_option_function<std::string>(
@@ -129,6 +121,14 @@ std::optional<TruthSource> TruthOf(const DetectCommandOptions& options)
         return std::nullopt;
     TruthSource truth;
     truth.AlphaRadius = options.AlphaRadius.value_or(options.Settings.Range);
+    // Told before the work, and of the option that set the radius.
+    try {
+        AlphaBoundary{truth.AlphaRadius};
+    } catch (const std::invalid_argument& error) {
+        if (options.AlphaRadius)
+            throw CommandError("--alpha-radius", error.what());
+        throw CommandError("--range", std::string(error.what()) + "; the alpha radius is the range unless --alpha-radius is given");
+    }
     if (!options.TruthFile.empty())
         truth.Field = ReadFieldTruthFile(options.TruthFile);
     return truth;

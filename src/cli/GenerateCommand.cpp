@@ -2,6 +2,7 @@
 
 #include "cli/CommandError.h"
 #include "cli/FieldTruthFile.h"
+#include "cli/RunChoices.h"
 #include "generate/GenerateError.h"
 #include "generate/NetworkGenerator.h"
 #include "generate/NodeFileWriter.h"
@@ -56,7 +57,7 @@ CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options)
                      "Also write the truth of the network as JSON: width, height, range, seed and every hole's centre and radius")
         ->type_name("PATH");
     generate->add_option("--range", options.Range, "The range the truth file names, for its border band")
-        ->check(CLI::PositiveNumber)
+        ->check(PositiveFiniteDistance())
         ->capture_default_str();
     return generate;
 }

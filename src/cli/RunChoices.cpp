@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 
 int ParseCentres(const std::string& text)
 {
@@ -21,4 +22,18 @@ const std::map<std::string, MarkMode>& MarkModeNames()
     static const std::map<std::string, MarkMode> names{{"accumulate", MarkMode::Accumulate},
                                                        {"per-centre", MarkMode::PerCentre}};
     return names;
+}
+
+const CLI::Validator& PositiveFiniteDistance()
+{
+    static const CLI::Validator validator(
+        [](std::string& text) -> std::string {
+            double value = 0.0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
+                return "it must be a positive number of pixels, not " + text;
+            return "";
+        },
+        "POSITIVE");
+    return validator;
 }

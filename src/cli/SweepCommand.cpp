@@ -9,6 +9,7 @@
 #include "sweep/SweepMerge.h"
 #include "sweep/SweepRun.h"
 #include "sweep/SweepSummary.h"
+#include "truth/AlphaBoundary.h"
 
 #include <charconv>
 #include <chrono>
@@ -21,6 +22,11 @@
 namespace {
 
 const QSize PlotSize(900, 600);
+
+// Bounds that keep a mistyped grid from filling the memory or the thread table.
+constexpr long MostDegrees = 10000;
+constexpr long long MostNetworks = 10000000;
+constexpr int MostThreads = 1024;
 
 // "FROM:TO:STEP", both ends included, or one degree.
 std::vector<double> ParseDegrees(const std::string& text)
@@ -41,12 +47,16 @@ std::vector<double> ParseDegrees(const std::string& text)
     }
     if (parts.size() == 1)
         return parts;
-    if (parts.size() != 3 || parts[1] < parts[0])
+    if (parts.size() != 3)
+        throw CLI::ValidationError("--degrees", "expected FROM:TO:STEP or one degree, not " + text);
+    if (parts[1] < parts[0])
         throw CLI::ValidationError("--degrees", "expected FROM:TO:STEP with FROM <= TO, not " + text);
     std::vector<double> degrees;
     // Steps counted, not summed, so that 0.1 steps do not drift past TO.
-    const auto steps = static_cast<long>(std::floor((parts[1] - parts[0]) / parts[2] + 1e-9));
-    for (long k = 0; k <= steps; ++k)
+    const double steps = std::floor((parts[1] - parts[0]) / parts[2] + 1e-9);
+    if (!(steps < static_cast<double>(MostDegrees)))
+        throw CLI::ValidationError("--degrees", "at most " + std::to_string(MostDegrees) + " degrees, not " + text);
+    for (long k = 0; k <= static_cast<long>(steps); ++k)
         degrees.push_back(parts[0] + static_cast<double>(k) * parts[2]);
     return degrees;
 }
@@ -91,7 +101,7 @@ std::vector<SweepRow> ReadCsv(const std::filesystem::path& path)
     try {
         return ReadSweepCsv(file, path.string());
     } catch (const std::runtime_error& error) {
-        throw CommandError(path.string(), error.what());
+        throw CommandError("sweep-merge", error.what());  // the message names the file and line
     }
 }
 
@@ -149,7 +159,9 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
     sweep->add_option("--seeds", plan.Seeds, "Networks per degree, of seeds 1 .. N")->check(CLI::PositiveNumber)->capture_default_str();
     sweep->add_option("--nodes", plan.Nodes, "Nodes per network")->check(CLI::Range(2, 100000000))->capture_default_str();
     sweep->add_option("--holes", plan.Holes, "Holes per network")->check(CLI::NonNegativeNumber)->capture_default_str();
-    sweep->add_option("--range", plan.Range, "Radio range in pixels")->check(CLI::PositiveNumber)->capture_default_str();
+    sweep->add_option("--range", plan.Range, "Radio range in pixels; also the alpha radius, so 4 times its square must be whole")
+        ->check(PositiveFiniteDistance())
+        ->capture_default_str();
     sweep
         ->add_option_function<std::string>(
             "--centres",
@@ -162,7 +174,7 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
         ->type_name("accumulate|per-centre")
         ->default_str("accumulate");
     sweep->add_option("--threads", options.Threads, "Threads to share the networks among (0: every core)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(CLI::Range(0, MostThreads))
         ->capture_default_str();
     sweep
         ->add_option_function<std::string>(
@@ -185,8 +197,27 @@ CLI::App* AddSweepMergeCommand(CLI::App& app, SweepMergeOptions& options)
     return merge;
 }
 
+namespace {
+
+void CheckPlan(const SweepPlan& plan)
+{
+    const auto networks = static_cast<long long>(plan.Degrees.size()) * plan.Seeds;
+    if (networks > MostNetworks)
+        throw CommandError("sweep", "the grid of " + std::to_string(networks) + " networks is larger than " +
+                                        std::to_string(MostNetworks) + "; split it into several sweeps");
+    // The networks are scored against their α-boundary at the range: refuse a range that test cannot take first.
+    try {
+        AlphaBoundary{plan.Range};
+    } catch (const std::invalid_argument& error) {
+        throw CommandError("--range", error.what());
+    }
+}
+
+}  // namespace
+
 void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std::ostream& err)
 {
+    CheckPlan(options.Plan);
     const std::filesystem::path folder = PrepareFolder(options.OutputFolder);
     ProgressLine progress(err);
     std::vector<SweepRow> rows;
@@ -194,7 +225,7 @@ void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std:
         rows = RunSweep(options.Plan, options.Threads,
                         options.Progress ? SweepProgress([&](std::size_t done, std::size_t total) { progress.Tell(done, total); })
                                          : SweepProgress());
-    } catch (const std::runtime_error& error) {
+    } catch (const std::exception& error) {
         throw CommandError("sweep", error.what());
     }
     WriteCsv(folder / "sweep.csv", rows);

@@ -1,6 +1,8 @@
 #include "sweep/SweepCsv.h"
 
 #include <charconv>
+#include <cmath>
+#include <type_traits>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -50,6 +52,10 @@ Number Parse(std::string_view field)
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (error != std::errc() || end != field.data() + field.size())
         throw std::invalid_argument("not a number: \"" + std::string(field) + "\"");
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(value) || value < 0)
+            throw std::invalid_argument("not a finite number of at least 0: \"" + std::string(field) + "\"");
+    }
     return value;
 }
 
@@ -57,7 +63,22 @@ std::optional<double> ParseRatio(std::string_view field)
 {
     if (field.empty())
         return std::nullopt;
-    return Parse<double>(field);
+    const double value = Parse<double>(field);
+    if (value > 1)
+        throw std::invalid_argument("a ratio above 1: \"" + std::string(field) + "\"");
+    return value;
+}
+
+// The counts of one row must add up as a judgement's do.
+void CheckCounts(const SweepRow& r)
+{
+    const ScoreCounts& c = r.Counts;
+    const bool consistent = r.TargetDegree > 0 && c.Judged <= static_cast<std::size_t>(r.Nodes) &&
+                            c.Found + c.Accepted + c.FalseAlarms == c.Flagged && c.Found + c.Missed == c.Truth &&
+                            c.Flagged + c.Missed + c.Interior == c.Judged && c.Truth <= c.TruthPlus &&
+                            c.TruthPlus <= c.Judged;
+    if (!consistent)
+        throw std::invalid_argument("the counts do not add up to a judgement of its nodes");
 }
 
 SweepRow RowOf(const std::vector<std::string_view>& f)
@@ -80,6 +101,7 @@ SweepRow RowOf(const std::vector<std::string_view>& f)
     r.Recall = ParseRatio(f[15]);
     r.F1 = ParseRatio(f[16]);
     r.Seconds = Parse<double>(f[17]);
+    CheckCounts(r);
     return r;
 }
 

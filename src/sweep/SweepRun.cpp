@@ -6,6 +6,7 @@
 #include "score/JudgedTruth.h"
 #include "sweep/Calibration.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -57,7 +58,9 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, int threads, const SweepPr
     const std::vector<SweepJob> jobs = SweepJobs(plan);
     std::vector<SweepRow> rows(jobs.size());
 #ifdef _OPENMP
-    const int team = threads > 0 ? threads : omp_get_max_threads();
+    // No more threads than networks.
+    const int wanted = threads > 0 ? threads : omp_get_max_threads();
+    const int team = static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(wanted), jobs.size())));
 #else
     (void)threads;
 #endif

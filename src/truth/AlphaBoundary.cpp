@@ -3,6 +3,7 @@
 #include "network/NeighbourLists.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <climits>
@@ -203,7 +204,9 @@ private:
         rows_ = highRow - lowRow + 3;
         columns_ = highColumn - lowColumn + 3;
         // Asked nodes spread thin over a huge box would make the flags too many: then every cell counts.
-        if (rows_ * columns_ > static_cast<std::int64_t>(16 * nodes.size() + 4096))
+        // Divided, not multiplied: both sides can be near 2^32, and their product would overflow.
+        const auto most = static_cast<std::int64_t>(16 * nodes.size() + 4096);
+        if (rows_ > most / columns_)
             rows_ = columns_ = 0;
         around_.assign(static_cast<std::size_t>(std::max<std::int64_t>(rows_ * columns_, 1)), 0);
     }
@@ -228,6 +231,14 @@ private:
     std::vector<char> around_;
 };
 
+// The shortest text that reads back as the same double: 18.3, not 18.300000.
+std::string ShortestText(double value)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::to_string(value);
+}
+
 }  // namespace
 
 AlphaBoundary::AlphaBoundary(double radius) : fourRadiusSquared_(0), radius_(radius)
@@ -235,7 +246,7 @@ AlphaBoundary::AlphaBoundary(double radius) : fourRadiusSquared_(0), radius_(rad
     const double four = 4.0 * radius * radius;
     constexpr double largest = 17179869184.0;  // 2^34: every product stays within 128 bits
     if (!(radius > 0) || !(four <= largest) || std::floor(four) != four)
-        throw std::invalid_argument("the radius " + std::to_string(radius) +
+        throw std::invalid_argument("the radius " + ShortestText(radius) +
                                     " cannot be tested exactly: 4 times its square must be a whole number up to 2^34");
     fourRadiusSquared_ = static_cast<long long>(four);
 }

@@ -274,6 +274,9 @@ const RejectCase RejectCases[] = {
     {"MissingTruthFile", {"detect", "{file}", "--score", "--truth", "/nonexistent/t.json"}, 1,
      "tarvolen-cli: /nonexistent/t.json: cannot open the truth file"},
     {"TruthFileNotJson", {"detect", "{file}", "--score", "--truth", "{bad}"}, 1, "tarvolen-cli: {bad}: not a truth file"},
+    // Without --alpha-radius the range is the radius, and the message names it.
+    {"RangeNotExactForScore", {"detect", "{file}", "--score", "--range", "18.3"}, 1, "tarvolen-cli: --range: the radius 18.3 "},
+    {"GenerateRangeNotANumber", {"generate", "--nodes", "3", "--range", "nan", "--truth", "{bad}"}, 2, "tarvolen-cli: --range"},
     {"UnknownMarks", {"detect", "{file}", "--marks", "sometimes"}, 2, "tarvolen-cli: --marks"},
     {"CentresNotACount", {"detect", "{file}", "--centres", "many"}, 2, "tarvolen-cli: --centres"},
 };

@@ -144,6 +144,15 @@ const SweepReject SweepRejects[] = {
     // Two nodes cannot have an average degree of 30.
     {"DegreeOutOfReach", {"sweep", "--degrees", "30", "--nodes", "2", "--seeds", "1", "-o", "{dir}"}, 1, "tarvolen-cli: sweep:"},
     {"MergeNothing", {"sweep-merge", "{dir}/none", "-o", "{dir}/merged"}, 1, "tarvolen-cli: {dir}/none/sweep.csv: cannot open"},
+    {"DegreesTwoParts", {"sweep", "--degrees", "6:30", "-o", "{dir}"}, 2, "tarvolen-cli: --degrees: expected FROM:TO:STEP or one degree"},
+    // Too many steps to count, and too many to hold.
+    {"DegreesUncountable", {"sweep", "--degrees", "1:1e308:1e-300", "-o", "{dir}"}, 2, "tarvolen-cli: --degrees: at most"},
+    {"DegreesTooMany", {"sweep", "--degrees", "6:7:0.0000001", "-o", "{dir}"}, 2, "tarvolen-cli: --degrees: at most"},
+    {"GridTooLarge", {"sweep", "--degrees", "6:30:1", "--seeds", "1000000", "-o", "{dir}"}, 1, "tarvolen-cli: sweep: the grid of 25000000"},
+    {"ThreadsTooMany", {"sweep", "--degrees", "8", "--threads", "5000", "-o", "{dir}"}, 2, "tarvolen-cli: --threads"},
+    {"RangeNotANumber", {"sweep", "--degrees", "8", "--range", "nan", "-o", "{dir}"}, 2, "tarvolen-cli: --range"},
+    // The networks are scored at the range, which the exact α test must take.
+    {"RangeNotExact", {"sweep", "--degrees", "8", "--range", "18.3", "-o", "{dir}"}, 1, "tarvolen-cli: --range: the radius 18.3 "},
 };
 
 class SweepRejected : public ::testing::TestWithParam<SweepReject> {};

@@ -276,3 +276,17 @@ TEST(AlphaBoundaryAt, AgreesWhenTheAskedNodesAreSpreadOverThePlane)
         which.push_back(k);
     ExpectAtAgreesWithOf(AlphaBoundary(18.0), positions, which);
 }
+
+// Two nodes at opposite corners of the int plane and a radius of 0.5: cells
+// one pixel wide, so many that counting them overflowed 64 bits once and
+// the test of a few nodes wrote outside its flags.
+TEST(AlphaBoundaryAt, CellsAcrossTheWholePlaneDoNotOverflow)
+{
+    const std::vector<NodePosition> positions = {{0, -2147483647 - 1}, {2147483645, 2147483647}, {2147483645, 2147483646}};
+    const std::vector<std::size_t> which = {0, 1, 2};
+    for (const double radius : {0.5, 1.0, 18.0}) {
+        SCOPED_TRACE("radius " + std::to_string(radius));
+        const AlphaBoundary alpha(radius);
+        EXPECT_EQ(alpha.At(positions, which), alpha.Of(positions));
+    }
+}

@@ -213,6 +213,15 @@ const BadCsvCase BadCsvCases[] = {
      "line 4"},
     {"NegativeCount", Header + "\n" + "6.0000,6.0741,1,401,3000,-121,40,35,60,30,8,2,5,76,,,,1.235\n", "line 2"},
     {"EmptyLine", Header + "\n" + Good + "\n\n", "line 3"},
+    // Values no sweep writes: they would be plotted as if measured.
+    {"TargetNotANumber", Header + "\n" + "nan" + Good.substr(Good.find(',')) + "\n", "line 2"},
+    {"DegreeInfinite", Header + "\n" + "6.0000,inf" + Good.substr(Good.find(',', 7)) + "\n", "line 2"},
+    {"TargetNegative", Header + "\n" + "-6" + Good.substr(Good.find(',')) + "\n", "line 2"},
+    {"TargetZero", Header + "\n" + "0" + Good.substr(Good.find(',')) + "\n", "line 2"},
+    {"RatioAboveOne", Header + "\n" + "6.0000,6.0741,1,401,3000,121,40,35,60,30,8,2,5,76,7.5,0.5,0.5,1.235\n", "line 2"},
+    {"SecondsNotFinite", Header + "\n" + Good.substr(0, Good.rfind(',')) + ",nan\n", "line 2"},
+    {"FlaggedBeyondJudged", Header + "\n" + "6.0000,6.0741,1,401,3000,5,99,35,60,30,8,2,5,76,0.5,0.5,0.5,1.235\n", "line 2"},
+    {"OutcomesMissingOne", Header + "\n" + "6.0000,6.0741,1,401,3000,121,40,35,60,30,8,2,5,75,0.5,0.5,0.5,1.235\n", "line 2"},
 };
 
 class BadSweepCsvTest : public testing::TestWithParam<BadCsvCase> {};
