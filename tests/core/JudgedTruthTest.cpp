@@ -88,7 +88,7 @@ struct Kinds {
     int Outside = 0;
 };
 
-Kinds Count(const std::vector<JudgedNode>& judged)
+void ExpectAllThreeKinds(const std::vector<JudgedNode>& judged)
 {
     Kinds kinds;
     for (const JudgedNode& node : judged) {
@@ -96,7 +96,26 @@ Kinds Count(const std::vector<JudgedNode>& judged)
         kinds.PlusOnly += !node.InTruth && node.InTruthPlus ? 1 : 0;
         kinds.Outside += !node.InTruthPlus ? 1 : 0;
     }
-    return kinds;
+    EXPECT_GT(kinds.Truth, 0);
+    EXPECT_GT(kinds.PlusOnly, 0);
+    EXPECT_GT(kinds.Outside, 0);
+}
+
+// A network opened from the positions, every third node judged, labelled by
+// `truth`, with the α-boundary of the whole network to check the labels by.
+struct Labelled {
+    std::vector<JudgedNode> Judged;
+    std::vector<bool> Alpha;
+};
+
+Labelled OpenJudgeAndLabel(const std::vector<NodePosition>& positions, const TruthSource& truth)
+{
+    NetworkState network;
+    Open(network, positions);
+    const std::vector<CentreVerdict> verdicts = EveryThirdBackwards(network);
+    Labelled labelled{LabelJudgedNodes(network, verdicts, truth), AlphaBoundary(truth.AlphaRadius).Of(positions)};
+    ExpectIdsAndFlags(labelled.Judged, verdicts);
+    return labelled;
 }
 
 struct RadiusCase {
@@ -121,14 +140,7 @@ TEST_P(JudgedTruthTest, OneHopTruthPlusWithoutAField)
 {
     const RadiusCase& c = GetParam();
     const std::vector<NodePosition> positions = RandomPositions(c.Seed, 300);
-    NetworkState network;
-    Open(network, positions);
-    const std::vector<CentreVerdict> verdicts = EveryThirdBackwards(network);
-
-    const std::vector<JudgedNode> judged = LabelJudgedNodes(network, verdicts, TruthSource{c.AlphaRadius, std::nullopt});
-    ExpectIdsAndFlags(judged, verdicts);
-
-    const std::vector<bool> alpha = AlphaBoundary(c.AlphaRadius).Of(positions);
+    const auto [judged, alpha] = OpenJudgeAndLabel(positions, TruthSource{c.AlphaRadius, std::nullopt});
     for (const JudgedNode& node : judged) {
         SCOPED_TRACE("node " + std::to_string(node.Id));
         const auto at = static_cast<std::size_t>(node.Id);
@@ -139,10 +151,7 @@ TEST_P(JudgedTruthTest, OneHopTruthPlusWithoutAField)
             nearBoundary = nearBoundary || (j != at && alpha[j] && Within(positions[at], positions[j], Range));
         EXPECT_EQ(node.InTruthPlus, nearBoundary);
     }
-    const Kinds kinds = Count(judged);
-    EXPECT_GT(kinds.Truth, 0);
-    EXPECT_GT(kinds.PlusOnly, 0);
-    EXPECT_GT(kinds.Outside, 0);
+    ExpectAllThreeKinds(judged);
 }
 
 TEST_P(JudgedTruthTest, BorderBandTruthPlusWithAField)
@@ -150,24 +159,14 @@ TEST_P(JudgedTruthTest, BorderBandTruthPlusWithAField)
     const RadiusCase& c = GetParam();
     const FieldTruth field{Side, Side, Range, {{75, 75, 25}}, c.Seed};
     const std::vector<NodePosition> positions = RandomPositions(c.Seed, 300, field.Holes);
-    NetworkState network;
-    Open(network, positions);
-    const std::vector<CentreVerdict> verdicts = EveryThirdBackwards(network);
-
-    const std::vector<JudgedNode> judged = LabelJudgedNodes(network, verdicts, TruthSource{c.AlphaRadius, field});
-    ExpectIdsAndFlags(judged, verdicts);
-
-    const std::vector<bool> alpha = AlphaBoundary(c.AlphaRadius).Of(positions);
+    const auto [judged, alpha] = OpenJudgeAndLabel(positions, TruthSource{c.AlphaRadius, field});
     for (const JudgedNode& node : judged) {
         SCOPED_TRACE("node " + std::to_string(node.Id));
         const auto at = static_cast<std::size_t>(node.Id);
         EXPECT_EQ(node.InTruth, alpha[at]);
         EXPECT_EQ(node.InTruthPlus, alpha[at] || BorderByHand(field, positions[at]) < field.Range);
     }
-    const Kinds kinds = Count(judged);
-    EXPECT_GT(kinds.Truth, 0);
-    EXPECT_GT(kinds.PlusOnly, 0);
-    EXPECT_GT(kinds.Outside, 0);
+    ExpectAllThreeKinds(judged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Radii, JudgedTruthTest, testing::ValuesIn(RadiusCases),
