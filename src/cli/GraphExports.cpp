@@ -1,54 +1,25 @@
 #include "cli/GraphExports.h"
 
-#include "cli/CommandError.h"
 #include "exports/CsvTables.h"
 #include "exports/GraphMlFile.h"
+#include "output/AtomicFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <functional>
 #include <ostream>
-
-namespace {
-
-using Writer = std::function<void(std::ostream&, const GraphTable&)>;
-
-void WriteTo(const std::string& path, const char* what, const Writer& write, const GraphTable& table, std::ostream& out)
-{
-    if (path.empty())
-        return;
-    if (path == "-") {
-        write(out, table);
-        return;
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        throw CommandError(path, std::string("cannot create the ") + what + ": " + std::strerror(errno));
-    write(file, table);
-    file.close();
-    if (!file)
-        throw CommandError(path, std::string("cannot write the ") + what);
-}
-
-}  // namespace
 
 void AddExportOptions(CLI::App& detect, ExportOptions& options)
 {
-    detect
-        .add_option("--graphml", options.GraphMl,
-                    "Write the unit-disk graph (edges closer than the range) with every node's position, degree and "
-                    "verdict as GraphML, - for standard output")
-        ->type_name("PATH");
-    detect.add_option("--csv", options.NodeCsv, "Write one CSV row per node with the same columns, - for standard output")
-        ->type_name("PATH");
-    detect.add_option("--edges-csv", options.EdgeCsv, "Write the edges as source,target CSV rows, - for standard output")
-        ->type_name("PATH");
-    detect.callback([&options] {
-        const int toOutput = (options.GraphMl == "-") + (options.NodeCsv == "-") + (options.EdgeCsv == "-");
-        if (toOutput > 1)
-            throw CLI::ValidationError("--graphml, --csv, --edges-csv", "only one of them can write to standard output");
-    });
+    AddPathOption(detect, "--graphml", options.GraphMl,
+                  "Write the unit-disk graph (edges closer than the range) with every node's position, degree and "
+                  "verdict as GraphML, - for standard output");
+    AddPathOption(detect, "--csv", options.NodeCsv, "Write one CSV row per node with the same columns, - for standard output");
+    AddPathOption(detect, "--edges-csv", options.EdgeCsv, "Write the edges as source,target CSV rows, - for standard output");
+}
+
+void ExportOptions::AddOutputs(std::vector<NamedFile>& outputs) const
+{
+    AddNamedFile(outputs, "--graphml", GraphMl);
+    AddNamedFile(outputs, "--csv", NodeCsv);
+    AddNamedFile(outputs, "--edges-csv", EdgeCsv);
 }
 
 GraphTable GraphTableOf(const DetectionResult& result)
@@ -83,7 +54,11 @@ GraphTable GraphTableOf(const DetectionResult& result)
 void WriteExports(const ExportOptions& options, const DetectionResult& result, std::ostream& out)
 {
     const GraphTable table = GraphTableOf(result);
-    WriteTo(options.GraphMl, "GraphML file", WriteGraphMl, table, out);
-    WriteTo(options.NodeCsv, "node table", WriteNodeCsv, table, out);
-    WriteTo(options.EdgeCsv, "edge table", WriteEdgeCsv, table, out);
+    const auto write = [&](const std::optional<std::string>& path, void (*writer)(std::ostream&, const GraphTable&)) {
+        if (path)
+            WriteOutputFile(*path, [&](std::ostream& stream) { writer(stream, table); }, out);
+    };
+    write(options.GraphMl, WriteGraphMl);
+    write(options.NodeCsv, WriteNodeCsv);
+    write(options.EdgeCsv, WriteEdgeCsv);
 }

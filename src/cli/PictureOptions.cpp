@@ -4,18 +4,26 @@
 
 void AddPictureOptions(CLI::App& command, PictureOptions& options, const std::string& what)
 {
-    command.add_option("--png", options.PngPath, "Save " + what + " as a PNG picture of the window's 500x500 drawing area unless --fit")->type_name("PATH");
-    command.add_option("--svg", options.SvgPath, "Save " + what + " as an SVG picture of the window's 500x500 drawing area unless --fit")->type_name("PATH");
+    AddPathOption(command, "--png", options.PngPath,
+                  "Save " + what + " as a PNG picture of the window's 500x500 drawing area unless --fit; - for standard output");
+    AddPathOption(command, "--svg", options.SvgPath,
+                  "Save " + what + " as an SVG picture of the window's 500x500 drawing area unless --fit; - for standard output");
     command.add_flag("--fit", options.Fit,
                      "Size the pictures to the whole network, with a margin of " + std::to_string(FittedMargin) +
                          " pixels, scaled down to " + std::to_string(FittedSideLimit) +
                          " pixels on the longer side when larger, instead of the window's 500x500 from the origin");
 }
 
-void WritePictures(const PictureOptions& options, QSize size, const PaintPicture& paint)
+void WritePictures(const PictureOptions& options, QSize size, const PaintPicture& paint, std::ostream& standardOutput)
 {
-    if (!options.PngPath.empty())
-        WritePngPicture(options.PngPath, size, paint);
-    if (!options.SvgPath.empty())
-        WriteSvgPicture(options.SvgPath, size, paint);
+    if (options.PngPath)
+        WritePngPicture(*options.PngPath, size, paint, standardOutput);
+    if (options.SvgPath)
+        WriteSvgPicture(*options.SvgPath, size, paint, standardOutput);
+}
+
+void PictureOptions::AddOutputs(std::vector<NamedFile>& outputs) const
+{
+    AddNamedFile(outputs, "--png", PngPath);
+    AddNamedFile(outputs, "--svg", SvgPath);
 }

@@ -1,30 +1,43 @@
 #include "cli/PngPicture.h"
 
-#include "cli/CommandError.h"
 #include "cli/GuiApplicationScope.h"
 #include "draw/ImageCanvas.h"
+#include "output/AtomicFile.h"
 
+#include <QBuffer>
 #include <QImage>
-#include <QString>
+
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
-void Save(const QImage& image, const std::string& path)
+QByteArray Encoded(const QImage& image)
 {
-    if (!image.save(QString::fromStdString(path), "PNG"))
-        throw CommandError(path, "cannot write the PNG picture");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // Into memory this fails only for want of it.
+    if (!image.save(&buffer, "PNG"))
+        throw std::runtime_error("cannot encode the PNG picture");
+    return bytes;
+}
+
+void Save(const std::string& path, const QByteArray& bytes, std::ostream& standardOutput)
+{
+    WriteOutputFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), standardOutput);
 }
 
 }  // namespace
 
-void WritePngPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses)
+QByteArray PngBytes(const std::vector<RecordedEllipse>& ellipses)
 {
     ImageCanvas canvas;
     canvas.Replay(ellipses);
-    Save(canvas.Image(), path);
+    return Encoded(canvas.Image());
 }
 
-void WritePngPicture(const std::string& path, QSize size, const PaintPicture& paint)
+QByteArray PngBytes(QSize size, const PaintPicture& paint)
 {
     // Text needs the fonts of a GUI application.
     const GuiApplicationScope application;
@@ -33,5 +46,15 @@ void WritePngPicture(const std::string& path, QSize size, const PaintPicture& pa
     QPainter painter(&image);
     paint(painter);
     painter.end();
-    Save(image, path);
+    return Encoded(image);
+}
+
+void WritePngPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput)
+{
+    Save(path, PngBytes(ellipses), standardOutput);
+}
+
+void WritePngPicture(const std::string& path, QSize size, const PaintPicture& paint, std::ostream& standardOutput)
+{
+    Save(path, PngBytes(size, paint), standardOutput);
 }

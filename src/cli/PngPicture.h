@@ -2,20 +2,26 @@
 
 #include "model/RecordedEllipse.h"
 
+#include <QByteArray>
 #include <QPainter>
 #include <QSize>
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 // Draws a picture of the given size on a painter.
 using PaintPicture = std::function<void(QPainter&)>;
 
-// Paints the ellipses in order on a fresh 500 x 500 white canvas, the one
-// the window shows as its drawing, and saves it as a PNG file. Throws
-// CommandError naming the path when the file cannot be written.
-void WritePngPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses);
+// The ellipses painted in order on a fresh 500 x 500 white canvas, the one
+// the window shows as its drawing, as the bytes of a PNG file.
+QByteArray PngBytes(const std::vector<RecordedEllipse>& ellipses);
 
-// Any picture of the command as a PNG file of `size` pixels.
-void WritePngPicture(const std::string& path, QSize size, const PaintPicture& paint);
+// Any picture of the command as the bytes of a PNG file of `size` pixels.
+QByteArray PngBytes(QSize size, const PaintPicture& paint);
+
+// Saves the picture at `path`, whole or not at all, or on `standardOutput`
+// for "-". Throws OutputError naming the path when it cannot be written.
+void WritePngPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput);
+void WritePngPicture(const std::string& path, QSize size, const PaintPicture& paint, std::ostream& standardOutput);

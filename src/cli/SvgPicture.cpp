@@ -1,16 +1,17 @@
 #include "cli/SvgPicture.h"
 
-#include "cli/CommandError.h"
 #include "cli/GuiApplicationScope.h"
 #include "draw/EllipsePainter.h"
 #include "draw/ImageCanvas.h"
+#include "output/AtomicFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
+
+#include <string_view>
 
 namespace {
 
@@ -57,15 +58,14 @@ QByteArray WithPixelSize(QByteArray svg, QSize size)
 
 }  // namespace
 
-void WriteSvgPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses)
+void WriteSvgPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput)
 {
-    WriteSvgPicture(path, QSize(Side, Side), [&ellipses](QPainter& painter) { PaintEllipses(painter, ellipses); });
+    WriteSvgPicture(
+        path, QSize(Side, Side), [&ellipses](QPainter& painter) { PaintEllipses(painter, ellipses); }, standardOutput);
 }
 
-void WriteSvgPicture(const std::string& path, QSize size, const PaintPicture& paint)
+void WriteSvgPicture(const std::string& path, QSize size, const PaintPicture& paint, std::ostream& standardOutput)
 {
     const QByteArray svg = WithPixelSize(RenderSvg(size, paint), size);
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(svg) != svg.size() || !file.flush())
-        throw CommandError(path, "cannot write the SVG picture: " + file.errorString().toStdString());
+    WriteOutputFile(path, std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())), standardOutput);
 }

@@ -5,13 +5,16 @@
 
 #include <QSize>
 
+#include <iosfwd>
+
 #include <string>
 #include <vector>
 
 // The same picture as the PNG one, as a 500 x 500 SVG file (viewBox
-// 0 0 500 500): a white background, then every ellipse in order. Throws
-// CommandError naming the path when the file cannot be written.
-void WriteSvgPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses);
+// 0 0 500 500): a white background, then every ellipse in order; "-" is
+// `standardOutput`. Throws OutputError naming the path when the file cannot
+// be written, and leaves an old file whole.
+void WriteSvgPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput);
 
 // Any picture of the command as an SVG file of `size` pixels (and viewBox).
-void WriteSvgPicture(const std::string& path, QSize size, const PaintPicture& paint);
+void WriteSvgPicture(const std::string& path, QSize size, const PaintPicture& paint, std::ostream& standardOutput);

@@ -4,6 +4,7 @@
 #include "cli/PictureScenes.h"
 #include "model/Errors.h"
 #include "network/NodeFileReader.h"
+#include "output/OutputPaths.h"
 #include "truth/AlphaBoundary.h"
 
 #include <nlohmann/json.hpp>
@@ -58,15 +59,22 @@ CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options)
 
 void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out)
 {
+    std::vector<NamedFile> outputs;
+    options.Pictures.AddOutputs(outputs);
+    CheckOutputs({{"FILE", options.File}}, outputs);
     std::vector<NodePosition> nodes = ReadNetwork(options, in);
     const std::vector<bool> flags = AlphaBoundaryFlags(nodes, options.Radius);
     const std::vector<int> ids = FlaggedIds(flags);
     if (options.Pictures.Wanted()) {
         const PictureFrame frame = options.Pictures.Fit ? FrameAround(nodes) : WindowFrame();
         const ScoredScene scene = TruthScene(std::move(nodes), flags, {});
-        WritePictures(options.Pictures, ScoredPictureSize(frame),
-                      [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); });
+        WritePictures(
+            options.Pictures, ScoredPictureSize(frame),
+            [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); }, out);
     }
+    // A picture on standard output: the report would corrupt it.
+    if (options.Pictures.ToStandardOutput())
+        return;
     if (options.Json) {
         const nlohmann::json report{
             {"file", options.File}, {"nodes", flags.size()}, {"radius", options.Radius}, {"alpha_boundary", ids}};

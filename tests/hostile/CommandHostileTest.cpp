@@ -162,8 +162,9 @@ TEST(CommandHostile, NodesAtThe32BitLimitsLeaveThePictureUntouched)
 
     const std::string all = folder.Path("all.png");
     const std::string visibleOnly = folder.Path("visible.png");
-    WritePngPicture(all, result.Ellipses);
-    WritePngPicture(visibleOnly, onCanvas);
+    std::ostringstream unused;
+    WritePngPicture(all, result.Ellipses, unused);
+    WritePngPicture(visibleOnly, onCanvas, unused);
     const QImage drawn(QString::fromStdString(all));
     const QImage expected(QString::fromStdString(visibleOnly));
     ASSERT_FALSE(drawn.isNull());
