@@ -1,6 +1,7 @@
 #include "cli/TruthCommand.h"
 
 #include "cli/CommandError.h"
+#include "cli/NumberChecks.h"
 #include "cli/PictureScenes.h"
 #include "model/Errors.h"
 #include "network/NodeFileReader.h"
@@ -50,7 +51,7 @@ CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options)
         "truth", "List the alpha-boundary nodes of a node file: those on the circle of an empty disk of the radius");
     truth->add_option("FILE", options.File, "Node file to read, or - for standard input")->required();
     truth->add_option("--radius", options.Radius, "Radius of the empty disks in pixels; 4 times its square must be whole")
-        ->check(CLI::PositiveNumber)
+        ->check(ExactAlphaRadius())
         ->capture_default_str();
     truth->add_flag("--json", options.Json, "Print the result as one JSON object");
     AddPictureOptions(*truth, options.Pictures, "every node with the alpha-boundary ringed");
@@ -78,7 +79,8 @@ void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::
     if (options.Json) {
         const nlohmann::json report{
             {"file", options.File}, {"nodes", flags.size()}, {"radius", options.Radius}, {"alpha_boundary", ids}};
-        out << report.dump() << '\n';
+        // A file name need not be valid UTF-8: its bytes are replaced, as in detect's report.
+        out << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         return;
     }
     out << "Alpha-boundary nodes (" << ids.size() << "):";

@@ -95,6 +95,8 @@ void CheckWritable(const NamedFile& output)
             return;  // a device or a pipe is written in place
     }
     const fs::path folder = resolved.parent_path().empty() ? fs::path(".") : resolved.parent_path();
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error))
+        throw OutputError(path, "cannot write: " + folder.string() + " is not a folder");
     if (!fs::is_directory(folder, error))
         throw OutputError(path, "cannot write: its folder " + folder.string() + " does not exist");
     // The file is replaced by a new one made in its folder.

@@ -245,9 +245,10 @@ AlphaBoundary::AlphaBoundary(double radius) : fourRadiusSquared_(0), radius_(rad
 {
     const double four = 4.0 * radius * radius;
     constexpr double largest = 17179869184.0;  // 2^34: every product stays within 128 bits
-    if (!(radius > 0) || !(four <= largest) || std::floor(four) != four)
+    // At least 1: a radius so small that 4r² rounds to 0 is no whole number either.
+    if (!(radius > 0) || !(four >= 1.0) || !(four <= largest) || std::floor(four) != four)
         throw std::invalid_argument("the radius " + ShortestText(radius) +
-                                    " cannot be tested exactly: 4 times its square must be a whole number up to 2^34");
+                                    " cannot be tested exactly: 4 times its square must be a positive whole number up to 2^34");
     fourRadiusSquared_ = static_cast<long long>(four);
 }
 

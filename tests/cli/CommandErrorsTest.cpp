@@ -127,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "tarvolen-cli: {file}: the network has no nodes, so its average degree (0 / 0) is undefined\n"},
         ErrorCase{"MemoryLimitTooSmall", Row, {"detect", "{file}", "--memory-limit", "1"}, "", 1, Message::OverBudget, "1"},
         ErrorCase{"PngNotWritable", Row, {"detect", "{file}", "--png", "{file}/no/such/folder.png"}, "", 1, Message::Exact,
-                  "tarvolen-cli: {file}/no/such/folder.png: cannot write the PNG picture\n"},
+                  "tarvolen-cli: {file}/no/such/folder.png: cannot write: its folder {file}/no/such does not exist\n"},
         ErrorCase{"SvgNotWritable", Row, {"detect", "{file}", "--svg", "{file}/picture.svg"}, "", 1, Message::Exact,
-                  "tarvolen-cli: {file}/picture.svg: cannot write the SVG picture: Not a directory\n"},
+                  "tarvolen-cli: {file}/picture.svg: cannot write: {file} is not a folder\n"},
         // The command line itself.
         ErrorCase{"UnknownOption", Row, {"detect", "{file}", "--frobnicate"}, "", 2, Message::Usage, "--frobnicate"},
         ErrorCase{"NoFile", std::nullopt, {"detect"}, "", 2, Message::Usage, "FILE"},
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "tarvolen-cli: generate: the 1 holes leave no room in the 10x10 area: no free position for node 0 in "
                   "100000 attempts\n"},
         ErrorCase{"OutputNotWritable", "", {"generate", "-o", "{file}/nodes.txt"}, "", 1, Message::Exact,
-                  "tarvolen-cli: {file}/nodes.txt: cannot create the node file: Not a directory\n"},
+                  "tarvolen-cli: {file}/nodes.txt: cannot write: {file} is not a folder\n"},
         ErrorCase{"ZeroWidth", std::nullopt, {"generate", "--width", "0"}, "", 2, Message::Usage, "--width"},
         ErrorCase{"NegativeNodes", std::nullopt, {"generate", "--nodes=-4"}, "", 2, Message::Usage, "--nodes"},
         ErrorCase{"NegativeHoles", std::nullopt, {"generate", "--holes=-1"}, "", 2, Message::Usage, "--holes"},

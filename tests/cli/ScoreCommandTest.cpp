@@ -270,12 +270,15 @@ struct RejectCase {
 const RejectCase RejectCases[] = {
     {"TruthNeedsScore", {"detect", "{file}", "--truth", "{bad}"}, 2, "tarvolen-cli: --truth requires --score"},
     {"AlphaRadiusNeedsScore", {"detect", "{file}", "--alpha-radius", "9"}, 2, "tarvolen-cli: --alpha-radius requires --score"},
-    {"AlphaRadiusNotExact", {"detect", "{file}", "--score", "--alpha-radius", "18.3"}, 1, "tarvolen-cli: --alpha-radius: the radius"},
+    {"AlphaRadiusNotExact", {"detect", "{file}", "--score", "--alpha-radius", "18.3"}, 2, "tarvolen-cli: --alpha-radius: the radius"},
     {"MissingTruthFile", {"detect", "{file}", "--score", "--truth", "/nonexistent/t.json"}, 1,
      "tarvolen-cli: /nonexistent/t.json: cannot open the truth file"},
     {"TruthFileNotJson", {"detect", "{file}", "--score", "--truth", "{bad}"}, 1, "tarvolen-cli: {bad}: not a truth file"},
     // Without --alpha-radius the range is the radius, and the message names it.
-    {"RangeNotExactForScore", {"detect", "{file}", "--score", "--range", "18.3"}, 1, "tarvolen-cli: --range: the radius 18.3 "},
+    {"RangeNotExactForScore", {"detect", "{file}", "--score", "--range", "18.3"}, 2, "tarvolen-cli: --range: the radius 18.3 "},
+    // 4r² underflows to 0, which is whole but not positive.
+    {"AlphaRadiusUnderflows", {"detect", "{file}", "--score", "--alpha-radius", "1e-300"}, 2, "tarvolen-cli: --alpha-radius: the radius 1e-300 "},
+    {"AlphaRadiusSmallest", {"detect", "{file}", "--score", "--alpha-radius", "5e-324"}, 2, "tarvolen-cli: --alpha-radius: the radius 5e-324 "},
     {"GenerateRangeNotANumber", {"generate", "--nodes", "3", "--range", "nan", "--truth", "{bad}"}, 2, "tarvolen-cli: --range"},
     {"UnknownMarks", {"detect", "{file}", "--marks", "sometimes"}, 2, "tarvolen-cli: --marks"},
     {"CentresNotACount", {"detect", "{file}", "--centres", "many"}, 2, "tarvolen-cli: --centres"},

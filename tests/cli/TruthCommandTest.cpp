@@ -30,7 +30,8 @@ const TruthCase TruthCases[] = {
     {"StandardInput", {"truth", "-"}, Ring, 0, "Alpha-boundary nodes (9): 1 2 3 4 5 6 7 8 9\n", ""},
     // A radius of 3 leaves every node an empty disk: the ring is 7 to 10 pixels wide.
     {"SmallRadius", {"truth", "{file}", "--radius", "3"}, "", 0, "Alpha-boundary nodes (10): 0 1 2 3 4 5 6 7 8 9\n", ""},
-    {"RadiusNotExact", {"truth", "{file}", "--radius", "18.3"}, "", 1, "", "tarvolen-cli: --radius: the radius 18.3"},
+    {"RadiusNotExact", {"truth", "{file}", "--radius", "18.3"}, "", 2, "", "tarvolen-cli: --radius: the radius 18.3"},
+    {"RadiusUnderflows", {"truth", "{file}", "--radius", "1e-300"}, "", 2, "", "tarvolen-cli: --radius: the radius 1e-300"},
     {"RadiusNotPositive", {"truth", "{file}", "--radius", "0"}, "", 2, "", "tarvolen-cli: --radius"},
     {"BadFile", {"truth", "-"}, "2\n1 2\n", 1, "", "tarvolen-cli: -: Node file (standard input)"},
 };

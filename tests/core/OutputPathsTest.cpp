@@ -96,7 +96,7 @@ TEST_F(OutputPathsTest, DestinationsThatCannotBeWritten)
     const Case cases[] = {
         {"sub", "cannot write: it is a folder"},
         {"missing/out.csv", "cannot write: its folder"},
-        {"net.txt/out.csv", "cannot write: its folder"},
+        {"net.txt/out.csv", "cannot write: net.txt is not a folder"},
         {"sub/out.csv", ""},
         {"net.txt", ""},
         {"/dev/null", ""},

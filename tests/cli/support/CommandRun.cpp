@@ -37,19 +37,26 @@ CommandOutcome RunInProcess(const std::vector<std::string>& arguments, const std
 
 CommandOutcome RunBinary(const std::vector<std::string>& arguments, const std::string& input)
 {
+    return RunBinaryTo("", arguments, input);
+}
+
+CommandOutcome RunBinaryTo(const std::string& standardOutput, const std::vector<std::string>& arguments, const std::string& input)
+{
     const TempDir scratch;
     const std::string in = scratch.Write("stdin", input);
+    const std::string out = standardOutput.empty() ? scratch.PathOf("stdout") : standardOutput;
     std::string command = ShellQuoted(TARVOLEN_CLI);
     for (const std::string& argument : arguments) {
         command += ' ';
         command += ShellQuoted(argument);
     }
-    command += " <" + ShellQuoted(in) + " >" + ShellQuoted(scratch.PathOf("stdout")) + " 2>" +
+    command += " <" + ShellQuoted(in) + " >" + ShellQuoted(out) + " 2>" +
                ShellQuoted(scratch.PathOf("stderr"));
     const int status = std::system(command.c_str());
     if (status == -1 || !WIFEXITED(status))
         throw std::runtime_error("the command did not exit normally: " + command);
-    return {WEXITSTATUS(status), ReadWholeFile(scratch.PathOf("stdout")), ReadWholeFile(scratch.PathOf("stderr"))};
+    const std::string written = standardOutput.empty() ? ReadWholeFile(out) : std::string();
+    return {WEXITSTATUS(status), written, ReadWholeFile(scratch.PathOf("stderr"))};
 }
 
 std::vector<std::string> SplitLines(const std::string& text)

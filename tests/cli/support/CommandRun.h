@@ -19,6 +19,11 @@ CommandOutcome RunInProcess(const std::vector<std::string>& arguments, const std
 // Runs the built tarvolen-cli binary, with `input` as standard input.
 CommandOutcome RunBinary(const std::vector<std::string>& arguments, const std::string& input = "");
 
+// The same with standard output sent to the file or device `standardOutput`
+// (such as /dev/full); the outcome's Out is then empty.
+CommandOutcome RunBinaryTo(const std::string& standardOutput, const std::vector<std::string>& arguments,
+                           const std::string& input = "");
+
 // `text` with every placeholder replaced by its value, such as {"{dir}", "/tmp/x"}.
 std::string Substituted(std::string text, const std::vector<std::pair<std::string, std::string>>& values);
 

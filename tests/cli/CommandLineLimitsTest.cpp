@@ -1,0 +1,92 @@
+// Numbers and names at the edges of what the command takes: each is either
+// used exactly or refused as a bad command line with its real bound, never
+// saturated, wrapped or passed on to a cast.
+#include "support/CommandRun.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LimitCase {
+    std::vector<std::string> Arguments;  // "{file}" is a small network
+    std::string Err;                     // the first line of standard error
+};
+
+const LimitCase LimitCases[] = {
+    {{"generate", "--nodes", "-1"}, "tarvolen-cli: --nodes: must be at least 0, not -1"},
+    {{"generate", "--nodes", "2147483648"}, "tarvolen-cli: --nodes: must be at most 2147483647, not 2147483648"},
+    {{"generate", "--nodes", "1e3"}, "tarvolen-cli: --nodes: must be a whole number, not 1e3"},
+    {{"generate", "--width", "0"}, "tarvolen-cli: --width: must be at least 1, not 0"},
+    {{"generate", "--height", "-5"}, "tarvolen-cli: --height: must be at least 1, not -5"},
+    {{"generate", "--holes", "-1"}, "tarvolen-cli: --holes: must be at least 0, not -1"},
+    {{"generate", "--seed", "-1"}, "tarvolen-cli: --seed: must be a whole number from 0 to 18446744073709551615, not -1"},
+    {{"generate", "--seed", "18446744073709551616"},
+     "tarvolen-cli: --seed: must be a whole number from 0 to 18446744073709551615, not 18446744073709551616"},
+    {{"generate", "--seed", "99999999999999999999999"},
+     "tarvolen-cli: --seed: must be a whole number from 0 to 18446744073709551615, not 99999999999999999999999"},
+    {{"generate", "--seed", "+1"}, "tarvolen-cli: --seed: must be a whole number from 0 to 18446744073709551615, not +1"},
+    {{"truth", "{file}", "--radius", "5e-324"},
+     "tarvolen-cli: --radius: the radius 5e-324 cannot be tested exactly: 4 times its square must be a positive whole number up to 2^34"},
+    {{"truth", "{file}", "--radius", "1e300"},
+     "tarvolen-cli: --radius: the radius 1e+300 cannot be tested exactly: 4 times its square must be a positive whole number up to 2^34"},
+    {{"truth", "{file}", "--radius", "inf"}, "tarvolen-cli: --radius: it must be a positive number of pixels, not inf"},
+};
+
+class CommandLineLimits : public ::testing::TestWithParam<LimitCase> {};
+
+}  // namespace
+
+TEST_P(CommandLineLimits, AreRefusedWithTheirRealBound)
+{
+    const LimitCase& c = GetParam();
+    const TempDir dir;
+    const std::string file = dir.Write("net.txt", "2\n1 1\n5 5\n");
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.Arguments)
+        arguments.push_back(Substituted(argument, {{"{file}", file}}));
+    const CommandOutcome outcome = RunInProcess(arguments);
+    EXPECT_EQ(outcome.Status, 2) << outcome.Err;
+    EXPECT_EQ(SplitLines(outcome.Err).at(0), c.Err);
+    EXPECT_EQ(outcome.Out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CommandLineLimits, ::testing::ValuesIn(LimitCases));
+
+// The largest seed is a seed of its own, not where larger ones end up.
+TEST(CommandLineLimits, TheLargestSeedIsUsedAsGiven)
+{
+    const CommandOutcome largest = RunInProcess({"generate", "--nodes", "5", "--seed", "18446744073709551615"});
+    const CommandOutcome below = RunInProcess({"generate", "--nodes", "5", "--seed", "18446744073709551614"});
+    ASSERT_EQ(largest.Status, 0);
+    ASSERT_EQ(below.Status, 0);
+    EXPECT_NE(largest.Out, below.Out);
+}
+
+// A file name that is not UTF-8 gets the same replacement character in both reports.
+TEST(CommandLineLimits, ANameThatIsNotUtf8GivesValidJsonInEveryReport)
+{
+    const TempDir dir;
+    const std::string file = dir.Write("net\xff.txt", "2\n1 1\n5 5\n");
+    for (const std::string command : {"detect", "truth"}) {
+        const CommandOutcome outcome = RunInProcess({command, file, "--json"});
+        ASSERT_EQ(outcome.Status, 0) << command << ": " << outcome.Err;
+        const nlohmann::json report = nlohmann::json::parse(outcome.Out);
+        EXPECT_EQ(report["file"], dir.PathOf("net\xEF\xBF\xBD.txt")) << command;
+    }
+}
+
+TEST(CommandLineLimits, HelpThatCannotBeWrittenIsAFailure)
+{
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help"}, {"--help-all"}, {"--version"}, {"detect", "--help"}}) {
+        const CommandOutcome outcome = RunBinaryTo("/dev/full", arguments);
+        EXPECT_EQ(outcome.Status, 1) << arguments[0];
+        EXPECT_EQ(outcome.Err, "tarvolen-cli: cannot write to standard output\n") << arguments[0];
+    }
+}
