@@ -1,0 +1,248 @@
+// The truth file's text: what the writer puts in it, and the strict reader
+// that refuses, naming the key, whatever a truth file cannot hold.
+#include "truth/FieldTruthFile.h"
+#include "truth/PositionsDigest.h"
+#include "truth/TruthFileError.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A valid file whose pieces the cases below change one at a time; every
+// piece they look for occurs once.
+const std::string Holes = R"([{"x": 10, "y": 20, "radius": 30}, {"x": 50, "y": 60, "radius": 25}, {"x": 100, "y": 120, "radius": 40}])";
+const std::string Valid = R"({"width": 400, "height": 300, "range": 18.0, "seed": 7,
+ "holes": )" + Holes + R"(,
+ "nodes": 1500, "positions_xxh3_64": "00ff00ff00ff00fe"})";
+
+std::string Changed(const std::string& from, const std::string& to)
+{
+    const std::size_t at = Valid.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    EXPECT_EQ(Valid.find(from, at + 1), std::string::npos) << from << " occurs twice";
+    return std::string(Valid).replace(at, from.size(), to);
+}
+
+struct RefusedCase {
+    std::string Name;
+    std::string From, To;  // the change to the valid file
+    std::string Key;       // the key the error names; empty for the file as a whole
+    std::string Fragment;  // a part of the message
+};
+
+const RefusedCase RefusedCases[] = {
+    // Whole numbers are never cut or wrapped into range.
+    {"WidthWithFraction", R"("width": 400)", R"("width": 400.7)", "width", "must be a whole number from 1 to 2147483647, not 400.7"},
+    {"WidthWithExponent", R"("width": 400)", R"("width": 4e2)", "width", "not 400.0"},
+    {"WidthPastInt", R"("width": 400)", R"("width": 4294967697)", "width", "not 4294967697"},
+    {"WidthZero", R"("width": 400)", R"("width": 0)", "width", "from 1 to"},
+    {"WidthAsText", R"("width": 400)", R"("width": "400")", "width", R"(not "400")"},
+    {"HeightNegative", R"("height": 300)", R"("height": -300)", "height", "not -300"},
+    {"HeightNull", R"("height": 300)", R"("height": null)", "height", "not null"},
+    {"RangeZero", R"("range": 18.0)", R"("range": 0)", "range", "must be a positive finite number, not 0"},
+    {"RangeNegative", R"("range": 18.0)", R"("range": -18)", "range", "not -18"},
+    {"RangeAsText", R"("range": 18.0)", R"("range": "18")", "range", R"(not "18")"},
+    {"SeedNegative", R"("seed": 7)", R"("seed": -7)", "seed", "must be a whole number from 0 to 18446744073709551615, not -7"},
+    {"SeedWithFraction", R"("seed": 7)", R"("seed": 7.5)", "seed", "not 7.5"},
+    {"SeedPastUnsigned", R"("seed": 7)", R"("seed": 18446744073709551616)", "seed", "whole number"},
+    {"HoleRadiusNegative", R"("radius": 40)", R"("radius": -40)", "holes[2].radius", "from 0 to 2147483647, not -40"},
+    {"HoleRadiusWithFraction", R"("radius": 40)", R"("radius": 40.5)", "holes[2].radius", "not 40.5"},
+    {"HoleCentreWithFraction", R"("x": 50)", R"("x": 50.5)", "holes[1].x", "not 50.5"},
+    {"HoleCentrePastInt", R"("y": 20)", R"("y": 2147483648)", "holes[0].y", "from -2147483648 to 2147483647"},
+    {"HoleNotAnObject", R"({"x": 50, "y": 60, "radius": 25})", "5", "holes[1]", "must be an object, not 5"},
+    {"HolesNotAnArray", Holes, R"({"a": 1})", "holes", "must be an array, not an object"},
+    {"NodesNegative", R"("nodes": 1500)", R"("nodes": -1)", "nodes", "from 0 to 2147483647, not -1"},
+    {"NodesWithFraction", R"("nodes": 1500)", R"("nodes": 1500.5)", "nodes", "not 1500.5"},
+    {"NodesPastInt", R"("nodes": 1500)", R"("nodes": 2147483648)", "nodes", "not 2147483648"},
+    // Keys: every one known, none missing, none twice.
+    {"UnknownKey", R"("seed": 7,)", R"("seed": 7, "colour": "red",)", "colour", "unknown key"},
+    {"UnknownHoleKey", R"("radius": 25)", R"("radius": 25, "z": 1)", "holes[1].z", "unknown key"},
+    {"MissingWidth", R"("width": 400, )", "", "width", "is missing"},
+    {"MissingHoles", R"("holes": )" + Holes + ",", "", "holes", "is missing"},
+    {"MissingHoleRadius", R"(, "radius": 40)", "", "holes[2].radius", "is missing"},
+    {"WidthTwice", R"("width": 400,)", R"("width": 400, "width": 401,)", "width", "is given twice"},
+    {"WidthTwiceSameValue", R"("width": 400,)", R"("width": 400, "width": 400,)", "width", "is given twice"},
+    {"HoleRadiusTwice", R"("radius": 40)", R"("radius": 40, "radius": 41)", "holes[2].radius", "is given twice"},
+    {"DigestTwice", R"("nodes": 1500,)", R"("positions_xxh3_64": "0000000000000000", "nodes": 1500,)",
+     "positions_xxh3_64", "is given twice"},
+    // The network's digest: only with its count, and only as written.
+    {"DigestWithoutNodes", R"("nodes": 1500, )", "", "positions_xxh3_64", R"(is given without "nodes")"},
+    {"DigestTooShort", R"("00ff00ff00ff00fe")", R"("00ff00ff00ff00f")", "positions_xxh3_64",
+     "must be 16 lowercase hexadecimal digits"},
+    {"DigestUppercase", R"("00ff00ff00ff00fe")", R"("00FF00FF00FF00FE")", "positions_xxh3_64", "lowercase"},
+    {"DigestSigned", R"("00ff00ff00ff00fe")", R"("-0ff00ff00ff00fe")", "positions_xxh3_64", "hexadecimal"},
+    {"DigestAsNumber", R"("00ff00ff00ff00fe")", "255", "positions_xxh3_64", "not 255"},
+    // The file as a whole.
+    {"NotAnObject", Valid, "[400, 300]", "", "must hold one JSON object, not an array"},
+    {"CutShort", R"("00ff00ff00ff00fe"})", R"("00ff00ff00ff00fe")", "", "not valid JSON (parse error at line 3"},
+    {"TrailingText", R"("00ff00ff00ff00fe"})", R"("00ff00ff00ff00fe"} x)", "", "not valid JSON"},
+    {"Empty", Valid, "", "", "not valid JSON"},
+    {"NumberOverflow", R"("range": 18.0)", R"("range": 1e999)", "", "not valid JSON"},
+};
+
+class TruthFileRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+}  // namespace
+
+TEST_P(TruthFileRefused, NamingTheKey)
+{
+    const RefusedCase& c = GetParam();
+    const std::string text = Changed(c.From, c.To);
+    try {
+        ParseFieldTruth(text);
+        FAIL() << "accepted:\n" << text;
+    } catch (const TruthFileError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(error.Key(), c.Key) << message;
+        EXPECT_EQ(message.rfind("not a truth file: ", 0), 0u) << message;
+        if (!c.Key.empty()) {
+            EXPECT_NE(message.find('"' + c.Key + '"'), std::string::npos) << message;
+        }
+        EXPECT_NE(message.find(c.Fragment), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, TruthFileRefused, ::testing::ValuesIn(RefusedCases),
+                         [](const auto& param) { return param.param.Name; });
+
+TEST(TruthFileReader, ReadsEveryKey)
+{
+    const TruthFileContents contents = ParseFieldTruth(Valid);
+    const FieldTruth& field = contents.Field;
+    EXPECT_EQ(field.Width, 400);
+    EXPECT_EQ(field.Height, 300);
+    EXPECT_EQ(field.Range, 18.0);
+    EXPECT_EQ(field.Seed, 7u);
+    ASSERT_EQ(field.Holes.size(), 3u);
+    EXPECT_EQ(field.Holes[1].CentreX, 50);
+    EXPECT_EQ(field.Holes[1].CentreY, 60);
+    EXPECT_EQ(field.Holes[1].Radius, 25);
+    EXPECT_EQ(contents.Nodes, 1500);
+    EXPECT_EQ(contents.PositionsDigest, 0x00ff00ff00ff00feu);
+}
+
+namespace {
+
+struct AcceptedCase {
+    std::string Name;
+    std::string From, To;
+};
+
+// Edges of what a truth file may hold.
+const AcceptedCase AcceptedCases[] = {
+    {"WithoutTheNetwork", R"(,
+ "nodes": 1500, "positions_xxh3_64": "00ff00ff00ff00fe")", ""},
+    {"CountWithoutDigest", R"(, "positions_xxh3_64": "00ff00ff00ff00fe")", ""},
+    {"NoHoles", Holes, "[]"},
+    {"HoleOfRadiusZeroOffTheField", R"({"x": 10, "y": 20, "radius": 30})", R"({"x": -10, "y": -2147483648, "radius": 0})"},
+    {"WholeRange", R"("range": 18.0)", R"("range": 18)"},
+    {"SeedMinusZero", R"("seed": 7)", R"("seed": -0)"},
+    {"LargestSeed", R"("seed": 7)", R"("seed": 18446744073709551615)"},
+    {"KeysInAnyOrder", R"("width": 400, "height": 300)", R"("height": 300, "width": 400)"},
+    {"EmptyNetwork", R"("nodes": 1500)", R"("nodes": 0)"},
+};
+
+class TruthFileAccepted : public ::testing::TestWithParam<AcceptedCase> {};
+
+}  // namespace
+
+TEST_P(TruthFileAccepted, AsWritten)
+{
+    const AcceptedCase& c = GetParam();
+    EXPECT_NO_THROW(ParseFieldTruth(Changed(c.From, c.To)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, TruthFileAccepted, ::testing::ValuesIn(AcceptedCases),
+                         [](const auto& param) { return param.param.Name; });
+
+TEST(TruthFileReader, FileOfVersionTwoHasNoNetwork)
+{
+    const TruthFileContents contents = ParseFieldTruth(Changed(R"(,
+ "nodes": 1500, "positions_xxh3_64": "00ff00ff00ff00fe")", ""));
+    EXPECT_FALSE(contents.Nodes);
+    EXPECT_FALSE(contents.PositionsDigest);
+}
+
+TEST(TruthFileReader, MissingFileAndFolderAreRefused)
+{
+    const TempDir dir;
+    for (const std::string& path : {dir.PathOf("none.json"), dir.Path().string()}) {
+        try {
+            ReadFieldTruthFile(path);
+            FAIL() << path;
+        } catch (const TruthFileError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("cannot open the truth file: ", 0), 0u) << error.what();
+        }
+    }
+}
+
+TEST(TruthFileReader, ReadsAFileAsItsText)
+{
+    const TempDir dir;
+    const TruthFileContents contents = ReadFieldTruthFile(dir.Write("t.json", Valid));
+    EXPECT_EQ(contents.Field.Holes.size(), 3u);
+    EXPECT_EQ(contents.PositionsDigest, 0x00ff00ff00ff00feu);
+}
+
+TEST(TruthFileWriter, KeepsTheOldKeysFirstAndAddsTheNetwork)
+{
+    const FieldTruth field{120, 90, 17.5, {{30, 40, 20}, {-5, 7, 33}}, 12345678901234567890u};
+    const std::vector<NodePosition> positions{{1, 2}, {-3, 4}, {119, 89}};
+    const std::string text = FieldTruthText(field, positions);
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(PositionsDigestOf(positions)));
+    EXPECT_EQ(text, std::string(R"({
+  "width": 120,
+  "height": 90,
+  "range": 17.5,
+  "seed": 12345678901234567890,
+  "holes": [
+    {
+      "x": 30,
+      "y": 40,
+      "radius": 20
+    },
+    {
+      "x": -5,
+      "y": 7,
+      "radius": 33
+    }
+  ],
+  "nodes": 3,
+  "positions_xxh3_64": ")") + digest + "\"\n}\n");
+
+    const TruthFileContents read = ParseFieldTruth(text);
+    EXPECT_EQ(read.Field.Width, field.Width);
+    EXPECT_EQ(read.Field.Height, field.Height);
+    EXPECT_EQ(read.Field.Range, field.Range);
+    EXPECT_EQ(read.Field.Seed, field.Seed);
+    ASSERT_EQ(read.Field.Holes.size(), 2u);
+    EXPECT_EQ(read.Field.Holes[1].CentreX, -5);
+    EXPECT_EQ(read.Field.Holes[1].Radius, 33);
+    EXPECT_EQ(read.Nodes, 3);
+    EXPECT_EQ(read.PositionsDigest, PositionsDigestOf(positions));
+}
+
+// Leading zeros are written: a digest below 2^60 still has 16 digits.
+TEST(TruthFileWriter, DigestAlwaysHasSixteenDigits)
+{
+    const FieldTruth field{10, 10, 18.0, {}, 1};
+    std::vector<NodePosition> positions;
+    int leadingZeros = 0;
+    for (int i = 0; i < 200; ++i) {
+        positions.push_back({i, i});
+        const std::string text = FieldTruthText(field, positions);
+        const std::size_t key = text.find("\"positions_xxh3_64\": \"");
+        ASSERT_NE(key, std::string::npos);
+        const std::size_t start = key + 22;
+        ASSERT_EQ(text.find('"', start), start + 16) << text;
+        ASSERT_EQ(ParseFieldTruth(text).PositionsDigest, PositionsDigestOf(positions));
+        leadingZeros += text[start] == '0';
+    }
+    EXPECT_GT(leadingZeros, 0);  // one in 16 digests, so about a dozen here
+}
