@@ -4,7 +4,9 @@
 #include "truth/FieldTruth.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 // How close a calibrated network's average degree must come to its target.
 inline constexpr double CalibrationTolerance = 0.02;
@@ -15,6 +17,12 @@ struct CalibratedNetwork {
     double Degree = 0.0;  // measured: 2 · links / nodes, as the tool reports it
     int Attempts = 0;
 };
+
+// Why no field of `nodes` nodes can have an average degree within the
+// tolerance of `target`: more than N - 1, between the steps of 2/N that a
+// measured degree takes, or a field too large for a node file. Nothing when
+// it can be tried.
+std::optional<std::string> WhyUnreachable(double target, int nodes, double range);
 
 // The average degree of the nodes at that range.
 double MeasuredDegree(std::span<const NodePosition> nodes, double range);
