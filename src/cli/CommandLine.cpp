@@ -3,6 +3,7 @@
 #include "cli/CommandError.h"
 #include "cli/DetectCommand.h"
 #include "cli/GenerateCommand.h"
+#include "cli/OptionConflict.h"
 #include "cli/SweepCommand.h"
 #include "cli/TruthCommand.h"
 
@@ -94,7 +95,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
     };
     try {
         if (detect->parsed())
-            RunDetectCommand(detectOptions, in, out);
+            RunDetectCommand(detectOptions, in, out, err);
         else if (truth->parsed())
             RunTruthCommand(truthOptions, in, out);
         else if (generate->parsed())
@@ -103,6 +104,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
             RunSweepCommand(sweepOptions, out, err);
         else
             RunSweepMergeCommand(mergeOptions, out);
+    } catch (const OptionConflict& error) {
+        err << ProgramName << ": " << error.what() << '\n';
+        return ExitUsage;
     } catch (const CommandError& error) {
         err << ProgramName << ": " << error.Subject() << ": " << error.what() << '\n';
         return ExitFailure;

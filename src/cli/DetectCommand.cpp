@@ -2,13 +2,13 @@
 
 #include "cli/ByteSize.h"
 #include "cli/CommandError.h"
-#include "cli/FieldTruthFile.h"
 #include "cli/JsonReport.h"
 #include "cli/PictureScenes.h"
 #include "cli/RunChoices.h"
 #include "cli/ScoreReport.h"
 #include "cli/SvgPicture.h"
 #include "cli/TextReport.h"
+#include "cli/TruthFileCheck.h"
 #include "draw/PictureFrame.h"
 #include "truth/AlphaBoundary.h"
 
@@ -79,6 +79,7 @@ void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
     DetectionSettings& settings = options.Settings;
     detect.add_option("--range", settings.Range, "Radio range in pixels: nodes closer than this are neighbours")
         ->check(PositiveFiniteDistance())
+        ->each([&options](const std::string&) { options.RangeGiven = true; })
         ->capture_default_str();
     detect
         .add_option_function<std::string>(
@@ -115,7 +116,9 @@ CLI::App* AddDetectCommand(CLI::App& app, DetectCommandOptions& options)
 
 namespace {
 
-std::optional<TruthSource> TruthOf(const DetectCommandOptions& options)
+// The truth to score against. A truth file is read before the work, and the
+// network it was written for is checked once the node file is read.
+std::optional<TruthSource> TruthOf(const DetectCommandOptions& options, DetectionSettings& settings, std::ostream& err)
 {
     if (!options.Score)
         return std::nullopt;
@@ -129,8 +132,12 @@ std::optional<TruthSource> TruthOf(const DetectCommandOptions& options)
             throw CommandError("--alpha-radius", error.what());
         throw CommandError("--range", std::string(error.what()) + "; the alpha radius is the range unless --alpha-radius is given");
     }
-    if (!options.TruthFile.empty())
-        truth.Field = ReadFieldTruthFile(options.TruthFile);
+    if (!options.TruthFile.empty()) {
+        const std::optional<double> range = options.RangeGiven ? std::optional(options.Settings.Range) : std::nullopt;
+        TruthFileContents file = ReadScoreTruthFile(options.TruthFile, range);
+        truth.Field = file.Field;
+        settings.CheckNetwork = TruthNetworkCheck(std::move(file), options.TruthFile, options.Settings.File, err);
+    }
     return truth;
 }
 
@@ -161,11 +168,11 @@ void WriteDrawing(const DetectCommandOptions& options, const DetectionResult& re
 
 }  // namespace
 
-void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std::ostream& out)
+void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     DetectionSettings settings = options.Settings;
     settings.KeepCycleSets = options.Explain;
-    settings.Truth = TruthOf(options);
+    settings.Truth = TruthOf(options, settings, err);
     const bool scoredPictures = options.Pictures.Wanted() && settings.Truth;
     settings.KeepScene = scoredPictures;
     settings.KeepDrawing = options.Pictures.Wanted() && !scoredPictures;

@@ -13,6 +13,7 @@
 // The "detect" command line: what to run and how to report it.
 struct DetectCommandOptions {
     DetectionSettings Settings;
+    bool RangeGiven = false;  // Settings.Range is from --range, and a truth file must agree with it
     bool Json = false;
     bool Explain = false;
     PictureOptions Pictures;
@@ -26,5 +27,6 @@ struct DetectCommandOptions {
 CLI::App* AddDetectCommand(CLI::App& app, DetectCommandOptions& options);
 
 // Runs the detection, writes the pictures asked for, then the report to
-// `out`. Throws CommandError when the work cannot be done.
-void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std::ostream& out);
+// `out`, and warnings to `err`. Throws CommandError when the work cannot be
+// done, and OptionConflict when --range contradicts the truth file.
+void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std::ostream& out, std::ostream& err);

@@ -7,6 +7,7 @@
 #include "network/MemoryBudget.h"
 #include "truth/AlphaBoundary.h"
 #include "truth/BorderBand.h"
+#include "truth/PositionsDigest.h"
 
 #include <algorithm>
 #include <istream>
@@ -72,6 +73,15 @@ void ScoreVerdicts(const NetworkState& network, const DetectionSettings& setting
         result.Band = BandOf(network, truth, result.Positions, result.AlphaBoundary);
 }
 
+// Straight from the node array: a million nodes need no copy of their positions for it.
+std::uint64_t DigestOfPositions(const NetworkState& network)
+{
+    PositionsDigest digest;
+    for (int i = 0; i < network.NodeCount; ++i)
+        digest.Add({network.Nodes[i].X, network.Nodes[i].Y});
+    return digest.Value();
+}
+
 void KeepGraph(const NetworkState& network, DetectionResult& result)
 {
     if (result.Positions.empty())
@@ -98,6 +108,8 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
     network.MemoryBudget = settings.MemoryLimit.value_or(DefaultMemoryBudget());
     CommandDisplay display(settings.KeepDrawing);
     const AverageDegree average = Open(network, settings, standardInput, display);
+    if (settings.CheckNetwork)
+        settings.CheckNetwork(network.NodeCount, DigestOfPositions(network));
 
     DetectionResult result;
     result.File = settings.File;

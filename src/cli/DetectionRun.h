@@ -7,6 +7,8 @@
 #include "score/Score.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -23,6 +25,10 @@ struct DetectionSettings {
     bool KeepCycleSets = false;
     // Score the verdicts against this truth.
     std::optional<TruthSource> Truth;
+    // Called once the network is read, before any judgement, with its node
+    // count and the PositionsDigest of its positions as read; it throws to
+    // refuse the network. Only when it is set are the positions digested.
+    std::function<void(int nodes, std::uint64_t positionsDigest)> CheckNetwork;
     // Keep the positions and every node's α-boundary flag, for a scored picture.
     bool KeepScene = false;
     // Keep the whole graph (positions, degrees, edges; with a truth every
@@ -62,5 +68,6 @@ struct DetectionResult {
 // judges the centres through the same Open and Run as the window, then
 // scores them when a truth is given. Throws CommandError naming the file for
 // a bad file, an empty network or a network over the memory budget, and
-// naming --alpha-radius for a radius the exact test cannot take.
+// naming --alpha-radius for a radius the exact test cannot take; and what
+// CheckNetwork throws.
 DetectionResult RunDetection(const DetectionSettings& settings, std::istream& standardInput);

@@ -1,11 +1,12 @@
 #include "cli/GenerateCommand.h"
 
 #include "cli/CommandError.h"
-#include "cli/FieldTruthFile.h"
 #include "cli/RunChoices.h"
 #include "generate/GenerateError.h"
 #include "generate/NetworkGenerator.h"
 #include "generate/NodeFileWriter.h"
+#include "output/AtomicFile.h"
+#include "truth/FieldTruthFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -54,7 +55,8 @@ CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options)
     generate->add_option("-o,--output", options.OutputPath, "Write the node file here instead of standard output")->type_name("PATH");
     generate
         ->add_option("--truth", options.TruthPath,
-                     "Also write the truth of the network as JSON: width, height, range, seed and every hole's centre and radius")
+                     "Also write the truth of the network as JSON: width, height, range, seed, every hole's centre and "
+                     "radius, the node count and a digest of the positions")
         ->type_name("PATH");
     generate->add_option("--range", options.Range, "The range the truth file names, for its border band")
         ->check(PositiveFiniteDistance())
@@ -71,6 +73,7 @@ void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out
         WriteToFile(options.OutputPath, network.Nodes);
     if (!options.TruthPath.empty()) {
         const GenerateOptions& o = options.Network;
-        WriteFieldTruthFile(options.TruthPath, FieldTruth{o.Width, o.Height, options.Range, network.Holes, o.Seed});
+        const FieldTruth field{o.Width, o.Height, options.Range, network.Holes, o.Seed};
+        WriteOutputFile(options.TruthPath, FieldTruthText(field, network.Nodes), out);
     }
 }

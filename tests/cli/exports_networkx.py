@@ -102,6 +102,11 @@ def main():
         nodes = positions(net)
         nodes += [nodes[0], (nodes[1][0] + 18, nodes[1][1])]
         net.write_text(f"{len(nodes)}\n" + "".join(f"{x} {y}\n" for x, y in nodes))
+        # The field is still the truth file's, but the network is no longer the
+        # one it records: keep the field alone, which detect takes with a warning.
+        field = json.loads(truth.read_text())
+        del field["nodes"], field["positions_xxh3_64"]
+        truth.write_text(json.dumps(field))
 
         for scored, extra in ((False, []), (True, ["--score", "--truth", str(truth)])):
             graphml, nodes_csv, edges_csv = folder / "g.graphml", folder / "n.csv", folder / "e.csv"
