@@ -14,7 +14,7 @@ for need in "$@"; do
         e2e) packages+=(xvfb xauth xdotool imagemagick openbox) ;;
         shards) packages+=(parallel) ;;
         exports) packages+=(python3-networkx) ;;
-        package) packages+=(dpkg-dev file) ;;
+        package) packages+=(dpkg-dev file lintian) ;;
         *) echo "install-deps: unknown group '$need'" >&2; exit 2 ;;
     esac
 done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Makes the Debian package, lists it, unpacks it into a temporary root and
-# runs the unpacked programs: the command's version and a detection on the
-# unpacked sample, and the window, on the offscreen platform, telling which
-# file its Open dialog proposes.
+# Makes the Debian package, has lintian find no error or warning in it,
+# lists it, checks its copyright file, changelog and man pages, unpacks it
+# into a temporary root and runs the unpacked programs: the command's version
+# and a detection on the unpacked sample, and the window, on the offscreen
+# platform, telling which file its Open dialog proposes.
 # Usage: check_deb.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -15,13 +16,22 @@ fail() { echo "FAIL: $*"; exit 1; }
 (cd "$build" && cpack -G DEB >/dev/null) || fail "cpack could not make the package"
 [ -f "$deb" ] || fail "no $deb"
 
+command -v lintian >/dev/null || fail "lintian is missing (scripts/install-deps.sh package installs it)"
+# Overrides shipped in the package still apply; anything else at warning level or above fails.
+if ! findings=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1); then
+    fail "lintian:"$'\n'"$findings"
+fi
+
 contents=$(dpkg-deb --contents "$deb")
+doc=./usr/share/doc/tarvolen
 for entry in ./usr/bin/tarvolen-cli "./usr/bin/tarvolen -> ../lib/tarvolen/tarvolen" ./usr/lib/tarvolen/tarvolen \
     "./usr/lib/tarvolen/Node_1500 (400x400).txt" ./usr/share/applications/tarvolen.desktop \
-    ./usr/share/icons/hicolor/scalable/apps/tarvolen.svg ./usr/share/man/man1/tarvolen.1 \
-    ./usr/share/man/man1/tarvolen-cli.1 ./usr/share/doc/tarvolen/README.md ./usr/share/doc/tarvolen/scoring.md; do
+    ./usr/share/icons/hicolor/scalable/apps/tarvolen.svg ./usr/share/man/man1/tarvolen.1.gz \
+    ./usr/share/man/man1/tarvolen-cli.1.gz $doc/copyright $doc/changelog.gz $doc/README.md $doc/scoring.md; do
     grep -qF -- "$entry" <<<"$contents" || fail "the package lacks $entry"
 done
+# man finds an uncompressed page too, so only the listing tells a stray one.
+! grep -E '/man/.*\.[0-9]$' <<<"$contents" || fail "uncompressed man pages in the package"
 depends=$(dpkg-deb --field "$deb" Depends)
 for library in libqt6widgets6 libqt6charts6 libc6; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
@@ -41,6 +51,21 @@ proposed=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$root" "$root/usr/bin/tarv
 [ "$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$root" "$root/usr/bin/tarvolen" --version 2>/dev/null)" = "Tarvolen $version" ] ||
     fail "window version"
 
-grep -q '^\.TH TARVOLEN-CLI "1"' "$root/usr/share/man/man1/tarvolen-cli.1" || fail "tarvolen-cli(1) header"
-grep -q 'sweep' "$root/usr/share/man/man1/tarvolen-cli.1" || fail "tarvolen-cli(1) tells the commands"
-echo "$(basename "$deb"): $(wc -l <<<"$contents") entries; unpacked, the command and the window run from it"
+man1="$root/usr/share/man/man1"
+zgrep -q '^\.TH TARVOLEN-CLI "1"' "$man1/tarvolen-cli.1.gz" || fail "tarvolen-cli(1) header"
+zgrep -q 'sweep' "$man1/tarvolen-cli.1.gz" || fail "tarvolen-cli(1) tells the commands"
+zgrep -q '^\.TH TARVOLEN "1"' "$man1/tarvolen.1.gz" || fail "tarvolen(1) header"
+
+# The copyright file in the machine-readable format, every file under the licence
+# of the root's LICENSE, which the programs must carry since they link Qt Charts.
+copyright="$root/usr/share/doc/tarvolen/copyright"
+[ "$(head -n1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "copyright is not in the machine-readable format: $(head -n1 "$copyright")"
+awk '/^Files: \*$/ { files = 1 } files && /^License:/ { print; exit }' "$copyright" | grep -qx 'License: GPL-3+' ||
+    fail "copyright does not put every file under GPL-3+"
+grep -qF /usr/share/common-licenses/GPL-3 "$copyright" || fail "copyright does not point to the GPL text"
+
+# lintian checks the changelog's form, not that its newest entry is this release.
+newest=$(zcat "$root/usr/share/doc/tarvolen/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$newest" = "$version" ] || fail "changelog.gz starts with $newest, not $version"
+echo "$(basename "$deb"): lintian clean, $(wc -l <<<"$contents") entries; unpacked, the command and the window run from it"
