@@ -6,6 +6,8 @@
 #include "cli/OptionConflict.h"
 #include "cli/SweepCommand.h"
 #include "cli/TruthCommand.h"
+#include "output/OutputError.h"
+#include "output/OutputPaths.h"
 
 #include <CLI/CLI.hpp>
 
@@ -49,6 +51,18 @@ int ReportParseOutcome(const CLI::App& app, const CLI::ParseError& error, std::o
     return ExitUsage;
 }
 
+// Whatever was written must have reached standard output: a full disk or a
+// closed pipe is a failure, for the help as for a report.
+int Flushed(std::ostream& out, std::ostream& err)
+{
+    out.flush();
+    if (!out) {
+        err << ProgramName << ": cannot write to standard output\n";
+        return ExitFailure;
+    }
+    return ExitSuccess;
+}
+
 void ParseArguments(CLI::App& app, const std::vector<std::string>& arguments)
 {
     // CLI11 takes the arguments last first.
@@ -83,7 +97,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
     try {
         ParseArguments(app, arguments);
     } catch (const CLI::ParseError& error) {
-        return ReportParseOutcome(app, error, out, err);
+        const int status = ReportParseOutcome(app, error, out, err);
+        return status == ExitSuccess ? Flushed(out, err) : status;
     }
 
     const auto subject = [&]() -> std::string {
@@ -104,11 +119,17 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
             RunSweepCommand(sweepOptions, out, err);
         else
             RunSweepMergeCommand(mergeOptions, out);
+    } catch (const PathConflict& error) {
+        err << ProgramName << ": " << error.what() << '\n';
+        return ExitUsage;
     } catch (const OptionConflict& error) {
         err << ProgramName << ": " << error.what() << '\n';
         return ExitUsage;
     } catch (const CommandError& error) {
         err << ProgramName << ": " << error.Subject() << ": " << error.what() << '\n';
+        return ExitFailure;
+    } catch (const OutputError& error) {
+        err << ProgramName << ": " << error.Path() << ": " << error.what() << '\n';
         return ExitFailure;
     } catch (const std::bad_alloc&) {
         // Not enough memory for the file or the network: a message, not an abort.
@@ -119,10 +140,5 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
         err << ProgramName << ": " << subject() << ": " << error.what() << '\n';
         return ExitFailure;
     }
-    out.flush();
-    if (!out) {
-        err << ProgramName << ": cannot write to standard output\n";
-        return ExitFailure;
-    }
-    return ExitSuccess;
+    return Flushed(out, err);
 }

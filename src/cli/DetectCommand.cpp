@@ -3,12 +3,14 @@
 #include "cli/ByteSize.h"
 #include "cli/CommandError.h"
 #include "cli/JsonReport.h"
+#include "cli/OptionConflict.h"
 #include "cli/PictureScenes.h"
 #include "cli/RunChoices.h"
 #include "cli/ScoreReport.h"
 #include "cli/SvgPicture.h"
 #include "cli/TextReport.h"
 #include "cli/TruthFileCheck.h"
+#include "output/OutputPaths.h"
 #include "draw/PictureFrame.h"
 #include "truth/AlphaBoundary.h"
 
@@ -46,7 +48,13 @@ constexpr const char* DetectFooter = R"(Output:
   --graphml, --csv and --edges-csv write the network for other tools, with
   alpha_boundary and band (near a border of the --truth field, or one hop
   from the alpha-boundary) for every node with --score. When one of them
-  writes to standard output (-), the report is left out.
+  writes to standard output (-), the report is left out; so it is when
+  --png or --svg is -. At most one output can be -.
+
+Every file is written whole or not at all: into a temporary file beside
+it, renamed over it when complete. No output may be the node file, the
+truth file or another output; such a command line is refused before any
+work.
 
 Exit status: 0 done, 1 unreadable or empty network or over the memory
 limit, 2 bad command line.)";
@@ -63,8 +71,7 @@ void AddReportOptions(CLI::App& detect, DetectCommandOptions& options)
 void AddScoreOptions(CLI::App& detect, DetectCommandOptions& options)
 {
     CLI::Option* score = detect.add_flag("--score", options.Score, "Score the verdicts against the geometric truth");
-    detect.add_option("--truth", options.TruthFile, "Truth file of a generated network (generate --truth): T+ by its border band")
-        ->type_name("PATH")
+    AddPathOption(detect, "--truth", options.TruthFile, "Truth file of a generated network (generate --truth): T+ by its border band")
         ->needs(score);
     detect
         .add_option("--alpha-radius", options.AlphaRadius,
@@ -124,52 +131,67 @@ std::optional<TruthSource> TruthOf(const DetectCommandOptions& options, Detectio
         return std::nullopt;
     TruthSource truth;
     truth.AlphaRadius = options.AlphaRadius.value_or(options.Settings.Range);
-    // Told before the work, and of the option that set the radius.
+    // Told before the work, of the option that set the radius, as the bad command line it is.
     try {
         AlphaBoundary{truth.AlphaRadius};
     } catch (const std::invalid_argument& error) {
         if (options.AlphaRadius)
-            throw CommandError("--alpha-radius", error.what());
-        throw CommandError("--range", std::string(error.what()) + "; the alpha radius is the range unless --alpha-radius is given");
+            throw OptionConflict(std::string("--alpha-radius: ") + error.what());
+        throw OptionConflict(std::string("--range: ") + error.what() +
+                             "; the alpha radius is the range unless --alpha-radius is given");
     }
-    if (!options.TruthFile.empty()) {
+    if (options.TruthFile) {
         const std::optional<double> range = options.RangeGiven ? std::optional(options.Settings.Range) : std::nullopt;
-        TruthFileContents file = ReadScoreTruthFile(options.TruthFile, range);
+        TruthFileContents file = ReadScoreTruthFile(*options.TruthFile, range);
         truth.Field = file.Field;
-        settings.CheckNetwork = TruthNetworkCheck(std::move(file), options.TruthFile, options.Settings.File, err);
+        settings.CheckNetwork = TruthNetworkCheck(std::move(file), *options.TruthFile, options.Settings.File, err);
     }
     return truth;
 }
 
-void WriteScoredPictures(const DetectCommandOptions& options, const DetectionSettings& settings, DetectionResult& result)
+void WriteScoredPictures(const DetectCommandOptions& options, const DetectionSettings& settings, DetectionResult& result,
+                         std::ostream& out)
 {
     const PictureFrame frame = options.Pictures.Fit ? FrameAround(result.Positions) : WindowFrame();
     std::vector<CircularHole> holes = settings.Truth->Field ? settings.Truth->Field->Holes : std::vector<CircularHole>{};
     const ScoredScene scene =
         ScoredSceneOf(std::move(result.Positions), result.Judged, result.AlphaBoundary, std::move(holes));
-    WritePictures(options.Pictures, ScoredPictureSize(frame),
-                      [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); });
+    WritePictures(
+        options.Pictures, ScoredPictureSize(frame), [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); }, out);
 }
 
-void WriteDrawing(const DetectCommandOptions& options, const DetectionResult& result)
+void WriteDrawing(const DetectCommandOptions& options, const DetectionResult& result, std::ostream& out)
 {
     const PictureOptions& pictures = options.Pictures;
     if (pictures.Fit) {
         const PictureFrame frame = FrameAround(result.Ellipses);
-        WritePictures(pictures, frame.PixelSize(), [&](QPainter& painter) { PaintInFrame(painter, frame, result.Ellipses); });
+        WritePictures(
+            pictures, frame.PixelSize(), [&](QPainter& painter) { PaintInFrame(painter, frame, result.Ellipses); }, out);
         return;
     }
     // The window's own drawing, exactly as it shows it.
-    if (!pictures.PngPath.empty())
-        WritePngPicture(pictures.PngPath, result.Ellipses);
-    if (!pictures.SvgPath.empty())
-        WriteSvgPicture(pictures.SvgPath, result.Ellipses);
+    if (pictures.PngPath)
+        WritePngPicture(*pictures.PngPath, result.Ellipses, out);
+    if (pictures.SvgPath)
+        WriteSvgPicture(*pictures.SvgPath, result.Ellipses, out);
+}
+
+// Every file the command reads and writes, checked before any work.
+void CheckFiles(const DetectCommandOptions& options)
+{
+    std::vector<NamedFile> inputs{{"FILE", options.Settings.File}};
+    AddNamedFile(inputs, "--truth", options.TruthFile);
+    std::vector<NamedFile> outputs;
+    options.Pictures.AddOutputs(outputs);
+    options.Exports.AddOutputs(outputs);
+    CheckOutputs(inputs, outputs);
 }
 
 }  // namespace
 
 void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
+    CheckFiles(options);
     DetectionSettings settings = options.Settings;
     settings.KeepCycleSets = options.Explain;
     settings.Truth = TruthOf(options, settings, err);
@@ -184,14 +206,14 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
         WriteExports(options.Exports, result, out);
 
     if (scoredPictures)
-        WriteScoredPictures(options, settings, result);
+        WriteScoredPictures(options, settings, result, out);
     else if (options.Pictures.Wanted())
-        WriteDrawing(options, result);
+        WriteDrawing(options, result, out);
 
-    // Standard output carries an export: the report would corrupt it.
-    if (options.Exports.ToStandardOutput())
+    // Standard output carries an export or a picture: the report would corrupt it.
+    if (options.Exports.ToStandardOutput() || options.Pictures.ToStandardOutput())
         return;
-    const ScoreBasis basis{settings.Truth ? settings.Truth->AlphaRadius : 0.0, options.TruthFile};
+    const ScoreBasis basis{settings.Truth ? settings.Truth->AlphaRadius : 0.0, options.TruthFile.value_or("")};
     if (options.Json) {
         nlohmann::ordered_json json = JsonReport(result, options.Explain);
         if (result.JudgementScore)

@@ -19,7 +19,7 @@ struct DetectCommandOptions {
     PictureOptions Pictures;
     ExportOptions Exports;
     bool Score = false;
-    std::string TruthFile;              // empty: T+ by one hop
+    std::optional<std::string> TruthFile;  // absent: T+ by one hop
     std::optional<double> AlphaRadius;  // the range when absent
 };
 

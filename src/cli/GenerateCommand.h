@@ -6,13 +6,14 @@
 #include <CLI/CLI.hpp>
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 // The "generate" command line: the network asked for and where it goes.
 struct GenerateCommandOptions {
     GenerateOptions Network;
-    std::string OutputPath;  // empty: standard output
-    std::string TruthPath;   // empty: no truth file
+    std::optional<std::string> OutputPath;  // absent or "-": standard output
+    std::optional<std::string> TruthPath;   // absent: no truth file
     double Range = OpenCommRange;  // the range the truth file names
 };
 
