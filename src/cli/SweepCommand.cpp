@@ -2,12 +2,16 @@
 
 #include "cli/CommandError.h"
 #include "cli/GuiApplicationScope.h"
+#include "cli/PngPicture.h"
 #include "cli/RunChoices.h"
 #include "cli/SvgPicture.h"
+#include "output/OutputError.h"
+#include "output/OutputPaths.h"
 #include "plot/SweepChart.h"
-#include "sweep/SweepCsv.h"
+#include "sweep/FolderSweep.h"
+#include "sweep/ShardSet.h"
+#include "sweep/SweepFolder.h"
 #include "sweep/SweepMerge.h"
-#include "sweep/SweepRun.h"
 #include "sweep/SweepSummary.h"
 #include "truth/AlphaBoundary.h"
 
@@ -15,7 +19,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <stdexcept>
 
@@ -23,9 +26,22 @@ namespace {
 
 const QSize PlotSize(900, 600);
 
+constexpr const char* SweepFooter = R"(Files in DIR:
+  sweep-plan.json  the plan: every option above but --threads, the program version, the shard K/N;
+                   written before the first network, so that an interrupted sweep knows its plan
+  sweep-rows.csv   each network's row as soon as it is done, while the sweep runs
+  sweep.csv        the table in grid order, written once every network is done
+A sweep killed part-way goes on with the same command and --resume, and then
+ends with the table an uninterrupted one writes. Without --resume a folder
+holding an unfinished sweep's rows is refused.)";
+
+constexpr const char* MergeFooter = R"(Every DIR must hold a sweep.csv and its sweep-plan.json, all of one plan
+and each shard once; a missing shard is refused unless --partial is given.
+The merged folder gets its own sweep-plan.json: shard 1/1, or with --partial
+the shards it holds.)";
+
 // Bounds that keep a mistyped grid from filling the memory or the thread table.
 constexpr long MostDegrees = 10000;
-constexpr long long MostNetworks = 10000000;
 constexpr int MostThreads = 1024;
 
 // "FROM:TO:STEP", both ends included, or one degree.
@@ -72,6 +88,8 @@ SweepShard ParseShard(const std::string& text)
     if (slash == std::string::npos || !number(0, slash, shard.Index) || !number(slash + 1, text.size(), shard.Count) ||
         shard.Count < 1 || shard.Index < 1 || shard.Index > shard.Count)
         throw CLI::ValidationError("--shard", "expected K/N with 1 <= K <= N, not " + text);
+    if (shard.Count > MostSweepNetworks)
+        throw CLI::ValidationError("--shard", "at most " + std::to_string(MostSweepNetworks) + " shards, not " + text);
     return shard;
 }
 
@@ -84,43 +102,57 @@ std::filesystem::path PrepareFolder(const std::string& folder)
     return folder;
 }
 
-void WriteCsv(const std::filesystem::path& path, const std::vector<SweepRow>& rows)
+QString PlotTitle(const std::vector<SweepRow>& rows, const SweepRecord& record)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    WriteSweepCsv(file, rows);
-    file.close();
-    if (!file)
-        throw CommandError(path.string(), "cannot write the sweep table");
+    const QString title = QStringLiteral("Boundary judgement against the average degree: %1 networks of %2 nodes")
+                              .arg(rows.size())
+                              .arg(record.Plan.Nodes);
+    if (!record.Partial)
+        return title;
+    return title + QStringLiteral(" (partial: shards %1)").arg(QString::fromStdString(ShardsText(record)));
 }
 
-std::vector<SweepRow> ReadCsv(const std::filesystem::path& path)
+void WritePlots(const std::filesystem::path& folder, const std::vector<SweepRow>& rows, const SweepRecord& record,
+                std::ostream& out)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw CommandError(path.string(), "cannot open the sweep table");
+    const std::vector<DegreeSummary> summary = SummariseSweep(rows);
+    const QString title = PlotTitle(rows, record);
+    const GuiApplicationScope application(true);
+    const auto paint = [&](QPainter& painter) { PaintSweepChart(painter, QRectF(QPointF(0, 0), PlotSize), summary, title); };
+    WritePngPicture((folder / "sweep.png").string(), PlotSize, paint, out);
+    WriteSvgPicture((folder / "sweep.svg").string(), PlotSize, paint, out);
+}
+
+// The core's failures as the command tells them: a folder's by its path,
+// the others under the command's name; a file that cannot be written as is.
+template <class Step>
+auto Reported(const char* command, Step&& step)
+{
     try {
-        return ReadSweepCsv(file, path.string());
+        return step();
+    } catch (const OutputError&) {
+        throw;
+    } catch (const CommandError&) {
+        throw;
+    } catch (const SweepFolderError& error) {
+        throw CommandError(error.Path(), error.what());
     } catch (const std::runtime_error& error) {
-        throw CommandError("sweep-merge", error.what());  // the message names the file and line
+        throw CommandError(command, error.what());
     }
 }
 
-QString PlotTitle(const std::vector<SweepRow>& rows)
+// The files a sweep or a merge writes in its folder, for checking them all before any work.
+std::vector<NamedFile> FolderOutputs(const std::filesystem::path& folder, bool plots, bool rows)
 {
-    const int nodes = rows.empty() ? 0 : rows.front().Nodes;
-    return QStringLiteral("Boundary judgement against the average degree: %1 networks of %2 nodes")
-        .arg(rows.size())
-        .arg(nodes);
-}
-
-void WritePlots(const std::filesystem::path& folder, const std::vector<SweepRow>& rows)
-{
-    const std::vector<DegreeSummary> summary = SummariseSweep(rows);
-    const QString title = PlotTitle(rows);
-    const GuiApplicationScope application(true);
-    const auto paint = [&](QPainter& painter) { PaintSweepChart(painter, QRectF(QPointF(0, 0), PlotSize), summary, title); };
-    WritePngPicture((folder / "sweep.png").string(), PlotSize, paint);
-    WriteSvgPicture((folder / "sweep.svg").string(), PlotSize, paint);
+    std::vector<NamedFile> outputs{{"--output", SweepTablePath(folder).string()},
+                                   {"--output", SweepRecordPath(folder).string()}};
+    if (rows)
+        outputs.push_back({"--output", SweepRowsPath(folder).string()});
+    if (plots) {
+        outputs.push_back({"--output", (folder / "sweep.png").string()});
+        outputs.push_back({"--output", (folder / "sweep.svg").string()});
+    }
+    return outputs;
 }
 
 // "sweep: 120/260 networks, 4.3/s, 32 s left", rewritten in place.
@@ -181,19 +213,28 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
             "--shard", [&plan](const std::string& text) { plan.Shard = ParseShard(text); },
             "Run only slice K of N of the grid, for several machines; join the slices with sweep-merge")
         ->type_name("K/N");
-    sweep->add_option("-o,--output", options.OutputFolder, "Folder for sweep.csv, sweep.png and sweep.svg")
+    sweep->add_flag("--resume", options.Resume,
+                    "Go on with the interrupted sweep in DIR: run only the networks its rows file does not hold yet; "
+                    "the options must be those of the plan DIR records");
+    sweep->add_option("-o,--output", options.OutputFolder,
+                      "Folder for sweep.csv, sweep-plan.json and, without --shard, sweep.png and sweep.svg")
         ->required()
         ->type_name("DIR");
+    sweep->footer(SweepFooter);
     return sweep;
 }
 
 CLI::App* AddSweepMergeCommand(CLI::App& app, SweepMergeOptions& options)
 {
     CLI::App* merge = app.add_subcommand("sweep-merge", "Join the sweep.csv files of sweep shards into one, and plot it");
-    merge->add_option("DIR", options.Folders, "Folders holding a shard's sweep.csv")->required();
-    merge->add_option("-o,--output", options.OutputFolder, "Folder for the joined sweep.csv, sweep.png and sweep.svg")
+    merge->add_option("DIR", options.Folders, "Folders holding a shard's sweep.csv and sweep-plan.json")->required();
+    merge->add_flag("--partial", options.Partial,
+                    "Merge the shards there are when some are missing; the record and the plot's title say partial");
+    merge->add_option("-o,--output", options.OutputFolder,
+                      "Folder for the joined sweep.csv, sweep-plan.json, sweep.png and sweep.svg; not one of the DIRs")
         ->required()
         ->type_name("DIR");
+    merge->footer(MergeFooter);
     return merge;
 }
 
@@ -202,9 +243,9 @@ namespace {
 void CheckPlan(const SweepPlan& plan)
 {
     const auto networks = static_cast<long long>(plan.Degrees.size()) * plan.Seeds;
-    if (networks > MostNetworks)
+    if (networks > MostSweepNetworks)
         throw CommandError("sweep", "the grid of " + std::to_string(networks) + " networks is larger than " +
-                                        std::to_string(MostNetworks) + "; split it into several sweeps");
+                                        std::to_string(MostSweepNetworks) + "; split it into several sweeps");
     // The networks are scored against their α-boundary at the range: refuse a range that test cannot take first.
     try {
         AlphaBoundary{plan.Range};
@@ -219,36 +260,76 @@ void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std:
 {
     CheckPlan(options.Plan);
     const std::filesystem::path folder = PrepareFolder(options.OutputFolder);
+    const bool plots = options.Plan.Shard.Count == 1;
+    CheckOutputs({}, FolderOutputs(folder, plots, true));
+    const SweepRecord record = RecordOfSweep(options.Plan, TARVOLEN_VERSION);
+    FolderSweep sweep = Reported("sweep", [&] {
+        return options.Resume ? FolderSweep::Resume(folder, record) : FolderSweep::Start(folder, record);
+    });
+    if (options.Resume)
+        out << "Resuming the sweep in " << folder.string() << ": " << sweep.DoneCount() << " of "
+            << RecordJobs(record).size() << " networks done before\n";
     ProgressLine progress(err);
-    std::vector<SweepRow> rows;
-    try {
-        rows = RunSweep(options.Plan, options.Threads,
-                        options.Progress ? SweepProgress([&](std::size_t done, std::size_t total) { progress.Tell(done, total); })
-                                         : SweepProgress());
-    } catch (const std::exception& error) {
-        throw CommandError("sweep", error.what());
-    }
-    WriteCsv(folder / "sweep.csv", rows);
-    out << "Sweep of " << rows.size() << " networks written to " << (folder / "sweep.csv").string() << '\n';
-    if (options.Plan.Shard.Count == 1) {
-        WritePlots(folder, rows);
+    const std::vector<SweepRow> rows = Reported("sweep", [&] {
+        return sweep.Run(options.Threads, options.Progress ? SweepProgress([&](std::size_t done, std::size_t total) {
+            progress.Tell(done, total);
+        })
+                                                           : SweepProgress());
+    });
+    WriteFolderTable(folder, rows);
+    out << "Sweep of " << rows.size() << " networks written to " << SweepTablePath(folder).string() << '\n';
+    if (plots) {
+        WritePlots(folder, rows, record, out);
         out << "Plots: " << (folder / "sweep.png").string() << ", " << (folder / "sweep.svg").string() << '\n';
     }
+    Reported("sweep", [&] { sweep.Finish(); });
 }
+
+namespace {
+
+std::vector<RecordedFolder> ReadRecords(const std::vector<std::string>& folders)
+{
+    std::vector<RecordedFolder> recorded;
+    for (const std::string& folder : folders)
+        recorded.push_back({folder, Reported("sweep-merge", [&] { return ReadFolderRecord(folder); })});
+    return recorded;
+}
+
+std::vector<ShardTable> ReadTables(const std::vector<RecordedFolder>& folders)
+{
+    std::vector<ShardTable> tables;
+    for (const RecordedFolder& folder : folders) {
+        std::vector<SweepRow> rows = Reported("sweep-merge", [&] { return ReadFolderTable(folder.Folder); });
+        tables.push_back({SweepTablePath(folder.Folder).string(), folder.Record, std::move(rows)});
+    }
+    return tables;
+}
+
+// Every input's table and record, so that the output folder cannot be one of them.
+std::vector<NamedFile> MergeInputs(const std::vector<std::string>& folders)
+{
+    std::vector<NamedFile> inputs;
+    for (const std::string& folder : folders) {
+        inputs.push_back({"DIR", SweepTablePath(folder).string()});
+        inputs.push_back({"DIR", SweepRecordPath(folder).string()});
+    }
+    return inputs;
+}
+
+}  // namespace
 
 void RunSweepMergeCommand(const SweepMergeOptions& options, std::ostream& out)
 {
-    std::vector<std::vector<SweepRow>> shards;
-    for (const std::string& folder : options.Folders)
-        shards.push_back(ReadCsv(std::filesystem::path(folder) / "sweep.csv"));
-    std::vector<SweepRow> rows;
-    try {
-        rows = MergeSweepRows(std::move(shards));
-    } catch (const std::runtime_error& error) {
-        throw CommandError("sweep-merge", error.what());
-    }
     const std::filesystem::path folder = PrepareFolder(options.OutputFolder);
-    WriteCsv(folder / "sweep.csv", rows);
-    WritePlots(folder, rows);
-    out << "Merged " << rows.size() << " networks into " << (folder / "sweep.csv").string() << '\n';
+    CheckOutputs(MergeInputs(options.Folders), FolderOutputs(folder, true, false));
+    const std::vector<RecordedFolder> recorded = ReadRecords(options.Folders);
+    const SweepRecord joined = Reported("sweep-merge", [&] { return JoinShardRecords(recorded, options.Partial); });
+    const std::vector<SweepRow> rows = Reported("sweep-merge", [&] { return MergeSweepRows(ReadTables(recorded)); });
+    WriteFolderRecord(folder, joined);
+    WriteFolderTable(folder, rows);
+    WritePlots(folder, rows, joined, out);
+    out << "Merged " << rows.size() << " networks into " << SweepTablePath(folder).string();
+    if (joined.Partial)
+        out << " (partial: shards " << ShardsText(joined) << ")";
+    out << '\n';
 }

@@ -13,6 +13,7 @@ struct SweepCommandOptions {
     SweepPlan Plan;
     int Threads = 0;  // 0: every core
     std::string OutputFolder;
+    bool Resume = false;  // go on with the sweep in OutputFolder
     // A line of progress on the error stream; chosen by the caller, for a terminal.
     bool Progress = false;
 };
@@ -21,16 +22,20 @@ struct SweepCommandOptions {
 struct SweepMergeOptions {
     std::vector<std::string> Folders;
     std::string OutputFolder;
+    bool Partial = false;  // go on without the shards that are missing
 };
 
 CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options);
 CLI::App* AddSweepMergeCommand(CLI::App& app, SweepMergeOptions& options);
 
-// Runs the sweep and writes OUTPUT/sweep.csv, and with the whole grid (no
-// shard) also OUTPUT/sweep.png and OUTPUT/sweep.svg. Tells where they are
-// on `out`. Throws CommandError when the work cannot be done.
+// Runs the sweep (or, with Resume, the rest of it) in OUTPUT, keeping its
+// plan record and rows there as FolderSweep does, and writes OUTPUT/sweep.csv,
+// and with the whole grid (no shard) also OUTPUT/sweep.png and
+// OUTPUT/sweep.svg. Tells where they are on `out`. Every output is checked
+// before the first network runs. Throws CommandError when the work cannot
+// be done, OutputError for a file that cannot be written and PathConflict.
 void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std::ostream& err);
 
-// Joins the sweep.csv files of the folders into OUTPUT/sweep.csv and draws
-// its plot.
+// Joins the sweep.csv files of the folders, all shards of one plan, into
+// OUTPUT/sweep.csv with its plan record, and draws its plot.
 void RunSweepMergeCommand(const SweepMergeOptions& options, std::ostream& out);

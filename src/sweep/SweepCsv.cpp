@@ -17,14 +17,20 @@ namespace {
 
 std::string Fixed(double value, int decimals)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    // A large value read from a table has hundreds of digits before the point: all of them are written.
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
     return text;
 }
 
 std::string Ratio(const std::optional<double>& value) { return value ? Fixed(*value, 6) : std::string(); }
 
-std::string Line(const SweepRow& r)
+}  // namespace
+
+std::string SweepDegreeText(double degree) { return Fixed(degree, 4); }
+
+std::string SweepCsvLine(const SweepRow& r)
 {
     const ScoreCounts& c = r.Counts;
     std::string line = Fixed(r.TargetDegree, 4) + ',' + Fixed(r.Degree, 4) + ',' + std::to_string(r.Seed) + ',' +
@@ -34,6 +40,8 @@ std::string Line(const SweepRow& r)
         line += ',' + std::to_string(count);
     return line + ',' + Ratio(r.Precision) + ',' + Ratio(r.Recall) + ',' + Ratio(r.F1) + ',' + Fixed(r.Seconds, 3);
 }
+
+namespace {
 
 std::vector<std::string_view> Fields(std::string_view line)
 {
@@ -81,7 +89,7 @@ void CheckCounts(const SweepRow& r)
         throw std::invalid_argument("the counts do not add up to a judgement of its nodes");
 }
 
-SweepRow RowOf(const std::vector<std::string_view>& f)
+SweepRow RowOfFields(const std::vector<std::string_view>& f)
 {
     constexpr std::size_t columns = 18;
     if (f.size() != columns)
@@ -107,11 +115,13 @@ SweepRow RowOf(const std::vector<std::string_view>& f)
 
 }  // namespace
 
+SweepRow ParseSweepCsvLine(std::string_view line) { return RowOfFields(Fields(line)); }
+
 void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows)
 {
     out << SweepCsvHeader << '\n';
     for (const SweepRow& row : rows)
-        out << Line(row) << '\n';
+        out << SweepCsvLine(row) << '\n';
 }
 
 std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
@@ -122,7 +132,7 @@ std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
     std::vector<SweepRow> rows;
     for (int number = 2; std::getline(in, line); ++number) {
         try {
-            rows.push_back(RowOf(Fields(line)));
+            rows.push_back(ParseSweepCsvLine(line));
         } catch (const std::invalid_argument& error) {
             throw std::runtime_error(name + ": line " + std::to_string(number) + ": " + error.what());
         }

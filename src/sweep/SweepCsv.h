@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // sweep.csv: a header, then one row per network:
@@ -18,3 +19,14 @@ void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows);
 
 // Throws std::runtime_error naming the line for a file that is not a sweep.csv.
 std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name);
+
+// One row as sweep.csv writes it, without the line break.
+std::string SweepCsvLine(const SweepRow& row);
+
+// One line of sweep.csv back as a row. Throws std::invalid_argument saying
+// what is wrong with it (not where: the caller knows the line).
+SweepRow ParseSweepCsvLine(std::string_view line);
+
+// A degree as the table writes it, four decimals: two degrees that give the
+// same text are one column value.
+std::string SweepDegreeText(double degree);

@@ -1,23 +1,30 @@
 #include "sweep/SweepMerge.h"
 
+#include "sweep/RecordRows.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-std::vector<SweepRow> MergeSweepRows(std::vector<std::vector<SweepRow>> shards)
+std::vector<SweepRow> MergeSweepRows(const std::vector<ShardTable>& tables)
 {
+    // Each row at its grid index, which its record tells: the table lists its shards' jobs in grid order.
+    std::vector<std::pair<std::size_t, const SweepRow*>> placed;
+    for (const ShardTable& table : tables) {
+        CheckRowsOfRecord(table.Rows, table.Record, table.Name);
+        const std::vector<SweepJob> jobs = RecordJobs(table.Record);
+        for (std::size_t k = 0; k < jobs.size(); ++k)
+            placed.emplace_back(jobs[k].Index, &table.Rows[k]);
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto same = std::adjacent_find(placed.begin(), placed.end(),
+                                         [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (same != placed.end())
+        throw std::runtime_error("the network of grid index " + std::to_string(same->first) + " is in more than one shard");
     std::vector<SweepRow> rows;
-    for (std::vector<SweepRow>& shard : shards)
-        rows.insert(rows.end(), shard.begin(), shard.end());
-    const auto before = [](const SweepRow& a, const SweepRow& b) {
-        return a.TargetDegree < b.TargetDegree || (a.TargetDegree == b.TargetDegree && a.Seed < b.Seed);
-    };
-    std::stable_sort(rows.begin(), rows.end(), before);
-    const auto same = std::adjacent_find(rows.begin(), rows.end(), [&](const SweepRow& a, const SweepRow& b) {
-        return !before(a, b) && !before(b, a);
-    });
-    if (same != rows.end())
-        throw std::runtime_error("the network of degree " + std::to_string(same->TargetDegree) + " and seed " +
-                                 std::to_string(same->Seed) + " is in more than one shard");
+    rows.reserve(placed.size());
+    for (const auto& [index, row] : placed)
+        rows.push_back(*row);
     return rows;
 }

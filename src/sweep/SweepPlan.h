@@ -27,6 +27,10 @@ struct SweepPlan {
     SweepShard Shard;
 };
 
+// The most networks one sweep's grid may hold: a bound that keeps a mistyped
+// grid, or a damaged plan record, from filling the memory.
+inline constexpr long long MostSweepNetworks = 10000000;
+
 struct SweepJob {
     std::size_t Index = 0;  // in the whole grid: degree-major, then seed
     double TargetDegree = 0.0;

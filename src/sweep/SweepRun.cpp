@@ -7,10 +7,12 @@
 #include "sweep/Calibration.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #ifdef _OPENMP
 #include <omp.h>
@@ -53,38 +55,87 @@ SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job)
     return row;
 }
 
-std::vector<SweepRow> RunSweep(const SweepPlan& plan, int threads, const SweepProgress& progress)
+namespace {
+
+// The failure of the earliest network in grid order, whichever thread met it first.
+class EarliestFailure {
+public:
+    void Keep(std::size_t index, std::exception_ptr failure)
+    {
+        if (!failure_ || index < index_) {
+            index_ = index;
+            failure_ = std::move(failure);
+        }
+    }
+    explicit operator bool() const { return static_cast<bool>(failure_); }
+    [[noreturn]] void Throw() const { std::rethrow_exception(failure_); }
+
+private:
+    std::size_t index_ = 0;
+    std::exception_ptr failure_;
+};
+
+std::vector<SweepJob> JobsToRun(const std::vector<SweepJob>& jobs, const std::map<std::size_t, SweepRow>& done)
+{
+    std::vector<SweepJob> left;
+    for (const SweepJob& job : jobs)
+        if (!done.contains(job.Index))
+            left.push_back(job);
+    return left;
+}
+
+std::vector<SweepRow> InGridOrder(const std::vector<SweepJob>& jobs, std::map<std::size_t, SweepRow> rows)
+{
+    std::vector<SweepRow> table;
+    table.reserve(jobs.size());
+    for (const SweepJob& job : jobs)
+        table.push_back(std::move(rows.at(job.Index)));
+    return table;
+}
+
+}  // namespace
+
+std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepRunOptions& options)
 {
     const std::vector<SweepJob> jobs = SweepJobs(plan);
-    std::vector<SweepRow> rows(jobs.size());
+    const std::vector<SweepJob> left = JobsToRun(jobs, options.Done);
+    std::map<std::size_t, SweepRow> rows = options.Done;
 #ifdef _OPENMP
     // No more threads than networks.
-    const int wanted = threads > 0 ? threads : omp_get_max_threads();
-    const int team = static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(wanted), jobs.size())));
-#else
-    (void)threads;
+    const int wanted = options.Threads > 0 ? options.Threads : omp_get_max_threads();
+    const int team = static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(wanted), left.size())));
 #endif
     std::mutex told;
     std::size_t done = 0;
-    // An exception must not leave an OpenMP region: the first is kept and thrown after it.
-    std::exception_ptr failure;
-    const auto count = static_cast<std::int64_t>(jobs.size());
+    // An exception must not leave an OpenMP region: the failures are kept and the earliest thrown after it.
+    EarliestFailure failure;
+    const auto count = static_cast<std::int64_t>(left.size());
+    // Once a network has failed, none after it starts. One before it still
+    // runs (its thread may have been slow to begin), and may fail first in
+    // grid order: so the earliest failure is the same on every run.
+    std::atomic<std::int64_t> firstFailed{count};
 #pragma omp parallel for num_threads(team) schedule(dynamic, 1)
     for (std::int64_t k = 0; k < count; ++k) {
-        const auto at = static_cast<std::size_t>(k);
+        if (k > firstFailed.load())
+            continue;
+        const SweepJob& job = left[static_cast<std::size_t>(k)];
         try {
-            rows[at] = RunSweepJob(plan, jobs[at]);
+            SweepRow row = RunSweepJob(plan, job);
+            const std::lock_guard lock(told);
+            if (options.RowDone)
+                options.RowDone(job, row);
+            rows.emplace(job.Index, std::move(row));
+            ++done;
+            if (options.Progress)
+                options.Progress(done, left.size());
         } catch (...) {
             const std::lock_guard lock(told);
-            if (!failure)
-                failure = std::current_exception();
+            failure.Keep(job.Index, std::current_exception());
+            if (k < firstFailed.load())
+                firstFailed.store(k);
         }
-        const std::lock_guard lock(told);
-        ++done;
-        if (progress)
-            progress(done, jobs.size());
     }
     if (failure)
-        std::rethrow_exception(failure);
-    return rows;
+        failure.Throw();
+    return InGridOrder(jobs, std::move(rows));
 }

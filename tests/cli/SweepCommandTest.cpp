@@ -140,10 +140,11 @@ const SweepReject SweepRejects[] = {
     {"DegreesNotNumbers", {"sweep", "--degrees", "6:x:2", "-o", "{dir}"}, 2, "tarvolen-cli: --degrees"},
     {"ShardBeyondCount", {"sweep", "--degrees", "8", "--shard", "3/2", "-o", "{dir}"}, 2, "tarvolen-cli: --shard"},
     {"ShardNotAFraction", {"sweep", "--degrees", "8", "--shard", "2", "-o", "{dir}"}, 2, "tarvolen-cli: --shard"},
+    {"ShardsTooMany", {"sweep", "--degrees", "8", "--shard", "1/20000000", "-o", "{dir}"}, 2, "tarvolen-cli: --shard: at most"},
     {"NoOutput", {"sweep", "--degrees", "8"}, 2, "tarvolen-cli: --output is required"},
     // Two nodes cannot have an average degree of 30.
     {"DegreeOutOfReach", {"sweep", "--degrees", "30", "--nodes", "2", "--seeds", "1", "-o", "{dir}"}, 1, "tarvolen-cli: sweep:"},
-    {"MergeNothing", {"sweep-merge", "{dir}/none", "-o", "{dir}/merged"}, 1, "tarvolen-cli: {dir}/none/sweep.csv: cannot open"},
+    {"MergeNothing", {"sweep-merge", "{dir}/none", "-o", "{dir}/merged"}, 1, "tarvolen-cli: {dir}/none: no such folder"},
     {"DegreesTwoParts", {"sweep", "--degrees", "6:30", "-o", "{dir}"}, 2, "tarvolen-cli: --degrees: expected FROM:TO:STEP or one degree"},
     // Too many steps to count, and too many to hold.
     {"DegreesUncountable", {"sweep", "--degrees", "1:1e308:1e-300", "-o", "{dir}"}, 2, "tarvolen-cli: --degrees: at most"},
@@ -168,20 +169,6 @@ TEST_P(SweepRejected, WithAMessage)
 
 INSTANTIATE_TEST_SUITE_P(Sweep, SweepRejected, ::testing::ValuesIn(SweepRejects),
                          [](const auto& param) { return param.param.Name; });
-
-// The same shard twice holds every one of its networks twice.
-TEST(SweepMerge, RefusesAShardGivenTwice)
-{
-    const TempDir dir;
-    const CommandOutcome shard =
-        RunInProcess({"sweep", "--degrees", "10", "--seeds", "2", "--nodes", "600", "--holes", "0", "--shard", "1/2", "-o",
-                      dir.PathOf("a")});
-    ASSERT_EQ(shard.Status, 0) << shard.Err;
-    EXPECT_FALSE(std::filesystem::exists(dir.PathOf("a") + "/sweep.png"));  // a slice draws no plot
-    const CommandOutcome merged = RunInProcess({"sweep-merge", dir.PathOf("a"), dir.PathOf("a"), "-o", dir.PathOf("m")});
-    EXPECT_EQ(merged.Status, 1);
-    EXPECT_NE(merged.Err.find("is in more than one shard"), std::string::npos) << merged.Err;
-}
 
 // The progress line goes to the error stream only when the caller says it
 // is a terminal, is rewritten in place, and ends with a line break once

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two shards of a sweep, run side by side with GNU parallel and merged, give
-# the table of one process, but for the seconds.
+# the table of one process, but for the seconds, and its plan record.
 # Usage: sweep_shards.sh TARVOLEN_CLI
 set -euo pipefail
 cli=$1
@@ -27,4 +27,13 @@ fi
 for plot in sweep.png sweep.svg; do
     [ -s "$work/merged/$plot" ] || { echo "no $plot from the merge"; exit 1; }
 done
+# The merge of every shard records the plan as the one process does: shard 1/1.
+cmp -s "$work/whole/sweep-plan.json" "$work/merged/sweep-plan.json" ||
+    { echo "the merged plan record differs from the one process's"; exit 1; }
+# One shard alone is refused, naming the other.
+if "$cli" sweep-merge "$work/shard1" -o "$work/alone" 2>"$work/alone.err" >/dev/null; then
+    echo "a merge without shard 2 went on"
+    exit 1
+fi
+grep -q "shard 2 of 2 is missing" "$work/alone.err" || { echo "no missing shard told: $(cat "$work/alone.err")"; exit 1; }
 echo "two shards under GNU parallel, merged: the table of one process ($rows networks)"

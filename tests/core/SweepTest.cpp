@@ -2,6 +2,7 @@
 #include "sweep/SweepCsv.h"
 #include "sweep/SweepMerge.h"
 #include "sweep/SweepPlan.h"
+#include "sweep/SweepRecord.h"
 #include "sweep/SweepSummary.h"
 
 #include "model/QuietDisplay.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -182,6 +184,19 @@ TEST(SweepCsv, ReadingAndWritingAgainGivesTheSameText)
     }
 }
 
+// A value far beyond any sweep's, as a damaged table may hold: written with
+// every digit, so that it reads back as the same text.
+TEST(SweepCsv, LargeValuesAreWrittenWhole)
+{
+    SweepRow row = Row(1e300, 1, 0.5, 0.5, 0.5);
+    row.Seconds = 1e200;
+    const std::string first = Written({row});
+    // 200 digits before the point, three after.
+    EXPECT_EQ(first.size() - first.rfind(',') - 1, 200u + 4 + 1) << first;
+    std::istringstream in(first);
+    EXPECT_EQ(Written(ReadSweepCsv(in, "large.csv")), first);
+}
+
 TEST(SweepCsv, NoRowsIsTheHeaderAlone)
 {
     const std::string text = Written({});
@@ -248,48 +263,63 @@ INSTANTIATE_TEST_SUITE_P(Files, BadSweepCsvTest, testing::ValuesIn(BadCsvCases),
 
 namespace {
 
-// One row for each job of the shard, marked with its grid index in Nodes.
-std::vector<SweepRow> ShardRows(const SweepPlan& plan)
-{
-    std::vector<SweepRow> rows;
-    for (const SweepJob& job : SweepJobs(plan)) {
-        SweepRow row = Row(job.TargetDegree, job.Seed, 0.5, 0.5, 0.5);
-        row.Nodes = static_cast<int>(job.Index);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 SweepPlan MergePlan()
 {
     SweepPlan plan;
     plan.Degrees = {6.0, 12.0, 20.0};
     plan.Seeds = 12;  // seeds 9, 10, 11, 12 order as numbers, not as text
+    plan.Nodes = 3000;
     return plan;
+}
+
+SweepRecord MergeRecord(int count, std::vector<int> shards)
+{
+    SweepRecord record = RecordOfSweep(MergePlan(), "0.2.0");
+    record.ShardCount = count;
+    record.Partial = shards.size() > 1;
+    record.Shards = std::move(shards);
+    return record;
+}
+
+// The table a sweep of the record writes: its jobs in grid order, each
+// marked with its grid index in Side.
+ShardTable TableOf(const SweepRecord& record)
+{
+    ShardTable table{"shard " + ShardsText(record), record, {}};
+    for (const SweepJob& job : RecordJobs(record)) {
+        SweepRow row = Row(job.TargetDegree, job.Seed, 0.5, 0.5, 0.5);
+        row.Side = static_cast<int>(job.Index);
+        table.Rows.push_back(row);
+    }
+    return table;
 }
 
 }  // namespace
 
-TEST(SweepMerge, ShuffledShardsComeBackInGridOrder)
+// Shards given in any order, one of them a partial merge of two others,
+// come back as the grid.
+TEST(SweepMerge, ShardsInAnyOrderComeBackInGridOrder)
 {
     std::mt19937 random(61);
     for (const int count : {1, 3, 5}) {
         SCOPED_TRACE("shards " + std::to_string(count));
-        std::vector<std::vector<SweepRow>> shards;
-        for (int index = 1; index <= count; ++index) {
-            SweepPlan plan = MergePlan();
-            plan.Shard = {index, count};
-            shards.push_back(ShardRows(plan));
-            std::shuffle(shards.back().begin(), shards.back().end(), random);
+        std::vector<ShardTable> tables;
+        if (count == 5) {
+            tables.push_back(TableOf(MergeRecord(5, {1, 3})));
+            for (const int shard : {2, 4, 5})
+                tables.push_back(TableOf(MergeRecord(5, {shard})));
+        } else {
+            for (int shard = 1; shard <= count; ++shard)
+                tables.push_back(TableOf(MergeRecord(count, {shard})));
         }
-        std::shuffle(shards.begin(), shards.end(), random);
-        const std::vector<SweepRow> merged = MergeSweepRows(shards);
+        std::shuffle(tables.begin(), tables.end(), random);
+        const std::vector<SweepRow> merged = MergeSweepRows(tables);
         const std::vector<SweepJob> grid = SweepJobs(MergePlan());
         ASSERT_EQ(merged.size(), grid.size());
         for (std::size_t k = 0; k < grid.size(); ++k) {
             EXPECT_EQ(merged[k].TargetDegree, grid[k].TargetDegree) << k;
             EXPECT_EQ(merged[k].Seed, grid[k].Seed) << k;
-            EXPECT_EQ(merged[k].Nodes, static_cast<int>(k)) << k;
+            EXPECT_EQ(merged[k].Side, static_cast<int>(k)) << k;
         }
     }
 }
@@ -297,25 +327,58 @@ TEST(SweepMerge, ShuffledShardsComeBackInGridOrder)
 TEST(SweepMerge, NoShardsNoRows)
 {
     EXPECT_TRUE(MergeSweepRows({}).empty());
-    EXPECT_TRUE(MergeSweepRows({{}, {}}).empty());
 }
 
-TEST(SweepMerge, RefusesANetworkInTwoShards)
+namespace {
+
+struct MismatchCase {
+    const char* Name;
+    std::function<void(ShardTable&)> Spoil;
+    std::string Message;  // what the refusal must say
+
+    friend void PrintTo(const MismatchCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+const MismatchCase MismatchCases[] = {
+    {"AnotherShardsRows", [](ShardTable& t) { t.Rows = TableOf(MergeRecord(2, {2})).Rows; },
+     "line 2: the network of degree 6.0000 and seed 2 where the plan record has degree 6.0000 and seed 1"},
+    {"RowsSwapped", [](ShardTable& t) { std::swap(t.Rows[3], t.Rows[4]); }, "line 5: the network of degree 6.0000 and seed 9"},
+    {"AnotherDegree", [](ShardTable& t) { t.Rows.back().TargetDegree = 20.0001; },
+     "line 19: the network of degree 20.0001 and seed 11 where the plan record has degree 20.0000 and seed 11"},
+    {"OtherNodes", [](ShardTable& t) { t.Rows[0].Nodes = 2999; }, "line 2: a network of 2999 nodes where the plan record has 3000"},
+    {"ARowMissing", [](ShardTable& t) { t.Rows.pop_back(); }, "17 networks where its plan record has 18 (shard 1/2)"},
+    {"ARowMore", [](ShardTable& t) { t.Rows.push_back(t.Rows.back()); }, "19 networks where its plan record has 18 (shard 1/2)"},
+};
+
+class SweepMergeMismatch : public testing::TestWithParam<MismatchCase> {};
+
+}  // namespace
+
+// A table that is not the networks of the record beside it is refused,
+// naming the table and the line.
+TEST_P(SweepMergeMismatch, RefusedNamingTheLine)
 {
-    SweepPlan first = MergePlan();
-    first.Shard = {1, 2};
-    SweepPlan second = MergePlan();
-    second.Shard = {2, 2};
-    std::vector<SweepRow> overlapping = ShardRows(second);
-    overlapping.push_back(ShardRows(first)[4]);
-    EXPECT_THROW(MergeSweepRows({ShardRows(first), overlapping}), std::runtime_error);
-    // The same shard twice, and one network twice within a shard.
-    EXPECT_THROW(MergeSweepRows({ShardRows(first), ShardRows(first)}), std::runtime_error);
-    std::vector<SweepRow> twice = ShardRows(second);
-    twice.push_back(twice.front());
-    EXPECT_THROW(MergeSweepRows({ShardRows(first), twice}), std::runtime_error);
-    // The same seed at another degree is another network.
-    EXPECT_NO_THROW(MergeSweepRows({{Row(6.0, 3, {}, {}, {})}, {Row(12.0, 3, {}, {}, {})}}));
+    ShardTable first = TableOf(MergeRecord(2, {1}));
+    first.Name = "a/sweep.csv";
+    GetParam().Spoil(first);
+    try {
+        MergeSweepRows({first, TableOf(MergeRecord(2, {2}))});
+        ADD_FAILURE() << "merged";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("a/sweep.csv: ", 0), 0u) << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().Message), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SweepMergeMismatch, testing::ValuesIn(MismatchCases),
+                         [](const testing::TestParamInfo<MismatchCase>& param) { return std::string(param.param.Name); });
+
+// Two tables that hold one shard: the join of records refuses it first, and
+// the merge itself does not count the networks twice either.
+TEST(SweepMerge, RefusesANetworkInTwoTables)
+{
+    EXPECT_THROW(MergeSweepRows({TableOf(MergeRecord(2, {1})), TableOf(MergeRecord(2, {1}))}), std::runtime_error);
+    EXPECT_THROW(MergeSweepRows({TableOf(MergeRecord(3, {1, 2})), TableOf(MergeRecord(3, {2}))}), std::runtime_error);
 }
 
 // --- Calibration --------------------------------------------------------------

@@ -1,0 +1,40 @@
+#include "sweep/RecordRows.h"
+
+#include "sweep/SweepCsv.h"
+
+#include <stdexcept>
+
+namespace {
+
+std::string NetworkText(const std::string& degree, std::uint64_t seed)
+{
+    return "degree " + degree + " and seed " + std::to_string(seed);
+}
+
+}  // namespace
+
+std::optional<std::string> RowMismatch(const SweepRow& row, const SweepJob& job, const SweepPlan& plan)
+{
+    // Compared as the table writes them: a row read back has only four decimals of its target.
+    const std::string target = SweepDegreeText(row.TargetDegree);
+    const std::string planned = SweepDegreeText(job.TargetDegree);
+    if (target != planned || row.Seed != job.Seed)
+        return "the network of " + NetworkText(target, row.Seed) + " where the plan record has " +
+               NetworkText(planned, job.Seed);
+    if (row.Nodes != plan.Nodes)
+        return "a network of " + std::to_string(row.Nodes) + " nodes where the plan record has " +
+               std::to_string(plan.Nodes);
+    return std::nullopt;
+}
+
+void CheckRowsOfRecord(const std::vector<SweepRow>& rows, const SweepRecord& record, const std::string& name)
+{
+    const std::vector<SweepJob> jobs = RecordJobs(record);
+    for (std::size_t k = 0; k < rows.size() && k < jobs.size(); ++k) {
+        if (const std::optional<std::string> mismatch = RowMismatch(rows[k], jobs[k], record.Plan))
+            throw std::runtime_error(name + ": line " + std::to_string(k + 2) + ": " + *mismatch);
+    }
+    if (rows.size() != jobs.size())
+        throw std::runtime_error(name + ": " + std::to_string(rows.size()) + " networks where its plan record has " +
+                                 std::to_string(jobs.size()) + " (shard " + ShardsText(record) + ")");
+}

@@ -1,0 +1,208 @@
+#include "sweep/SweepRecord.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Raised when the layout of the record changes, so that an older program
+// refuses a newer record instead of misreading it.
+constexpr int RecordFormat = 1;
+
+const char* const Keys[] = {"sweep_plan", "version", "degrees", "seeds", "nodes", "holes", "range",
+                            "centres", "marks", "shard_count", "shards", "partial"};
+
+const char* MarksName(MarkMode marks) { return marks == MarkMode::PerCentre ? "per-centre" : "accumulate"; }
+
+const Json& Member(const Json& record, const char* key)
+{
+    const auto found = record.find(key);
+    if (found == record.end())
+        throw std::invalid_argument(std::string("no \"") + key + "\"");
+    return *found;
+}
+
+long long Whole(const Json& value, const std::string& what, long long least, long long most)
+{
+    if (!value.is_number_integer())
+        throw std::invalid_argument(what + " is not a whole number");
+    const bool above = value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(most);
+    const long long number = above ? most : value.get<std::int64_t>();
+    if (above || number < least || number > most)
+        throw std::invalid_argument(what + " is not between " + std::to_string(least) + " and " + std::to_string(most));
+    return number;
+}
+
+int WholeMember(const Json& record, const char* key, int least, int most)
+{
+    return static_cast<int>(Whole(Member(record, key), std::string("\"") + key + "\"", least, most));
+}
+
+double Positive(const Json& value, const std::string& what)
+{
+    if (!value.is_number() || !std::isfinite(value.get<double>()) || !(value.get<double>() > 0))
+        throw std::invalid_argument(what + " is not a positive number");
+    return value.get<double>();
+}
+
+std::vector<double> Degrees(const Json& record)
+{
+    const Json& list = Member(record, "degrees");
+    if (!list.is_array() || list.empty())
+        throw std::invalid_argument("\"degrees\" is not a list of degrees");
+    if (list.size() > static_cast<std::size_t>(MostSweepNetworks))
+        throw std::invalid_argument("more than " + std::to_string(MostSweepNetworks) + " degrees");
+    std::vector<double> degrees;
+    for (const Json& degree : list)
+        degrees.push_back(Positive(degree, "a degree"));
+    return degrees;
+}
+
+MarkMode Marks(const Json& record)
+{
+    const Json& marks = Member(record, "marks");
+    if (marks == MarksName(MarkMode::Accumulate))
+        return MarkMode::Accumulate;
+    if (marks == MarksName(MarkMode::PerCentre))
+        return MarkMode::PerCentre;
+    throw std::invalid_argument("\"marks\" is neither \"accumulate\" nor \"per-centre\"");
+}
+
+SweepPlan PlanOf(const Json& record)
+{
+    SweepPlan plan;
+    plan.Degrees = Degrees(record);
+    plan.Seeds = WholeMember(record, "seeds", 1, INT_MAX);
+    if (static_cast<long long>(plan.Degrees.size()) * plan.Seeds > MostSweepNetworks)
+        throw std::invalid_argument("a grid of more than " + std::to_string(MostSweepNetworks) + " networks");
+    plan.Nodes = WholeMember(record, "nodes", 2, INT_MAX);
+    plan.Holes = WholeMember(record, "holes", 0, INT_MAX);
+    plan.Range = Positive(Member(record, "range"), "\"range\"");
+    plan.Centres = WholeMember(record, "centres", 0, INT_MAX);
+    plan.Marks = Marks(record);
+    return plan;
+}
+
+// A sweep holds one shard; a partial merge some, never all (a whole merge is 1/1).
+void CheckShards(const SweepRecord& record)
+{
+    if (record.Shards.empty() || (!record.Partial && record.Shards.size() != 1) ||
+        (record.Partial && record.Shards.size() >= static_cast<std::size_t>(record.ShardCount)))
+        throw std::invalid_argument("\"shards\" does not fit \"shard_count\" and \"partial\"");
+    for (std::size_t k = 1; k < record.Shards.size(); ++k)
+        if (record.Shards[k] <= record.Shards[k - 1])
+            throw std::invalid_argument("\"shards\" is not ascending");
+}
+
+SweepRecord RecordOf(const Json& json)
+{
+    if (!json.is_object())
+        throw std::invalid_argument("not a JSON object");
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();
+        if (std::find_if(std::begin(Keys), std::end(Keys), [&](const char* known) { return key == known; }) == std::end(Keys))
+            throw std::invalid_argument("an unknown key \"" + key + "\"");
+    }
+    if (Member(json, "sweep_plan") != RecordFormat)
+        throw std::invalid_argument("a plan record of another format than " + std::to_string(RecordFormat));
+    SweepRecord record;
+    record.Plan = PlanOf(json);
+    const Json& version = Member(json, "version");
+    if (!version.is_string() || version.get<std::string>().empty())
+        throw std::invalid_argument("\"version\" is not a version");
+    record.Version = version.get<std::string>();
+    record.ShardCount = WholeMember(json, "shard_count", 1, static_cast<int>(MostSweepNetworks));
+    const Json& shards = Member(json, "shards");
+    if (!shards.is_array())
+        throw std::invalid_argument("\"shards\" is not a list");
+    record.Shards.clear();
+    for (const Json& shard : shards)
+        record.Shards.push_back(static_cast<int>(Whole(shard, "a shard", 1, record.ShardCount)));
+    const Json& partial = Member(json, "partial");
+    if (!partial.is_boolean())
+        throw std::invalid_argument("\"partial\" is neither true nor false");
+    record.Partial = partial.get<bool>();
+    CheckShards(record);
+    return record;
+}
+
+}  // namespace
+
+SweepRecord RecordOfSweep(const SweepPlan& plan, std::string version)
+{
+    SweepRecord record;
+    record.Plan = plan;
+    record.Plan.Shard = {};
+    record.Version = std::move(version);
+    record.ShardCount = plan.Shard.Count;
+    record.Shards = {plan.Shard.Index};
+    return record;
+}
+
+SweepPlan ShardPlan(const SweepRecord& record, int shard)
+{
+    SweepPlan plan = record.Plan;
+    plan.Shard = {shard, record.ShardCount};
+    return plan;
+}
+
+std::vector<SweepJob> RecordJobs(const SweepRecord& record)
+{
+    std::vector<SweepJob> jobs;
+    for (const int shard : record.Shards) {
+        const std::vector<SweepJob> part = SweepJobs(ShardPlan(record, shard));
+        jobs.insert(jobs.end(), part.begin(), part.end());
+    }
+    std::sort(jobs.begin(), jobs.end(), [](const SweepJob& a, const SweepJob& b) { return a.Index < b.Index; });
+    return jobs;
+}
+
+std::string ShardsText(const SweepRecord& record)
+{
+    if (!record.Partial && record.Shards.size() == 1)
+        return std::to_string(record.Shards.front()) + "/" + std::to_string(record.ShardCount);
+    std::string text;
+    for (const int shard : record.Shards)
+        text += (text.empty() ? "" : ", ") + std::to_string(shard);
+    return text + " of " + std::to_string(record.ShardCount);
+}
+
+void WriteSweepRecord(std::ostream& out, const SweepRecord& record)
+{
+    const SweepPlan& plan = record.Plan;
+    Json json;
+    json["sweep_plan"] = RecordFormat;
+    json["version"] = record.Version;
+    json["degrees"] = plan.Degrees;
+    json["seeds"] = plan.Seeds;
+    json["nodes"] = plan.Nodes;
+    json["holes"] = plan.Holes;
+    json["range"] = plan.Range;
+    json["centres"] = plan.Centres;
+    json["marks"] = MarksName(plan.Marks);
+    json["shard_count"] = record.ShardCount;
+    json["shards"] = record.Shards;
+    json["partial"] = record.Partial;
+    out << json.dump(2) << '\n';
+}
+
+SweepRecord ReadSweepRecord(std::istream& in, const std::string& name)
+{
+    try {
+        return RecordOf(Json::parse(in));
+    } catch (const Json::exception& error) {
+        throw std::runtime_error(name + ": not a plan record: " + error.what());
+    } catch (const std::invalid_argument& error) {
+        throw std::runtime_error(name + ": not a plan record: " + error.what());
+    }
+}

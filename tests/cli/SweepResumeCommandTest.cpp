@@ -1,0 +1,339 @@
+// A sweep's folder: the plan record written before any network, every
+// output checked before the work, and a sweep killed part-way that --resume
+// finishes with the table of an uninterrupted one.
+#include "support/CommandRun.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more)
+{
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+std::vector<std::string> WithoutSeconds(const std::string& csv)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(csv))
+        lines.push_back(line.substr(0, line.rfind(',')));
+    return lines;
+}
+
+nlohmann::json RecordIn(const std::string& folder) { return nlohmann::json::parse(ReadWholeFile(folder + "/sweep-plan.json")); }
+
+// The whole lines of the rows file after its header, by grid index.
+std::map<std::size_t, std::string> RowsIn(const std::string& folder)
+{
+    const std::string text = ReadWholeFile(folder + "/sweep-rows.csv");
+    std::map<std::size_t, std::string> rows;
+    const std::size_t end = text.rfind('\n');
+    if (end == std::string::npos)
+        return rows;
+    const std::vector<std::string> lines = SplitLines(text.substr(0, end + 1));
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::size_t comma = lines[k].find(',');
+        rows.emplace(std::stoul(lines[k].substr(0, comma)), lines[k].substr(comma + 1));
+    }
+    return rows;
+}
+
+// The built command running beside the test, its output thrown away;
+// killed and waited for if the test leaves before it ends.
+class BackgroundCommand {
+public:
+    explicit BackgroundCommand(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> words{TARVOLEN_CLI};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int error = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0)
+            throw std::runtime_error("cannot start " + words[0]);
+    }
+    ~BackgroundCommand()
+    {
+        if (!status_)
+            Kill();
+    }
+    BackgroundCommand(const BackgroundCommand&) = delete;
+    BackgroundCommand& operator=(const BackgroundCommand&) = delete;
+
+    bool Running()
+    {
+        int status = 0;
+        if (!status_ && ::waitpid(pid_, &status, WNOHANG) == pid_)
+            status_ = status;
+        return !status_;
+    }
+
+    // The wait status: killed, or the exit of a command that ended first.
+    int Kill()
+    {
+        if (Running()) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            status_ = status;
+        }
+        return *status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// 12 networks of 20000 nodes, every node judged: on one thread, a kill after
+// the second row lands seconds before the last.
+const std::vector<std::string> LongSweep = {"sweep",   "--degrees", "20:22:2", "--seeds",   "6",  "--nodes",
+                                            "20000",   "--holes",   "2",       "--centres", "all"};
+constexpr std::size_t LongSweepNetworks = 12;
+
+}  // namespace
+
+TEST(SweepKilled, ResumedGivesTheUninterruptedTable)
+{
+    const TempDir dir;
+    const CommandOutcome whole = RunInProcess(With(LongSweep, {"--threads", "2", "-o", dir.PathOf("whole")}));
+    ASSERT_EQ(whole.Status, 0) << whole.Err;
+
+    const std::string cut = dir.PathOf("cut");
+    std::map<std::size_t, std::string> before;
+    {
+        BackgroundCommand sweep(With(LongSweep, {"--threads", "1", "-o", cut}));
+        while (sweep.Running() && (!fs::exists(cut + "/sweep-rows.csv") || RowsIn(cut).size() < 2))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int status = sweep.Kill();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the sweep ended before the kill (status " << status << "): make its networks larger";
+        before = RowsIn(cut);
+    }
+    ASSERT_GE(before.size(), 2u);
+    ASSERT_LT(before.size(), LongSweepNetworks) << "every network was done before the kill: make them larger";
+    ASSERT_FALSE(fs::exists(cut + "/sweep.csv"));
+
+    const CommandOutcome resumed = RunBinary(With(LongSweep, {"--threads", "2", "--resume", "-o", cut}));
+    ASSERT_EQ(resumed.Status, 0) << resumed.Err;
+    EXPECT_NE(resumed.Out.find(": " + std::to_string(before.size()) + " of " + std::to_string(LongSweepNetworks) +
+                               " networks done before\n"),
+              std::string::npos)
+        << resumed.Out;
+    const std::string table = ReadWholeFile(cut + "/sweep.csv");
+    EXPECT_EQ(WithoutSeconds(table), WithoutSeconds(ReadWholeFile(dir.PathOf("whole") + "/sweep.csv")));
+    // The rows done before the kill are kept, not run again: their seconds too.
+    const std::vector<std::string> lines = SplitLines(table);
+    for (const auto& [index, row] : before)
+        EXPECT_EQ(lines.at(index + 1), row) << index;
+    EXPECT_FALSE(fs::exists(cut + "/sweep-rows.csv"));
+    EXPECT_TRUE(fs::exists(cut + "/sweep.svg"));
+}
+
+// Every option that shapes the rows, the version and the shard, before the
+// first network: a sweep whose first network fails has its record.
+TEST(SweepPlanRecord, WrittenBeforeAnyNetworkRuns)
+{
+    const TempDir dir;
+    const CommandOutcome failed = RunInProcess({"sweep", "--degrees", "30", "--nodes", "2", "--seeds", "1", "--holes", "0",
+                                                "--range", "17.5", "--centres", "all", "--marks", "per-centre", "--shard",
+                                                "1/1", "-o", dir.PathOf("f")});
+    ASSERT_EQ(failed.Status, 1) << failed.Err;
+    const nlohmann::json record = RecordIn(dir.PathOf("f"));
+    EXPECT_EQ(record["degrees"], nlohmann::json::array({30.0}));
+    EXPECT_EQ(record["seeds"], 1);
+    EXPECT_EQ(record["nodes"], 2);
+    EXPECT_EQ(record["holes"], 0);
+    EXPECT_EQ(record["range"], 17.5);
+    EXPECT_EQ(record["centres"], 2147483647);
+    EXPECT_EQ(record["marks"], "per-centre");
+    EXPECT_EQ(record["version"], TARVOLEN_VERSION);
+    EXPECT_EQ(record["shard_count"], 1);
+    EXPECT_EQ(record["shards"], nlohmann::json::array({1}));
+    EXPECT_EQ(record["partial"], false);
+    EXPECT_FALSE(fs::exists(dir.PathOf("f") + "/sweep.csv"));
+}
+
+// FROM + k · STEP exactly, not their four-decimal text.
+TEST(SweepPlanRecord, HoldsTheDegreesExactly)
+{
+    const TempDir dir;
+    const CommandOutcome outcome = RunInProcess({"sweep", "--degrees", "6:6.3:0.1", "--seeds", "1", "--nodes", "300",
+                                                 "--holes", "0", "--centres", "5", "--shard", "2/3", "-o", dir.PathOf("d")});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+    const nlohmann::json record = RecordIn(dir.PathOf("d"));
+    ASSERT_EQ(record["degrees"].size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(record["degrees"][k].get<double>(), 6.0 + static_cast<double>(k) * 0.1) << k;
+    EXPECT_EQ(record["centres"], 5);
+    EXPECT_EQ(record["shard_count"], 3);
+    EXPECT_EQ(record["shards"], nlohmann::json::array({2}));
+}
+
+namespace {
+
+const std::vector<std::string> SmallSweep = {"sweep", "--degrees", "10", "--seeds", "2", "--nodes", "400", "--holes", "0"};
+
+struct FolderRefusal {
+    std::string Name;
+    std::function<void(const TempDir& dir)> Prepare;  // the folder {dir}/s
+    std::vector<std::string> Arguments;
+    std::string ErrStart;
+
+    friend void PrintTo(const FolderRefusal& c, std::ostream* os) { *os << c.Name; }
+};
+
+void Sweep(const std::vector<std::string>& arguments)
+{
+    const CommandOutcome outcome = RunInProcess(arguments);
+    ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+}
+
+// A finished sweep of SmallSweep with its rows file put back, as if killed after its last row.
+void Unfinished(const TempDir& dir)
+{
+    Sweep(With(SmallSweep, {"-o", dir.PathOf("s")}));
+    std::string rows = "index," + SplitLines(ReadWholeFile(dir.PathOf("s/sweep.csv")))[0] + "\n";
+    dir.Write("s/sweep-rows.csv", rows);
+}
+
+const FolderRefusal FolderRefusals[] = {
+    {"PlainSweepOverUnfinishedRows", Unfinished, With(SmallSweep, {"-o", "{dir}/s"}),
+     "tarvolen-cli: {dir}/s/sweep-rows.csv: holds the rows of an unfinished sweep: pass --resume to finish it, or "
+     "remove the file to start afresh\n"},
+    {"ResumeOfAnotherPlan", Unfinished,
+     {"sweep", "--degrees", "10", "--seeds", "2", "--nodes", "600", "--holes", "0", "--resume", "-o", "{dir}/s"},
+     "tarvolen-cli: {dir}/s: holds a sweep of another plan: --nodes is 400 there and 600 on this command line\n"},
+    {"ResumeOfAnotherShard", Unfinished, With(SmallSweep, {"--shard", "1/2", "--resume", "-o", "{dir}/s"}),
+     "tarvolen-cli: {dir}/s: holds a sweep of another plan: the number of shards (N of --shard K/N) is 1 there and 2 "
+     "on this command line\n"},
+    {"ResumeWithoutARecord",
+     [](const TempDir& dir) {
+         Unfinished(dir);
+         fs::remove(dir.PathOf("s/sweep-plan.json"));
+     },
+     With(SmallSweep, {"--resume", "-o", "{dir}/s"}), "tarvolen-cli: {dir}/s: holds no plan record (sweep-plan.json)"},
+    {"ResumeOfNoFolder", [](const TempDir&) {}, With(SmallSweep, {"--resume", "-o", "{dir}/s/new"}),
+     "tarvolen-cli: {dir}/s/new: holds no plan record"},
+};
+
+class SweepFolderRefused : public ::testing::TestWithParam<FolderRefusal> {};
+
+std::map<std::string, std::string> FilesIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    if (fs::exists(folder))
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                files[entry.path().string()] = ReadWholeFile(entry.path().string());
+    return files;
+}
+
+}  // namespace
+
+TEST_P(SweepFolderRefused, WithAMessageAndTheFolderLeftAsItWas)
+{
+    const FolderRefusal& c = GetParam();
+    const TempDir dir;
+    c.Prepare(dir);
+    const auto before = FilesIn(dir.Path());
+    const std::vector<std::pair<std::string, std::string>> values = {{"{dir}", dir.Path().string()}};
+    ExpectRejected(c.Arguments, 1, c.ErrStart, values);
+    EXPECT_EQ(FilesIn(dir.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, SweepFolderRefused, ::testing::ValuesIn(FolderRefusals),
+                         [](const auto& param) { return param.param.Name; });
+
+// A finished sweep resumed runs nothing and writes the same table.
+TEST(SweepResume, OfAFinishedSweepRunsNothing)
+{
+    const TempDir dir;
+    Sweep(With(SmallSweep, {"-o", dir.PathOf("s")}));
+    const std::string table = ReadWholeFile(dir.PathOf("s/sweep.csv"));
+    const CommandOutcome resumed = RunInProcess(With(SmallSweep, {"--resume", "-o", dir.PathOf("s")}));
+    ASSERT_EQ(resumed.Status, 0) << resumed.Err;
+    EXPECT_NE(resumed.Out.find(": 2 of 2 networks done before\n"), std::string::npos) << resumed.Out;
+    EXPECT_EQ(ReadWholeFile(dir.PathOf("s/sweep.csv")), table);
+}
+
+namespace {
+
+// An output in the way, made before the sweep: refused before any network
+// runs, so the folder gets no record either.
+struct BlockedOutput {
+    std::string Name;
+    std::vector<std::string> Command;
+    std::string Blocked;  // made a folder
+    std::string ErrStart;
+
+    friend void PrintTo(const BlockedOutput& c, std::ostream* os) { *os << c.Name; }
+};
+
+const BlockedOutput BlockedOutputs[] = {
+    {"Table", SmallSweep, "sweep.csv", "tarvolen-cli: {dir}/o/sweep.csv: cannot write: it is a folder\n"},
+    {"Record", SmallSweep, "sweep-plan.json", "tarvolen-cli: {dir}/o/sweep-plan.json: cannot write: it is a folder\n"},
+    {"Rows", SmallSweep, "sweep-rows.csv", "tarvolen-cli: {dir}/o/sweep-rows.csv: cannot write: it is a folder\n"},
+    {"Plot", SmallSweep, "sweep.svg", "tarvolen-cli: {dir}/o/sweep.svg: cannot write: it is a folder\n"},
+    {"MergedPlot", {"sweep-merge", "{dir}/shard"}, "sweep.png", "tarvolen-cli: {dir}/o/sweep.png: cannot write: it is a folder\n"},
+};
+
+class SweepOutputBlocked : public ::testing::TestWithParam<BlockedOutput> {};
+
+}  // namespace
+
+TEST_P(SweepOutputBlocked, RefusedBeforeTheWork)
+{
+    const BlockedOutput& c = GetParam();
+    const TempDir dir;
+    Sweep(With(SmallSweep, {"-o", dir.PathOf("shard")}));
+    fs::create_directories(dir.PathOf("o/" + c.Blocked));
+    ExpectRejected(With(c.Command, {"-o", "{dir}/o"}), 1, c.ErrStart, {{"{dir}", dir.Path().string()}});
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.PathOf("o")))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{c.Blocked});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, SweepOutputBlocked, ::testing::ValuesIn(BlockedOutputs),
+                         [](const auto& param) { return param.param.Name; });
+
+TEST(SweepOutputBlocked, AFileWhereTheFolderShouldBe)
+{
+    const TempDir dir;
+    const std::string file = dir.Write("taken", "not a folder\n");
+    ExpectRejected(With(SmallSweep, {"-o", file + "/s"}), 1, "tarvolen-cli: " + file + "/s: cannot create the folder", {});
+}
