@@ -27,9 +27,10 @@ namespace {
 const QSize PlotSize(900, 600);
 
 constexpr const char* SweepFooter = R"(Files in DIR:
-  sweep-plan.json  the plan: every option above but --threads, the program version, the shard K/N;
-                   written before the first network, so that an interrupted sweep knows its plan
-  sweep-rows.csv   each network's row as soon as it is done, while the sweep runs
+  sweep-plan.json  the plan: the options that shape the rows (all above but --threads, --resume
+                   and -o), the program version and the shard K/N; written before the first
+                   network, so that an interrupted sweep knows its plan
+  sweep-rows.csv   each network's row as soon as it is done, while the sweep runs; removed at its end
   sweep.csv        the table in grid order, written once every network is done
 A sweep killed part-way goes on with the same command and --resume, and then
 ends with the table an uninterrupted one writes. Without --resume a folder
