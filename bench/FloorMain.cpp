@@ -3,6 +3,7 @@
 // indices with the same grid and prints a JSON array for the first 121 nodes
 // (their degrees), with no records, no Run and no display.
 //   usage: tarvolen_floor FILE
+#include "model/Errors.h"
 #include "network/NeighbourLists.h"
 #include "network/NodeFileReader.h"
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
         json += "]}\n";
         std::fputs(json.c_str(), stdout);
         return 0;
+    } catch (const NodeFileError& error) {
+        std::fprintf(stderr, "tarvolen_floor: %s: %s\n", argv[1], error.what());
+        return 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tarvolen_floor: %s\n", error.what());
         return 1;

@@ -1,5 +1,7 @@
 #include "app/ErrorMessage.h"
 
+#include "model/Errors.h"
+
 std::string WithFullStop(std::string_view message)
 {
     std::string text(message);
@@ -13,6 +15,9 @@ std::string ExceptionMessage(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const NodeFileError& e) {
+        // The reader tells the fault alone; the box names the file.
+        return WithFullStop(e.WithFile());
     } catch (const std::exception& e) {
         return WithFullStop(e.what());
     } catch (...) {

@@ -13,5 +13,6 @@ inline constexpr std::string_view ErrorTitle = "Tarvolen";
 std::string WithFullStop(std::string_view message);
 
 // What an exception that ended a handler says: what() for a standard
-// exception, an empty text for anything else; with the full stop rule applied.
+// exception, with the file for a node file's fault, an empty text for
+// anything else; with the full stop rule applied.
 std::string ExceptionMessage(const std::exception_ptr& error);

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
-// A node file that cannot be read as a network; the message names the file
-// and the fault.
+// A node file that cannot be read as a network. The message tells the fault
+// alone, for a caller that names the file its own way, such as the command's
+// "tarvolen-cli: FILE: MESSAGE"; WithFile() names it too.
 class NodeFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    NodeFileError(std::string file, const std::string& fault) : std::runtime_error(fault), file_(std::move(file)) {}
+
+    const std::string& File() const { return file_; }
+    // "Node file FILE: MESSAGE".
+    std::string WithFile() const { return "Node file " + file_ + ": " + what(); }
+
+private:
+    std::string file_;
 };
 
 // An arithmetic operation without a defined result, such as the average

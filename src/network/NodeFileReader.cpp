@@ -13,15 +13,17 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// Control bytes are written as \xNN: a NUL would end the message and others
-// would reach the terminal or the message box as they are.
+// Every byte but printable ASCII is written as \xNN: a NUL would end the
+// message, other control bytes would reach the terminal or the message box as
+// they are, and a byte order mark or a no-break space would look like nothing
+// or like a blank, hiding why the token is not a number.
 std::string Printable(std::string_view text)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
+        if (byte < 0x20 || byte >= 0x7F)
             out += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
         else
             out += c;
@@ -88,16 +90,34 @@ private:
     std::string significant_;
 };
 
+// One token of the text: its value, or what is wrong with it.
+struct Item {
+    int Value = 0;
+    std::string Fault;  // empty for a number
+};
+
 // The integers of a text in memory, or of a stream read block by block.
 class Tokens {
 public:
     Tokens(std::string_view text, const std::string& name) : text_(text), name_(name) {}
     Tokens(std::istream& input, const std::string& name) : input_(&input), name_(name) {}
 
-    // The next integer, or nothing at the end of the text. A token that lies
+    // The next integer, or nothing at the end of the text; a token that is
+    // not one is refused.
+    std::optional<int> Next()
+    {
+        const std::optional<Item> item = NextItem();
+        if (!item)
+            return std::nullopt;
+        if (!item->Fault.empty())
+            Fail(item->Fault);
+        return item->Value;
+    }
+
+    // The next token, or nothing at the end of the text. A token that lies
     // within one block is parsed where it stands; only one that crosses a
     // block's end, or is too long to keep, goes through a Token.
-    std::optional<int> Next()
+    std::optional<Item> NextItem()
     {
         Token token;
         for (;;) {
@@ -105,8 +125,12 @@ public:
                 break;
             if (token.Empty()) {
                 while (pos_ < text_.size() && IsSpace(text_[pos_])) {
-                    if (text_[pos_] == '\n')
+                    // A line ends with LF, CR LF or a CR alone; the CR of a
+                    // CR LF may end one block and its LF begin the next.
+                    const char c = text_[pos_];
+                    if (c == '\r' || (c == '\n' && !afterCr_))
                         ++line_;
+                    afterCr_ = c == '\r';
                     ++pos_;
                 }
                 if (pos_ == text_.size())
@@ -115,6 +139,8 @@ public:
             const std::size_t start = pos_;
             while (pos_ < text_.size() && !IsSpace(text_[pos_]))
                 ++pos_;
+            if (pos_ > start)
+                afterCr_ = false;
             const std::string_view piece = text_.substr(start, pos_ - start);
             const bool complete = pos_ < text_.size() || input_ == nullptr;
             if (complete && token.Empty() && piece.size() <= Token::Kept)
@@ -128,10 +154,7 @@ public:
         return Parse(token.Parsable(), token.Start(), token.Length());
     }
 
-    [[noreturn]] void Fail(const std::string& fault) const
-    {
-        throw NodeFileError("Node file " + name_ + ": " + fault);
-    }
+    [[noreturn]] void Fail(const std::string& fault) const { throw NodeFileError(name_, fault); }
 
 private:
     // Reads no further than a block with a NUL byte: no text file holds one,
@@ -147,7 +170,7 @@ private:
         input_->read(block_.data(), static_cast<std::streamsize>(blockSize));
         block_.resize(static_cast<std::size_t>(input_->gcount()));
         if (input_->bad())
-            throw NodeFileError("Cannot read node file " + name_ + ": " + std::strerror(errno));
+            throw NodeFileError(name_, std::string("cannot be read: ") + std::strerror(errno));
         lastBlock_ = block_.find('\0') != std::string::npos;
         text_ = block_;
         pos_ = 0;
@@ -155,28 +178,26 @@ private:
     }
 
     // `text` is the token, or a short text with its value (Token::Parsable);
-    // messages quote the token's `start` and give its `length`.
-    int Parse(std::string_view text, std::string_view start, std::size_t length) const
+    // a fault quotes the token's `start` and gives its `length`.
+    Item Parse(std::string_view text, std::string_view start, std::size_t length) const
     {
+        const auto faulty = [&](const char* fault) {
+            return Item{0, "line " + std::to_string(line_) + ": " + Quoted(start, length) + " " + fault};
+        };
         // from_chars takes a "-" but no "+": drop one "+", and then no sign may follow.
         std::string_view digits = text;
         if (digits.front() == '+') {
             digits.remove_prefix(1);
             if (digits.empty() || digits.front() == '+' || digits.front() == '-')
-                FailAt(start, length, "is not a whole decimal number");
+                return faulty("is not a whole decimal number");
         }
         int value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (error == std::errc::result_out_of_range && end == digits.data() + digits.size())
-            FailAt(start, length, "is outside the signed 32-bit range");
+            return faulty("is outside the signed 32-bit range");
         if (error != std::errc() || end != digits.data() + digits.size())
-            FailAt(start, length, "is not a whole decimal number");
-        return value;
-    }
-
-    [[noreturn]] void FailAt(std::string_view start, std::size_t length, const std::string& fault) const
-    {
-        Fail("line " + std::to_string(line_) + ": " + Quoted(start, length) + " " + fault);
+            return faulty("is not a whole decimal number");
+        return {value, {}};
     }
 
     std::istream* input_ = nullptr;
@@ -186,13 +207,31 @@ private:
     const std::string& name_;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
+    bool afterCr_ = false;
 };
 
 }  // namespace
 
 namespace {
 
-std::vector<NodePosition> ReadPositions(Tokens& tokens)
+// Reads on after the pairs, as far as whole pairs of numbers go.
+IgnoredTail ReadTail(Tokens& tokens)
+{
+    IgnoredTail tail;
+    for (;;) {
+        const std::optional<Item> x = tokens.NextItem();
+        if (!x)
+            return tail;
+        const std::optional<Item> y = x->Fault.empty() ? tokens.NextItem() : std::nullopt;
+        if (!x->Fault.empty() || !y || !y->Fault.empty()) {
+            tail.OtherText = true;
+            return tail;
+        }
+        ++tail.Pairs;
+    }
+}
+
+std::vector<NodePosition> ReadPositions(Tokens& tokens, IgnoredTail* tail)
 {
     const std::optional<int> count = tokens.Next();
     if (!count)
@@ -216,31 +255,47 @@ std::vector<NodePosition> ReadPositions(Tokens& tokens)
     if (nodes.size() < static_cast<std::size_t>(*count))
         tokens.Fail("the count declares " + std::to_string(*count) + " nodes, but only " +
                     std::to_string(nodes.size()) + " coordinate pairs follow");
+    if (tail)
+        *tail = ReadTail(tokens);
     return nodes;
 }
 
 }  // namespace
 
-std::vector<NodePosition> ParseNodeText(std::string_view text, const std::string& name)
+std::vector<NodePosition> ParseNodeText(std::string_view text, const std::string& name, IgnoredTail* tail)
 {
     Tokens tokens(text, name);
-    return ReadPositions(tokens);
+    return ReadPositions(tokens, tail);
 }
 
-std::vector<NodePosition> ReadNodeStream(std::istream& input, const std::string& name)
+std::vector<NodePosition> ReadNodeStream(std::istream& input, const std::string& name, IgnoredTail* tail)
 {
     // Memory grows with the pairs kept, not with the bytes read.
     Tokens tokens(input, name);
-    return ReadPositions(tokens);
+    return ReadPositions(tokens, tail);
 }
 
-std::vector<NodePosition> ReadNodeFile(const std::string& path)
+std::vector<NodePosition> ReadNodeFile(const std::string& path, IgnoredTail* tail)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
-        throw NodeFileError("Cannot open node file " + path + ": it is a folder");
+        throw NodeFileError(path, "cannot be opened: it is a folder");
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        throw NodeFileError("Cannot open node file " + path + ": " + std::strerror(errno));
-    return ReadNodeStream(file, path);
+        throw NodeFileError(path, std::string("cannot be opened: ") + std::strerror(errno));
+    return ReadNodeStream(file, path, tail);
+}
+
+std::string IgnoredTailText(const IgnoredTail& tail, std::size_t declared)
+{
+    if (tail.Pairs == 0 && !tail.OtherText)
+        return {};
+    std::string follows;
+    if (tail.Pairs > 0)
+        follows = std::to_string(tail.Pairs) + (tail.Pairs == 1 ? " more coordinate pair" : " more coordinate pairs");
+    if (tail.OtherText)
+        follows += follows.empty() ? "other text" : " and other text";
+    const bool one = tail.Pairs + (tail.OtherText ? 1 : 0) == 1;
+    return "the count declares " + std::to_string(declared) + (declared == 1 ? " node" : " nodes") + ", but " +
+           follows + (one ? " follows; it was ignored" : " follow; they were ignored");
 }

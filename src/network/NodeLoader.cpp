@@ -4,9 +4,9 @@
 
 #include <memory>
 
-void LoadNodeFile(NetworkState& network, const std::string& path, NetworkDisplay& display)
+void LoadNodeFile(NetworkState& network, const std::string& path, NetworkDisplay& display, IgnoredTail* tail)
 {
-    LoadNodes(network, ReadNodeFile(path), display);
+    LoadNodes(network, ReadNodeFile(path, tail), display);
 }
 
 void LoadNodes(NetworkState& network, const std::vector<NodePosition>& positions, NetworkDisplay& display)

@@ -9,9 +9,9 @@ AverageDegree OpenNetwork(NetworkState& network, const std::string& path, Networ
 {
     display.AppendToCaption(CaptionSuffix(path));
     if (settings.Input)
-        LoadNodes(network, ReadNodeStream(*settings.Input, settings.InputName), display);
+        LoadNodes(network, ReadNodeStream(*settings.Input, settings.InputName, settings.Tail), display);
     else
-        LoadNodeFile(network, path, display);
+        LoadNodeFile(network, path, display, settings.Tail);
     network.CommRange = settings.Range;
     display.ProcessMessages();
     return DiscoverNeighbours(network, display);

@@ -3,6 +3,7 @@
 #include "model/NetworkDisplay.h"
 #include "model/NetworkState.h"
 #include "network/DegreeText.h"
+#include "network/NodeFileReader.h"
 
 #include <iosfwd>
 #include <string>
@@ -14,6 +15,8 @@ struct OpenSettings {
     // command's standard input, and the name messages give it.
     std::istream* Input = nullptr;
     std::string InputName = "(standard input)";
+    // When set, the file is read past its pairs and what it held there is told here.
+    IgnoredTail* Tail = nullptr;
 };
 
 // What choosing a file does: the caption suffix, reading, drawing and listing

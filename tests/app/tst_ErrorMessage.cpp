@@ -1,4 +1,5 @@
 #include "app/ErrorMessage.h"
+#include "model/Errors.h"
 
 #include <QTest>
 
@@ -43,6 +44,10 @@ private slots:
 
         QTest::newRow("runtime error") << std::make_exception_ptr(std::runtime_error("Cannot open node file a.txt"))
                                        << QByteArray("Cannot open node file a.txt.");
+        // The reader tells the fault alone; the box names the file.
+        QTest::newRow("node file fault")
+            << std::make_exception_ptr(NodeFileError("a.txt", "line 3: \"x\" is not a whole decimal number"))
+            << QByteArray("Node file a.txt: line 3: \"x\" is not a whole decimal number.");
         QTest::newRow("empty message") << std::make_exception_ptr(std::runtime_error("")) << QByteArray("");
         QTest::newRow("out of memory") << std::make_exception_ptr(std::bad_alloc()) << QByteArray(std::bad_alloc().what()) + '.';
         QTest::newRow("not a standard exception") << std::make_exception_ptr(42) << QByteArray("");

@@ -235,7 +235,7 @@ private slots:
 
         QCOMPARE(test.errors.size(), 1u);
         QCOMPARE(test.errors[0].title, "Tarvolen");
-        QVERIFY2(test.errors[0].message.contains(bad), qPrintable(test.errors[0].message));
+        QVERIFY2(test.errors[0].message.count(bad) == 1, qPrintable(test.errors[0].message));
         QCOMPARE(test.errors[0].message.endsWith('.'), stopAdded);
         const Shown after = Shown::Of(test);
         QCOMPARE(after.caption, before.caption + "   " + bad.left(3));

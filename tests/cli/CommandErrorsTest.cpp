@@ -89,10 +89,15 @@ TEST_P(CommandErrors, ExitWithTheirStatusAndMessage)
     EXPECT_EQ(outcome.Status, c.Status);
     EXPECT_EQ(outcome.Out, "");
     switch (c.Kind) {
-    case Message::ReaderFault:
-        EXPECT_EQ(outcome.Err, "tarvolen-cli: " + arguments[1] + ": " + ReaderMessage(arguments[1], c.Input) + "\n");
+    case Message::ReaderFault: {
+        const std::string subject = "tarvolen-cli: " + arguments[1] + ": ";
+        EXPECT_EQ(outcome.Err, subject + ReaderMessage(arguments[1], c.Input) + "\n");
         EXPECT_NE(outcome.Err.find(Substituted(c.Text, file)), std::string::npos) << outcome.Err;
+        // The subject names the file; the reason does not again.
+        const std::string name = arguments[1] == "-" ? "(standard input)" : arguments[1];
+        EXPECT_EQ(outcome.Err.find(name, subject.size()), std::string::npos) << outcome.Err;
         break;
+    }
     case Message::OverBudget:
         EXPECT_EQ(outcome.Err, "tarvolen-cli: " + file + ": " + BudgetMessage(file, std::stoul(c.Text)) + "\n");
         break;

@@ -33,7 +33,7 @@ const TruthCase TruthCases[] = {
     {"RadiusNotExact", {"truth", "{file}", "--radius", "18.3"}, "", 2, "", "tarvolen-cli: --radius: the radius 18.3"},
     {"RadiusUnderflows", {"truth", "{file}", "--radius", "1e-300"}, "", 2, "", "tarvolen-cli: --radius: the radius 1e-300"},
     {"RadiusNotPositive", {"truth", "{file}", "--radius", "0"}, "", 2, "", "tarvolen-cli: --radius"},
-    {"BadFile", {"truth", "-"}, "2\n1 2\n", 1, "", "tarvolen-cli: -: Node file (standard input)"},
+    {"BadFile", {"truth", "-"}, "2\n1 2\n", 1, "", "tarvolen-cli: -: the count declares 2 nodes, but only 1 coordinate pairs follow\n"},
 };
 
 class TruthCommandTest : public ::testing::TestWithParam<TruthCase> {};

@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct ReaderCase {
     std::string Text;
     bool Accepted;
     std::vector<NodePosition> Positions;  // when accepted
-    std::vector<std::string> Fragments;   // of the message, when rejected (the file's path is always expected)
+    std::vector<std::string> Fragments;   // of the message, when rejected
     Source From = Source::Text;
 
     friend void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.Name; }
@@ -61,8 +62,8 @@ const std::vector<ReaderCase> ReaderCases{
     Accept("CountZeroThenGarbage", "0 x y z", {}),
     Accept("Int32Limits", "2\n-2147483648 2147483647\n2147483647 -2147483648\n",
            {{INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}}),
-    Reject("MissingFile", "", {"Cannot open"}, Source::MissingFile),
-    Reject("Folder", "", {"folder"}, Source::Folder),
+    Reject("MissingFile", "", {"cannot be opened", "No such file"}, Source::MissingFile),
+    Reject("Folder", "", {"cannot be opened", "folder"}, Source::Folder),
     Reject("Empty", "", {"no node count"}),
     Reject("WhiteSpaceOnly", " \n\t \r\n  \n", {"no node count"}),
     Reject("NegativeCount", "-1 5 5\n", {"-1", "negative"}),
@@ -81,6 +82,17 @@ const std::vector<ReaderCase> ReaderCases{
     Reject("FewerPairsDigitsAtEnd", "3 1 2 3 4", {"3 nodes", "2 coordinate pairs"}),
     Reject("LastXWithoutY", "2 1 2 3\n", {"2 nodes", "X of node 1"}),
     Reject("HugeCountTwoPairs", "2000000000 1 2 3 4\n", {"2000000000 nodes", "2 coordinate pairs"}),
+    // What is not printable ASCII is shown as bytes: a byte order mark or a
+    // no-break space would otherwise look like nothing or like a blank. Neither
+    // is white space to the reader.
+    Reject("ByteOrderMark", "\xEF\xBB\xBF" "2\n1 2\n3 4\n", {"line 1", "\"\\xEF\\xBB\\xBF" "2\""}),
+    Reject("NoBreakSpace", "2\n1\xC2\xA0" "2\n3 4\n", {"line 2", "\"1\\xC2\\xA0" "2\""}),
+    Reject("LetterOutsideAscii", "1\n4 \xC3\xA9\n", {"line 2", "\"\\xC3\\xA9\""}),
+    // A CR alone ends a line as LF and CR LF do; a CR LF is one line end, also
+    // when the CR ends the file's first block of 64 KiB and the LF begins the next.
+    Reject("CrOnlyLineEnds", "2\r1 2\r3 x\r", {"line 3", "\"x\""}),
+    Reject("CrCrLfIsTwoLineEnds", "1\r\r\n4 x\n", {"line 3", "\"x\""}),
+    Reject("CrLfAcrossBlocks", "1\r4" + std::string(65532, ' ') + "\r\nx", {"line 3", "\"x\""}),
 };
 
 class NodeFileReading : public testing::TestWithParam<ReaderCase> {};
@@ -114,9 +126,21 @@ TEST_P(NodeFileReading, AcceptsOrRejectsWithAMessageNamingFileAndFault)
         ADD_FAILURE() << "read without an error";
     } catch (const NodeFileError& e) {
         const std::string message = e.what();
-        EXPECT_NE(message.find(path), std::string::npos) << message;
+        // The file is named once, by whoever shows the message.
+        EXPECT_EQ(e.File(), path);
+        EXPECT_EQ(message.find(path), std::string::npos) << message;
+        EXPECT_EQ(e.WithFile(), "Node file " + path + ": " + message);
         for (const std::string& fragment : c.Fragments)
             EXPECT_NE(message.find(fragment), std::string::npos) << "missing \"" << fragment << "\" in: " << message;
+        if (c.From == Source::Text) {
+            // Read from memory, the same text gives the same message.
+            try {
+                ParseNodeText(c.Text, path);
+                ADD_FAILURE() << "read from memory without an error";
+            } catch (const NodeFileError& fromMemory) {
+                EXPECT_EQ(fromMemory.what(), message);
+            }
+        }
     }
 }
 
@@ -149,10 +173,83 @@ TEST(NodeFileReadingMemory, LongTokenIsShortenedInTheMessage)
     } catch (const NodeFileError& e) {
         const std::string message = e.what();
         EXPECT_LT(message.size(), 300u) << message;
-        EXPECT_NE(message.find("long.txt"), std::string::npos);
         EXPECT_NE(message.find("100001 characters"), std::string::npos) << message;
     }
 }
+
+namespace {
+
+// What follows a file's pairs: read as now, and told to a caller who asks.
+struct TailCase {
+    const char* Name;
+    std::string Text;
+    std::vector<NodePosition> Positions;
+    IgnoredTail Tail;
+    std::string Warning;
+
+    friend void PrintTo(const TailCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+const std::vector<TailCase> TailCases{
+    {"NothingAfterThePairs", "3\n10 20\n30 40\n50 60\n", ThreeNodes, {0, false}, ""},
+    {"TwoMorePairs", "2 5 5 7 7 9 9 1 1\n", {{5, 5}, {7, 7}}, {2, false},
+     "the count declares 2 nodes, but 2 more coordinate pairs follow; they were ignored"},
+    {"OneMorePair", "1 4 4 5 5", {{4, 4}}, {1, false},
+     "the count declares 1 node, but 1 more coordinate pair follows; it was ignored"},
+    {"LoneNumber", "1 4 4 9\n", {{4, 4}}, {0, true}, "the count declares 1 node, but other text follows; it was ignored"},
+    {"PairThenText", "1 4 4 5 5 abc 6 6\n", {{4, 4}}, {1, true},
+     "the count declares 1 node, but 1 more coordinate pair and other text follow; they were ignored"},
+    {"PairOutsideTheRange", "1 4 4 5 99999999999\n", {{4, 4}}, {0, true},
+     "the count declares 1 node, but other text follows; it was ignored"},
+    {"CountZeroWithPairs", "0\n1 2\n3 4\n", {}, {2, false},
+     "the count declares 0 nodes, but 2 more coordinate pairs follow; they were ignored"},
+    {"PairBeyondTheFirstBlock", "1 4 4" + std::string(70000, '\n') + "5\n5\n", {{4, 4}}, {1, false},
+     "the count declares 1 node, but 1 more coordinate pair follows; it was ignored"},
+};
+
+class NodeFileTail : public testing::TestWithParam<TailCase> {};
+
+}  // namespace
+
+TEST_P(NodeFileTail, IsIgnoredAndToldWhenAskedFor)
+{
+    const TailCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.Write("nodes.txt", c.Text);
+    const auto expectTail = [&](const IgnoredTail& tail) {
+        EXPECT_EQ(tail.Pairs, c.Tail.Pairs);
+        EXPECT_EQ(tail.OtherText, c.Tail.OtherText);
+        EXPECT_EQ(IgnoredTailText(tail, c.Positions.size()), c.Warning);
+    };
+
+    EXPECT_EQ(ReadNodeFile(path), c.Positions);
+    IgnoredTail fromFile;
+    EXPECT_EQ(ReadNodeFile(path, &fromFile), c.Positions);
+    expectTail(fromFile);
+    IgnoredTail fromMemory;
+    EXPECT_EQ(ParseNodeText(c.Text, "memory", &fromMemory), c.Positions);
+    expectTail(fromMemory);
+
+    // The command asks through its Open, from a file or from standard input.
+    if (!c.Positions.empty()) {
+        for (const bool fromInput : {false, true}) {
+            SCOPED_TRACE(fromInput ? "standard input" : "file");
+            std::istringstream input(c.Text);
+            IgnoredTail opened;
+            OpenSettings settings;
+            settings.Input = fromInput ? &input : nullptr;
+            settings.Tail = &opened;
+            NetworkState network;
+            RecordingDisplay display;
+            OpenNetwork(network, path, display, settings);
+            EXPECT_EQ(network.NodeCount, static_cast<int>(c.Positions.size()));
+            expectTail(opened);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NodeFileTail, testing::ValuesIn(TailCases),
+                         [](const testing::TestParamInfo<TailCase>& tested) { return std::string(tested.param.Name); });
 
 TEST(NodeLoading, ThreeNodesAreNumberedDrawnAndListed)
 {

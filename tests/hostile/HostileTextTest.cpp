@@ -68,6 +68,7 @@ TEST_P(HostileTextTest, RefusedWithAShortMessageAndNoLargeAllocation)
     const TextCase& c = GetParam();
     const std::string text = c.Make();
     std::string message;
+    std::string file;
     std::size_t largest = 0;
     {
         const AllocationProbe probe;
@@ -76,12 +77,13 @@ TEST_P(HostileTextTest, RefusedWithAShortMessageAndNoLargeAllocation)
             ADD_FAILURE() << "accepted, " << nodes.size() << " nodes";
         } catch (const NodeFileError& error) {
             message = error.what();
+            file = error.File();
         }
         largest = probe.Largest();
     }
     for (const std::string& fragment : c.Says)
         EXPECT_NE(message.find(fragment), std::string::npos) << "no \"" << fragment << "\" in: " << message;
-    EXPECT_EQ(message.rfind("Node file hostile.txt: ", 0), 0u) << message;
+    EXPECT_EQ(file, "hostile.txt");
     EXPECT_LT(message.size(), 200u) << message.substr(0, 300);
     EXPECT_LT(largest, std::size_t{64} << 10) << "largest single request: " << largest << " bytes";
 }
@@ -155,7 +157,7 @@ TEST(HostileText, WhiteSpaceIsReadWithoutBeingKept)
         largest = probe.Largest();
     }
     EXPECT_LT(largest, std::size_t{1} << 20) << "largest single request: " << largest << " bytes";
-    EXPECT_EQ(message, "Node file blanks: line 65537: \"x\" is not a whole decimal number");
+    EXPECT_EQ(message, "line 65537: \"x\" is not a whole decimal number");
 }
 
 // A number after millions of leading zeros is still that number, and the
