@@ -95,10 +95,12 @@ void CheckWritable(const NamedFile& output)
             return;  // a device or a pipe is written in place
     }
     const fs::path folder = resolved.parent_path().empty() ? fs::path(".") : resolved.parent_path();
+    // Told as the user wrote it, not as resolved.
+    const std::string given = fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path().string();
     if (fs::exists(folder, error) && !fs::is_directory(folder, error))
-        throw OutputError(path, "cannot write: " + folder.string() + " is not a folder");
+        throw OutputError(path, "cannot write: " + given + " is not a folder");
     if (!fs::is_directory(folder, error))
-        throw OutputError(path, "cannot write: its folder " + folder.string() + " does not exist");
+        throw OutputError(path, "cannot write: its folder " + given + " does not exist");
     // The file is replaced by a new one made in its folder.
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         throw OutputError(path, "cannot write in its folder: " + std::string(std::strerror(errno)));
