@@ -112,7 +112,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
         if (detect->parsed())
             RunDetectCommand(detectOptions, in, out, err);
         else if (truth->parsed())
-            RunTruthCommand(truthOptions, in, out);
+            RunTruthCommand(truthOptions, in, out, err);
         else if (generate->parsed())
             RunGenerateCommand(generateOptions, out);
         else if (sweep->parsed())

@@ -62,6 +62,9 @@ limit, 2 bad command line.)";
 void AddReportOptions(CLI::App& detect, DetectCommandOptions& options)
 {
     detect.add_flag("--json", options.Json, "Print the result as one JSON object");
+    detect.add_flag("--verbose", options.Verbose,
+                    "Warn on standard error of what the node file holds after the pairs its count declares, "
+                    "which is ignored");
     detect.add_flag("--explain", options.Explain,
                     "Also tell, for every judged node, its degree, its cycle sets and the reason for its verdict "
                     "(a \"details\" array with --json, one line per node without)");
@@ -194,6 +197,7 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
     CheckFiles(options);
     DetectionSettings settings = options.Settings;
     settings.KeepCycleSets = options.Explain;
+    settings.Warnings = options.Verbose ? &err : nullptr;
     settings.Truth = TruthOf(options, settings, err);
     const bool scoredPictures = options.Pictures.Wanted() && settings.Truth;
     settings.KeepScene = scoredPictures;

@@ -16,6 +16,7 @@ struct DetectCommandOptions {
     bool RangeGiven = false;  // Settings.Range is from --range, and a truth file must agree with it
     bool Json = false;
     bool Explain = false;
+    bool Verbose = false;
     PictureOptions Pictures;
     ExportOptions Exports;
     bool Score = false;

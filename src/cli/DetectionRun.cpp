@@ -2,6 +2,7 @@
 
 #include "cli/CommandDisplay.h"
 #include "cli/CommandError.h"
+#include "cli/IgnoredTailWarning.h"
 #include "model/Errors.h"
 #include "model/NetworkState.h"
 #include "network/MemoryBudget.h"
@@ -18,10 +19,12 @@ namespace {
 constexpr const char* StandardInputName = "-";
 
 // The window's Open, with the command's range and input, and its faults told as command errors.
-AverageDegree Open(NetworkState& network, const DetectionSettings& settings, std::istream& standardInput, CommandDisplay& display)
+AverageDegree Open(NetworkState& network, const DetectionSettings& settings, std::istream& standardInput, CommandDisplay& display,
+                   IgnoredTail* tail)
 {
     OpenSettings open;
     open.Range = settings.Range;
+    open.Tail = tail;
     if (settings.File == StandardInputName)
         open.Input = &standardInput;
     try {
@@ -107,7 +110,10 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
     NetworkState network;
     network.MemoryBudget = settings.MemoryLimit.value_or(DefaultMemoryBudget());
     CommandDisplay display(settings.KeepDrawing);
-    const AverageDegree average = Open(network, settings, standardInput, display);
+    IgnoredTail tail;
+    const AverageDegree average = Open(network, settings, standardInput, display, settings.Warnings ? &tail : nullptr);
+    if (settings.Warnings)
+        WarnOfIgnoredTail(*settings.Warnings, settings.File, tail, static_cast<std::size_t>(network.NodeCount));
     if (settings.CheckNetwork)
         settings.CheckNetwork(network.NodeCount, DigestOfPositions(network));
 

@@ -29,6 +29,8 @@ struct DetectionSettings {
     // count and the PositionsDigest of its positions as read; it throws to
     // refuse the network. Only when it is set are the positions digested.
     std::function<void(int nodes, std::uint64_t positionsDigest)> CheckNetwork;
+    // With --verbose: told here what the node file held past its pairs.
+    std::ostream* Warnings = nullptr;
     // Keep the positions and every node's α-boundary flag, for a scored picture.
     bool KeepScene = false;
     // Keep the whole graph (positions, degrees, edges; with a truth every

@@ -3,11 +3,14 @@
 #include "cli/CommandError.h"
 #include "cli/GuiApplicationScope.h"
 #include "cli/PngPicture.h"
+#include "cli/NumberChecks.h"
+#include "cli/OptionConflict.h"
 #include "cli/RunChoices.h"
 #include "cli/SvgPicture.h"
 #include "output/OutputError.h"
 #include "output/OutputPaths.h"
 #include "plot/SweepChart.h"
+#include "sweep/Calibration.h"
 #include "sweep/FolderSweep.h"
 #include "sweep/ShardSet.h"
 #include "sweep/SweepFolder.h"
@@ -96,6 +99,9 @@ SweepShard ParseShard(const std::string& text)
 
 std::filesystem::path PrepareFolder(const std::string& folder)
 {
+    // An empty name would be the working folder, which nobody meant.
+    if (folder.empty())
+        throw PathConflict("--output: the path is empty");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
@@ -189,9 +195,9 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
             "Target average degrees, FROM:TO:STEP; each network's measured degree lies within 2% of its target")
         ->required()
         ->type_name("FROM:TO:STEP");
-    sweep->add_option("--seeds", plan.Seeds, "Networks per degree, of seeds 1 .. N")->check(CLI::PositiveNumber)->capture_default_str();
-    sweep->add_option("--nodes", plan.Nodes, "Nodes per network")->check(CLI::Range(2, 100000000))->capture_default_str();
-    sweep->add_option("--holes", plan.Holes, "Holes per network")->check(CLI::NonNegativeNumber)->capture_default_str();
+    sweep->add_option("--seeds", plan.Seeds, "Networks per degree, of seeds 1 .. N")->check(WholeAtLeast(1))->capture_default_str();
+    sweep->add_option("--nodes", plan.Nodes, "Nodes per network")->check(WholeBetween(2, 100000000))->capture_default_str();
+    sweep->add_option("--holes", plan.Holes, "Holes per network")->check(WholeAtLeast(0))->capture_default_str();
     sweep->add_option("--range", plan.Range, "Radio range in pixels; also the alpha radius, so 4 times its square must be whole")
         ->check(PositiveFiniteDistance())
         ->capture_default_str();
@@ -207,7 +213,7 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
         ->type_name("accumulate|per-centre")
         ->default_str("accumulate");
     sweep->add_option("--threads", options.Threads, "Threads to share the networks among (0: every core)")
-        ->check(CLI::Range(0, MostThreads))
+        ->check(WholeBetween(0, MostThreads))
         ->capture_default_str();
     sweep
         ->add_option_function<std::string>(
@@ -247,12 +253,17 @@ void CheckPlan(const SweepPlan& plan)
     if (networks > MostSweepNetworks)
         throw CommandError("sweep", "the grid of " + std::to_string(networks) + " networks is larger than " +
                                         std::to_string(MostSweepNetworks) + "; split it into several sweeps");
-    // The networks are scored against their α-boundary at the range: refuse a range that test cannot take first.
+    // The networks are scored against their α-boundary at the range: refuse a
+    // range that test cannot take first, as the bad command line it is.
     try {
         AlphaBoundary{plan.Range};
     } catch (const std::invalid_argument& error) {
-        throw CommandError("--range", error.what());
+        throw OptionConflict(std::string("--range: ") + error.what());
     }
+    // Every degree, before the first network: a sweep must not fail half-way for a degree it could never give.
+    for (const double degree : plan.Degrees)
+        if (const std::optional<std::string> why = WhyUnreachable(degree, plan.Nodes, plan.Range))
+            throw CommandError("--degrees", *why);
 }
 
 }  // namespace
@@ -321,6 +332,9 @@ std::vector<NamedFile> MergeInputs(const std::vector<std::string>& folders)
 
 void RunSweepMergeCommand(const SweepMergeOptions& options, std::ostream& out)
 {
+    for (const std::string& input : options.Folders)
+        if (input.empty())
+            throw PathConflict("DIR: the path is empty");
     const std::filesystem::path folder = PrepareFolder(options.OutputFolder);
     CheckOutputs(MergeInputs(options.Folders), FolderOutputs(folder, true, false));
     const std::vector<RecordedFolder> recorded = ReadRecords(options.Folders);

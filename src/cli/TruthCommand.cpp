@@ -1,6 +1,7 @@
 #include "cli/TruthCommand.h"
 
 #include "cli/CommandError.h"
+#include "cli/IgnoredTailWarning.h"
 #include "cli/NumberChecks.h"
 #include "cli/PictureScenes.h"
 #include "model/Errors.h"
@@ -16,13 +17,19 @@
 
 namespace {
 
-std::vector<NodePosition> ReadNetwork(const TruthCommandOptions& options, std::istream& in)
+std::vector<NodePosition> ReadNetwork(const TruthCommandOptions& options, std::istream& in, std::ostream& err)
 {
+    IgnoredTail tail;
+    IgnoredTail* told = options.Verbose ? &tail : nullptr;
+    std::vector<NodePosition> nodes;
     try {
-        return options.File == "-" ? ReadNodeStream(in, "(standard input)") : ReadNodeFile(options.File);
+        nodes = options.File == "-" ? ReadNodeStream(in, "(standard input)", told) : ReadNodeFile(options.File, told);
     } catch (const NodeFileError& error) {
         throw CommandError(options.File, error.what());
     }
+    if (told)
+        WarnOfIgnoredTail(err, options.File, tail, nodes.size());
+    return nodes;
 }
 
 std::vector<bool> AlphaBoundaryFlags(const std::vector<NodePosition>& nodes, double radius)
@@ -54,16 +61,19 @@ CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options)
         ->check(ExactAlphaRadius())
         ->capture_default_str();
     truth->add_flag("--json", options.Json, "Print the result as one JSON object");
+    truth->add_flag("--verbose", options.Verbose,
+                    "Warn on standard error of what the node file holds after the pairs its count declares, "
+                    "which is ignored");
     AddPictureOptions(*truth, options.Pictures, "every node with the alpha-boundary ringed");
     return truth;
 }
 
-void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out)
+void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     std::vector<NamedFile> outputs;
     options.Pictures.AddOutputs(outputs);
     CheckOutputs({{"FILE", options.File}}, outputs);
-    std::vector<NodePosition> nodes = ReadNetwork(options, in);
+    std::vector<NodePosition> nodes = ReadNetwork(options, in, err);
     const std::vector<bool> flags = AlphaBoundaryFlags(nodes, options.Radius);
     const std::vector<int> ids = FlaggedIds(flags);
     if (options.Pictures.Wanted()) {

@@ -13,6 +13,7 @@ struct TruthCommandOptions {
     std::string File;  // "-" for standard input
     double Radius = OpenCommRange;
     bool Json = false;
+    bool Verbose = false;
     PictureOptions Pictures;
 };
 
@@ -23,4 +24,4 @@ CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options);
 // "Alpha-boundary nodes (K): ID ..." or, with --json, one object, and saves
 // the pictures asked for: every node, the α-boundary ringed. Throws
 // CommandError for a bad file or a radius the exact test cannot take.
-void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out);
+void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out, std::ostream& err);

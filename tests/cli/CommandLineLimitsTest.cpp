@@ -90,3 +90,28 @@ TEST(CommandLineLimits, HelpThatCannotBeWrittenIsAFailure)
         EXPECT_EQ(outcome.Err, "tarvolen-cli: cannot write to standard output\n") << arguments[0];
     }
 }
+
+// More pairs than the count declares are read as before; --verbose says so.
+TEST(CommandLineLimits, VerboseTellsWhatFollowsThePairs)
+{
+    const TempDir dir;
+    const std::string file = dir.Write("net.txt", "2\n1 1\n5 5\n9 9\n");
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Err;
+    };
+    const std::string warning = "tarvolen-cli: " + file + ": warning: the count declares 2 nodes, but 1 more coordinate pair follows; it was ignored\n";
+    const Case cases[] = {
+        {{"detect", file}, ""},
+        {{"detect", file, "--verbose"}, warning},
+        {{"truth", file}, ""},
+        {{"truth", file, "--verbose"}, warning},
+    };
+    for (const Case& c : cases) {
+        const CommandOutcome outcome = RunInProcess(c.Arguments);
+        EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+        EXPECT_EQ(outcome.Err, c.Err) << c.Arguments.back();
+    }
+    // The report itself is the same with and without the warning.
+    EXPECT_EQ(RunInProcess({"detect", file, "--verbose"}).Out, RunInProcess({"detect", file}).Out);
+}

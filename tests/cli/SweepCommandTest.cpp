@@ -143,7 +143,19 @@ const SweepReject SweepRejects[] = {
     {"ShardsTooMany", {"sweep", "--degrees", "8", "--shard", "1/20000000", "-o", "{dir}"}, 2, "tarvolen-cli: --shard: at most"},
     {"NoOutput", {"sweep", "--degrees", "8"}, 2, "tarvolen-cli: --output is required"},
     // Two nodes cannot have an average degree of 30.
-    {"DegreeOutOfReach", {"sweep", "--degrees", "30", "--nodes", "2", "--seeds", "1", "-o", "{dir}"}, 1, "tarvolen-cli: sweep:"},
+    {"DegreeOutOfReach", {"sweep", "--degrees", "30", "--nodes", "2", "--seeds", "1", "-o", "{dir}"}, 1,
+     "tarvolen-cli: --degrees: a degree of 30 cannot be reached with 2 nodes: each has at most 1 neighbours\n"},
+    // Told for the degree, not for the holes, and before any network.
+    {"DegreeBeyondTheNodes", {"sweep", "--degrees", "6:50:2", "--nodes", "10", "-o", "{dir}"}, 1,
+     "tarvolen-cli: --degrees: a degree of 10 cannot be reached with 10 nodes: each has at most 9 neighbours\n"},
+    {"DegreeBetweenSteps", {"sweep", "--degrees", "0.001", "--nodes", "100", "-o", "{dir}"}, 1,
+     "tarvolen-cli: --degrees: a degree of 0.001 cannot be measured with 100 nodes"},
+    {"DegreeTooSparse", {"sweep", "--degrees", "1e-300", "-o", "{dir}"}, 1, "tarvolen-cli: --degrees: a degree of 1e-300 cannot be measured"},
+    {"SeedsNone", {"sweep", "--degrees", "8", "--seeds", "0", "-o", "{dir}"}, 2, "tarvolen-cli: --seeds: must be at least 1, not 0\n"},
+    {"NodesTooFew", {"sweep", "--degrees", "8", "--nodes", "1", "-o", "{dir}"}, 2, "tarvolen-cli: --nodes: must be at least 2, not 1\n"},
+    {"HolesNegative", {"sweep", "--degrees", "8", "--holes", "-2", "-o", "{dir}"}, 2, "tarvolen-cli: --holes: must be at least 0, not -2\n"},
+    {"OutputEmpty", {"sweep", "--degrees", "8", "-o", ""}, 2, "tarvolen-cli: --output: the path is empty\n"},
+    {"MergeEmpty", {"sweep-merge", "", "-o", "{dir}/merged"}, 2, "tarvolen-cli: DIR: the path is empty\n"},
     {"MergeNothing", {"sweep-merge", "{dir}/none", "-o", "{dir}/merged"}, 1, "tarvolen-cli: {dir}/none: no such folder"},
     {"DegreesTwoParts", {"sweep", "--degrees", "6:30", "-o", "{dir}"}, 2, "tarvolen-cli: --degrees: expected FROM:TO:STEP or one degree"},
     // Too many steps to count, and too many to hold.
@@ -153,7 +165,7 @@ const SweepReject SweepRejects[] = {
     {"ThreadsTooMany", {"sweep", "--degrees", "8", "--threads", "5000", "-o", "{dir}"}, 2, "tarvolen-cli: --threads"},
     {"RangeNotANumber", {"sweep", "--degrees", "8", "--range", "nan", "-o", "{dir}"}, 2, "tarvolen-cli: --range"},
     // The networks are scored at the range, which the exact α test must take.
-    {"RangeNotExact", {"sweep", "--degrees", "8", "--range", "18.3", "-o", "{dir}"}, 1, "tarvolen-cli: --range: the radius 18.3 "},
+    {"RangeNotExact", {"sweep", "--degrees", "8", "--range", "18.3", "-o", "{dir}"}, 2, "tarvolen-cli: --range: the radius 18.3 "},
 };
 
 class SweepRejected : public ::testing::TestWithParam<SweepReject> {};
