@@ -1,6 +1,7 @@
 // No output of the command destroys a file or passes for whole when it is
 // not: an output is never an input or another output, "-" is standard
 // output, and a write that fails or is killed leaves the old file.
+#include "support/BackgroundCommand.h"
 #include "support/CommandRun.h"
 #include "support/TempDir.h"
 
@@ -8,7 +9,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -233,25 +231,6 @@ TEST_F(OutputSafety, EmptyPathsAreABadCommandLine)
 
 namespace {
 
-// Starts the real command; returns its process id.
-pid_t Start(const std::vector<std::string>& arguments)
-{
-    std::vector<std::string> words{TARVOLEN_CLI};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? child : -1;
-}
-
 // The temporary file beside `name`, once it holds bytes.
 bool TemporaryFileGrows(const TempDir& dir, const std::string& name)
 {
@@ -270,17 +249,14 @@ TEST_F(OutputSafety, ACommandKilledWhileWritingLeavesTheOldFile)
 {
     const std::string path = dir_.Write("net.txt", Network);
     // Some tens of megabytes, so that the write is still going when the kill comes.
-    const pid_t child = Start({"generate", "--nodes", "6000000", "--width", "30000", "--height", "30000", "-o", path});
-    ASSERT_GT(child, 0);
+    BackgroundCommand generate({"generate", "--nodes", "6000000", "--width", "30000", "--height", "30000", "-o", path});
     bool caught = false;
-    for (int wait = 0; wait < 120000 && !caught; ++wait) {
+    for (int wait = 0; wait < 120000 && !caught && generate.Running(); ++wait) {
         caught = TemporaryFileGrows(dir_, "net.txt");
         if (!caught)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = generate.Kill();
     ASSERT_TRUE(caught) << "no temporary file was seen";
     ASSERT_TRUE(WIFSIGNALED(status)) << "the command ended before it was killed";
     EXPECT_EQ(ReadWholeFile(path), Network);

@@ -1,6 +1,7 @@
 // sweep-merge knows the whole: shards of one plan, each once, none missing
 // (or --partial, said so), never into a folder it reads.
 #include "support/CommandRun.h"
+#include "support/SweepFolders.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +20,6 @@ namespace {
 
 const std::vector<std::string> Plan = {"sweep", "--degrees", "10:12:2", "--seeds", "2", "--nodes", "500", "--holes", "0"};
 
-std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more)
-{
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
-
-std::vector<std::string> WithoutSeconds(const std::string& csv)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(csv))
-        lines.push_back(line.substr(0, line.rfind(',')));
-    return lines;
-}
-
-nlohmann::json RecordIn(const fs::path& folder)
-{
-    return nlohmann::json::parse(ReadWholeFile((folder / "sweep-plan.json").string()));
-}
 
 // One whole sweep and its two shards, another plan's second shard, and
 // copies: of the first shard, of it without its record, and of the second

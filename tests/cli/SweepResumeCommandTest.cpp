@@ -1,7 +1,9 @@
 // A sweep's folder: the plan record written before any network, every
 // output checked before the work, and a sweep killed part-way that --resume
 // finishes with the table of an uninterrupted one.
+#include "support/BackgroundCommand.h"
 #include "support/CommandRun.h"
+#include "support/SweepFolders.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,27 +27,10 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more)
-{
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
-
-std::vector<std::string> WithoutSeconds(const std::string& csv)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(csv))
-        lines.push_back(line.substr(0, line.rfind(',')));
-    return lines;
-}
-
-nlohmann::json RecordIn(const std::string& folder) { return nlohmann::json::parse(ReadWholeFile(folder + "/sweep-plan.json")); }
 
 // The whole lines of the rows file after its header, by grid index.
 std::map<std::size_t, std::string> RowsIn(const std::string& folder)
@@ -63,60 +47,6 @@ std::map<std::size_t, std::string> RowsIn(const std::string& folder)
     }
     return rows;
 }
-
-// The built command running beside the test, its output thrown away;
-// killed and waited for if the test leaves before it ends.
-class BackgroundCommand {
-public:
-    explicit BackgroundCommand(const std::vector<std::string>& arguments)
-    {
-        std::vector<std::string> words{TARVOLEN_CLI};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int error = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (error != 0)
-            throw std::runtime_error("cannot start " + words[0]);
-    }
-    ~BackgroundCommand()
-    {
-        if (!status_)
-            Kill();
-    }
-    BackgroundCommand(const BackgroundCommand&) = delete;
-    BackgroundCommand& operator=(const BackgroundCommand&) = delete;
-
-    bool Running()
-    {
-        int status = 0;
-        if (!status_ && ::waitpid(pid_, &status, WNOHANG) == pid_)
-            status_ = status;
-        return !status_;
-    }
-
-    // The wait status: killed, or the exit of a command that ended first.
-    int Kill()
-    {
-        if (Running()) {
-            ::kill(pid_, SIGKILL);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            status_ = status;
-        }
-        return *status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
 
 // 12 networks of 20000 nodes, every node judged: on one thread, a kill after
 // the second row lands seconds before the last.
@@ -168,15 +98,17 @@ TEST(SweepKilled, ResumedGivesTheUninterruptedTable)
 TEST(SweepPlanRecord, WrittenBeforeAnyNetworkRuns)
 {
     const TempDir dir;
-    const CommandOutcome failed = RunInProcess({"sweep", "--degrees", "30", "--nodes", "2", "--seeds", "1", "--holes", "0",
+    // A degree two nodes can give, in a field its 200 holes leave no room in: the first network fails.
+    const CommandOutcome failed = RunInProcess({"sweep", "--degrees", "1", "--nodes", "2", "--seeds", "1", "--holes", "200",
                                                 "--range", "17.5", "--centres", "all", "--marks", "per-centre", "--shard",
                                                 "1/1", "-o", dir.PathOf("f")});
     ASSERT_EQ(failed.Status, 1) << failed.Err;
     const nlohmann::json record = RecordIn(dir.PathOf("f"));
-    EXPECT_EQ(record["degrees"], nlohmann::json::array({30.0}));
+    EXPECT_NE(failed.Err.find("leave no room"), std::string::npos) << failed.Err;
+    EXPECT_EQ(record["degrees"], nlohmann::json::array({1.0}));
     EXPECT_EQ(record["seeds"], 1);
     EXPECT_EQ(record["nodes"], 2);
-    EXPECT_EQ(record["holes"], 0);
+    EXPECT_EQ(record["holes"], 200);
     EXPECT_EQ(record["range"], 17.5);
     EXPECT_EQ(record["centres"], 2147483647);
     EXPECT_EQ(record["marks"], "per-centre");
