@@ -124,17 +124,62 @@ void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows)
         out << SweepCsvLine(row) << '\n';
 }
 
+namespace {
+
+// A table saved by a spreadsheet or an editor on another system: a byte
+// order mark, CR LF line ends and blank lines at the end are read past.
+std::vector<std::string> TableLines(std::istream& in)
+{
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    if (!lines.empty() && lines.front().starts_with(mark))
+        lines.front().erase(0, mark.size());
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+// The start of a line, every byte outside printable ASCII as \xNN.
+std::string Excerpt(std::string_view line)
+{
+    constexpr std::size_t most = 40;
+    std::string text;
+    for (const char c : line.substr(0, most)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            text += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        }
+    }
+    return line.size() > most ? text + "..." : text;
+}
+
+}  // namespace
+
 std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
 {
-    std::string line;
-    if (!std::getline(in, line) || line != SweepCsvHeader)
-        throw std::runtime_error(name + ": line 1: not the header of a sweep.csv");
+    const std::vector<std::string> lines = TableLines(in);
+    if (lines.empty())
+        throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: the file is empty");
+    if (lines.front() != SweepCsvHeader)
+        throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: \"" + Excerpt(lines.front()) + "\"");
     std::vector<SweepRow> rows;
-    for (int number = 2; std::getline(in, line); ++number) {
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::string number = std::to_string(k + 1);
+        if (lines[k].empty())
+            throw std::runtime_error(name + ": line " + number + ": an empty line among the rows");
         try {
-            rows.push_back(ParseSweepCsvLine(line));
+            rows.push_back(ParseSweepCsvLine(lines[k]));
         } catch (const std::invalid_argument& error) {
-            throw std::runtime_error(name + ": line " + std::to_string(number) + ": " + error.what());
+            throw std::runtime_error(name + ": line " + number + ": " + error.what());
         }
     }
     return rows;

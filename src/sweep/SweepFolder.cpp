@@ -45,6 +45,8 @@ std::vector<SweepRow> ReadFolderTable(const fs::path& folder)
         throw SweepFolderError(folder.string(), "holds an unfinished sweep (" + SweepRowsPath(folder).filename().string() +
                                                     "): finish it with sweep --resume first");
     const fs::path path = SweepTablePath(folder);
+    if (fs::is_directory(path, error))
+        throw SweepFolderError(path.string(), "is a folder, not a sweep table");
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw SweepFolderError(path.string(), "cannot open the sweep table");

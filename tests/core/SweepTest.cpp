@@ -227,7 +227,8 @@ const BadCsvCase BadCsvCases[] = {
     {"NotANumber", Header + "\n" + Good + "\n" + Good + "\n" + "6.0000,six" + Good.substr(Good.find(',', 7)) + "\n",
      "line 4"},
     {"NegativeCount", Header + "\n" + "6.0000,6.0741,1,401,3000,-121,40,35,60,30,8,2,5,76,,,,1.235\n", "line 2"},
-    {"EmptyLine", Header + "\n" + Good + "\n\n", "line 3"},
+    // Blank lines at the end are read past; one among the rows is not.
+    {"EmptyLine", Header + "\n" + Good + "\n\n" + Good + "\n", "line 3"},
     // Values no sweep writes: they would be plotted as if measured.
     {"TargetNotANumber", Header + "\n" + "nan" + Good.substr(Good.find(',')) + "\n", "line 2"},
     {"DegreeInfinite", Header + "\n" + "6.0000,inf" + Good.substr(Good.find(',', 7)) + "\n", "line 2"},

@@ -1,0 +1,84 @@
+// A sweep table saved again by another tool reads as it was written; what
+// cannot be read is told for what it is.
+#include "sweep/SweepCsv.h"
+#include "sweep/SweepFolder.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const std::string Header = SweepCsvHeader;
+const std::string RowA = "8.0000,8.0200,1,420,1000,121,40,4,30,4,10,26,0,81,0.350000,1.000000,0.518519,0.120";
+const std::string RowB = "8.0000,7.9800,2,420,1000,121,42,5,31,5,9,28,0,79,0.333333,1.000000,0.500000,0.118";
+
+std::size_t RowsOf(const std::string& text)
+{
+    std::istringstream in(text);
+    return ReadSweepCsv(in, "t.csv").size();
+}
+
+std::string RefusalOf(const std::string& text)
+{
+    std::istringstream in(text);
+    try {
+        ReadSweepCsv(in, "t.csv");
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(SweepCsvRead, OtherLineEndsAMarkAndBlankEndsReadAsWritten)
+{
+    const std::string plain = Header + "\n" + RowA + "\n" + RowB + "\n";
+    ASSERT_EQ(RowsOf(plain), 2u);
+    const std::string variants[] = {
+        Header + "\r\n" + RowA + "\r\n" + RowB + "\r\n",
+        "\xEF\xBB\xBF" + plain,
+        "\xEF\xBB\xBF" + Header + "\r\n" + RowA + "\r\n" + RowB + "\r\n",
+        plain + "\n",
+        plain + "\n\n\n",
+        plain + "\r\n",
+        Header + "\n" + RowA + "\n" + RowB,  // no line end at the end
+    };
+    for (const std::string& text : variants)
+        EXPECT_EQ(RowsOf(text), 2u) << text;
+}
+
+TEST(SweepCsvRead, WhatCannotBeReadIsToldForWhatItIs)
+{
+    struct Case {
+        std::string Text;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"", "t.csv: line 1: not the header of a sweep.csv: the file is empty"},
+        {"\n\n", "t.csv: line 1: not the header of a sweep.csv: the file is empty"},
+        {"a,b,c\n1,2,3\n", "t.csv: line 1: not the header of a sweep.csv: \"a,b,c\""},
+        {"\xFF\xFE" "t\0a", "t.csv: line 1: not the header of a sweep.csv: \"\\xFF\\xFEt\""},
+        {Header + "\n" + RowA + "\n\n" + RowB + "\n", "t.csv: line 3: an empty line among the rows"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RefusalOf(c.Text), c.Message);
+}
+
+TEST(SweepCsvRead, AFolderNamedLikeTheTableIsToldAsAFolder)
+{
+    const TempDir dir;
+    std::filesystem::create_directory(dir.PathOf("sweep.csv"));
+    try {
+        ReadFolderTable(dir.Path());
+        FAIL() << "a folder was read as a table";
+    } catch (const SweepFolderError& error) {
+        EXPECT_EQ(std::string(error.what()), "is a folder, not a sweep table");
+    }
+}
