@@ -1,15 +1,43 @@
 #include "cli/CommandLine.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
+#include <streambuf>
 #include <string>
 #include <vector>
+
+namespace {
+
+// A folder given as standard input ("detect - < DIR") reads as nothing at
+// all, which would pass for an empty file: its first read fails with the
+// system's reason instead, which the reader tells.
+class FolderInput : public std::streambuf {
+protected:
+    int_type underflow() override
+    {
+        errno = EISDIR;
+        throw std::ios_base::failure("standard input is a folder");
+    }
+};
+
+bool StandardInputIsAFolder()
+{
+    struct stat info {};
+    return ::fstat(STDIN_FILENO, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // A progress line only where a person watches: not into a log or a pipe.
     const bool terminal = isatty(STDERR_FILENO) != 0;
-    return RunCommandLine(arguments, std::cin, std::cout, std::cerr, terminal);
+    FolderInput folder;
+    std::istream folderInput(&folder);
+    std::istream& in = StandardInputIsAFolder() ? folderInput : std::cin;
+    return RunCommandLine(arguments, in, std::cout, std::cerr, terminal);
 }

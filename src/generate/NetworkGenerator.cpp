@@ -18,6 +18,13 @@ void CheckOptions(const GenerateOptions& options)
                             " is empty; width and height must be at least 1");
     if (options.Holes < 0)
         throw GenerateError("the hole count " + std::to_string(options.Holes) + " is negative");
+    // Told before the holes are drawn: a hundred million of them take seconds and gigabytes.
+    const long long pixels = static_cast<long long>(options.Width) * options.Height;
+    if (options.Nodes > 0 && options.Holes > pixels)
+        throw GenerateError("the " + std::to_string(options.Holes) + " holes are more than the " + std::to_string(pixels) +
+                            " pixels of the " + std::to_string(options.Width) + "x" + std::to_string(options.Height) +
+                            " area: with a radius of at least " + std::to_string(HoleRadiusMin) +
+                            " pixels each, they leave no room for the nodes");
 }
 
 int DrawBelow(Xoshiro256StarStar& random, int bound)

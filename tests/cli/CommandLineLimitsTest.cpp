@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -114,4 +117,29 @@ TEST(CommandLineLimits, VerboseTellsWhatFollowsThePairs)
     }
     // The report itself is the same with and without the warning.
     EXPECT_EQ(RunInProcess({"detect", file, "--verbose"}).Out, RunInProcess({"detect", file}).Out);
+}
+
+// Plans that cannot be met are told before anything is built.
+TEST(CommandLineLimits, HolesWithoutRoomAreToldBeforeTheyAreDrawn)
+{
+    const CommandOutcome outcome = RunInProcess({"generate", "--holes", "100000000", "--nodes", "10"});
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_EQ(outcome.Err, "tarvolen-cli: generate: the 100000000 holes are more than the 160000 pixels of the 400x400 area: "
+                           "with a radius of at least 20 pixels each, they leave no room for the nodes\n");
+    // Without nodes to place, holes leave nothing short of room.
+    EXPECT_EQ(RunInProcess({"generate", "--holes", "160001", "--nodes", "0", "--width", "400"}).Status, 0);
+}
+
+// A folder as standard input is not an empty file.
+TEST(CommandLineLimits, AFolderAsStandardInputIsToldAsOne)
+{
+    const TempDir dir;
+    for (const std::string command : {"detect", "truth"}) {
+        const std::string line = std::string(TARVOLEN_CLI) + " " + command + " - < '" + dir.Path().string() + "' 2> '" +
+                                 dir.PathOf("err") + "'";
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(ReadWholeFile(dir.PathOf("err")), "tarvolen-cli: -: cannot be read: Is a directory\n") << command;
+    }
 }
