@@ -143,3 +143,13 @@ TEST(CommandLineLimits, AFolderAsStandardInputIsToldAsOne)
         EXPECT_EQ(ReadWholeFile(dir.PathOf("err")), "tarvolen-cli: -: cannot be read: Is a directory\n") << command;
     }
 }
+
+// A folder given as the truth file is named, not the node file.
+TEST(CommandLineLimits, AFolderAsTheTruthFileIsNamed)
+{
+    const TempDir dir;
+    const std::string file = dir.Write("net.txt", "2\n1 1\n5 5\n");
+    const CommandOutcome outcome = RunInProcess({"detect", file, "--score", "--truth", dir.Path().string()});
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_EQ(outcome.Err, "tarvolen-cli: " + dir.Path().string() + ": cannot open the truth file: it is a folder\n");
+}
