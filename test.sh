@@ -2,7 +2,8 @@
 # Installs what is missing, then builds with warnings as errors and runs every
 # test: the normal build (with the end-to-end check of the window), the same
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer, and short
-# fuzzing runs of the node file reader and the detection.
+# fuzzing runs of the node file reader, the detection, the truth file reader
+# and the sweep table readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 
