@@ -1,5 +1,6 @@
 #include "cli/NumberChecks.h"
 
+#include "cli/RunChoices.h"
 #include "truth/AlphaBoundary.h"
 
 #include <charconv>
@@ -56,12 +57,11 @@ const CLI::Validator& ExactAlphaRadius()
 {
     static const CLI::Validator validator(
         [](std::string& text) -> std::string {
-            double value = 0.0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
+            const std::optional<double> value = PositiveFinite(text);
+            if (!value)
                 return "it must be a positive number of pixels, not " + text;
             try {
-                AlphaBoundary{value};
+                AlphaBoundary{*value};
             } catch (const std::invalid_argument& refusal) {
                 return refusal.what();
             }

@@ -28,12 +28,17 @@ const CLI::Validator& PositiveFiniteDistance()
 {
     static const CLI::Validator validator(
         [](std::string& text) -> std::string {
-            double value = 0.0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
-                return "it must be a positive number of pixels, not " + text;
-            return "";
+            return PositiveFinite(text) ? "" : "it must be a positive number of pixels, not " + text;
         },
         "POSITIVE");
     return validator;
+}
+
+std::optional<double> PositiveFinite(const std::string& text)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
+        return std::nullopt;
+    return value;
 }

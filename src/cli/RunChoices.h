@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
 
 // The choices of how a Run judges, shared by "detect" and "sweep".
@@ -15,6 +16,9 @@ int ParseCentres(const std::string& text);
 // A distance in pixels: a finite positive number. CLI11's own positive
 // check lets "nan" through.
 const CLI::Validator& PositiveFiniteDistance();
+
+// The text as a finite positive number, the whole of it; nothing otherwise.
+std::optional<double> PositiveFinite(const std::string& text);
 
 // "accumulate" and "per-centre".
 const std::map<std::string, MarkMode>& MarkModeNames();
