@@ -24,10 +24,16 @@ GeneratedNetwork Generate(const GenerateOptions& options)
     }
 }
 
+// Without -o the node file goes to standard output, as with "-o -".
+std::string NodeFilePath(const GenerateCommandOptions& options)
+{
+    return options.OutputPath.value_or(std::string(StandardOutputPath));
+}
+
 // Both files are checked before the network is made: a large one takes a while.
 void CheckFiles(const GenerateCommandOptions& options)
 {
-    std::vector<NamedFile> outputs{{"-o", options.OutputPath.value_or(std::string(StandardOutputPath))}};
+    std::vector<NamedFile> outputs{{"-o", NodeFilePath(options)}};
     AddNamedFile(outputs, "--truth", options.TruthPath);
     CheckOutputs({}, outputs);
 }
@@ -71,7 +77,7 @@ void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out
     CheckFiles(options);
     const GeneratedNetwork network = Generate(options.Network);
     WriteOutputFile(
-        options.OutputPath.value_or(std::string(StandardOutputPath)),
+        NodeFilePath(options),
         [&](std::ostream& stream) { WriteNodeFile(stream, network.Nodes); }, out);
     if (options.TruthPath) {
         const GenerateOptions& o = options.Network;

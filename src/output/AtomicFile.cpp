@@ -20,15 +20,6 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// The file a write to `path` must replace: through every symbolic link, so
-// that the link itself is kept.
-fs::path ReplacedFile(const std::string& path)
-{
-    std::error_code error;
-    const fs::path resolved = fs::weakly_canonical(fs::path(path), error);
-    return error ? fs::path(path) : resolved;
-}
-
 bool IsRegularOrAbsent(const fs::path& path)
 {
     struct stat info {};
@@ -47,6 +38,13 @@ fs::path TemporaryBeside(const fs::path& destination)
 }
 
 }  // namespace
+
+fs::path ReplacedFile(const std::string& path)
+{
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(fs::path(path), error);
+    return error ? fs::path(path) : resolved;
+}
 
 // The bytes on their way to the file descriptor; the first error is kept,
 // since a stream's state alone loses errno.

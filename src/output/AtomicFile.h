@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -34,6 +35,10 @@ private:
     std::string path_;
     std::unique_ptr<Sink> sink_;
 };
+
+// The file a write to `path` replaces: through every symbolic link, so that
+// the link itself is kept.
+std::filesystem::path ReplacedFile(const std::string& path);
 
 // Writes what `write` puts on its stream to `path` through an AtomicFile,
 // or to `standardOutput` for "-".

@@ -83,8 +83,8 @@ void CheckWritable(const NamedFile& output)
         return;
     const std::string& path = output.Path;
     std::error_code error;
-    const fs::path target = fs::weakly_canonical(fs::path(path), error);
-    const fs::path resolved = error ? fs::path(path) : target;
+    // Checked where the write will go.
+    const fs::path resolved = ReplacedFile(path);
     const fs::file_status status = fs::status(resolved, error);
     if (fs::is_directory(status))
         throw OutputError(path, "cannot write: it is a folder");
