@@ -23,8 +23,6 @@ std::string DegreesText(const std::vector<double>& degrees)
     return text;
 }
 
-std::string MarksText(MarkMode marks) { return marks == MarkMode::PerCentre ? "per-centre" : "accumulate"; }
-
 struct Aspect {
     const char* Option;
     std::function<std::string(const SweepRecord&)> Text;
@@ -42,7 +40,7 @@ const std::array<Aspect, 9>& PlanAspects()
         {"--holes", [](const SweepRecord& r) { return std::to_string(r.Plan.Holes); }},
         {"--range", [](const SweepRecord& r) { return Exact(r.Plan.Range); }},
         {"--centres", [](const SweepRecord& r) { return std::to_string(r.Plan.Centres); }},
-        {"--marks", [](const SweepRecord& r) { return MarksText(r.Plan.Marks); }},
+        {"--marks", [](const SweepRecord& r) { return std::string(MarksName(r.Plan.Marks)); }},
         {"the number of shards (N of --shard K/N)", [](const SweepRecord& r) { return std::to_string(r.ShardCount); }},
     }};
     return aspects;

@@ -22,8 +22,6 @@ constexpr int RecordFormat = 1;
 const char* const Keys[] = {"sweep_plan", "version", "degrees", "seeds", "nodes", "holes", "range",
                             "centres", "marks", "shard_count", "shards", "partial"};
 
-const char* MarksName(MarkMode marks) { return marks == MarkMode::PerCentre ? "per-centre" : "accumulate"; }
-
 const Json& Member(const Json& record, const char* key)
 {
     const auto found = record.find(key);
@@ -206,3 +204,5 @@ SweepRecord ReadSweepRecord(std::istream& in, const std::string& name)
         throw std::runtime_error(name + ": not a plan record: " + error.what());
     }
 }
+
+const char* MarksName(MarkMode marks) { return marks == MarkMode::PerCentre ? "per-centre" : "accumulate"; }

@@ -27,6 +27,9 @@ SweepPlan ShardPlan(const SweepRecord& record, int shard);
 // The jobs of every shard the record holds, in grid order.
 std::vector<SweepJob> RecordJobs(const SweepRecord& record);
 
+// "accumulate" or "per-centre", as the record and the command line name them.
+const char* MarksName(MarkMode marks);
+
 // "1/1", "2/4", or "1, 3 of 4" for a partial merge.
 std::string ShardsText(const SweepRecord& record);
 
