@@ -1,0 +1,151 @@
+#include "python/DrawBinding.h"
+
+#include "model/NetworkState.h"
+#include "network/NodeLoader.h"
+#include "pictures/GuiApplicationScope.h"
+#include "pictures/NetworkPictures.h"
+#include "python/JudgementBinding.h"
+#include "python/ScoreBinding.h"
+#include "study/NetworkTruth.h"
+#include "study/StudyDisplay.h"
+
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace {
+
+enum class PictureKind { Png, Svg };
+
+PictureKind KindOf(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "png")
+        return PictureKind::Png;
+    if (extension == "svg")
+        return PictureKind::Svg;
+    throw py::value_error("draw: " + path + ": the picture's name must end in .png or .svg");
+}
+
+// Qt paints only inside a GUI application; one is made on the offscreen
+// platform for the module's life, unless the program already has its own.
+void EnsureGuiApplication()
+{
+    static std::unique_ptr<GuiApplicationScope> scope;
+    if (scope)
+        return;
+    scope = std::make_unique<GuiApplicationScope>();
+    // Let go of Qt before the interpreter goes, not among the static destructors after it.
+    py::module_::import("atexit").attr("register")(py::cpp_function([] { scope.reset(); }));
+}
+
+// The Open's drawing (every node) and, when judged, the boundary marks, in
+// the order the window draws them.
+std::vector<RecordedEllipse> DrawingOf(const StudyNetwork& network, const NetworkJudgement* judgement)
+{
+    NetworkState scratch;
+    StudyDisplay display(true);
+    const std::vector<NodePosition> positions(network.Positions().begin(), network.Positions().end());
+    LoadNodes(scratch, positions, display);
+    std::vector<RecordedEllipse> ellipses = display.TakeEllipses();
+    if (judgement != nullptr)
+        ellipses.insert(ellipses.end(), judgement->Result.Marks.begin(), judgement->Result.Marks.end());
+    return ellipses;
+}
+
+PictureTargets TargetOf(const std::string& path, bool fit)
+{
+    PictureTargets targets;
+    (KindOf(path) == PictureKind::Png ? targets.PngPath : targets.SvgPath) = path;
+    targets.Fit = fit;
+    return targets;
+}
+
+void WriteScored(const PictureTargets& targets, const NetworkScore& score)
+{
+    const StudyNetwork& network = *score.Network;
+    const std::vector<bool> alpha = score.Alpha ? *score.Alpha : AlphaBoundaryFlags(network, score.AlphaRadius);
+    std::vector<CircularHole> holes = score.Field ? score.Field->Holes : std::vector<CircularHole>{};
+    std::ostringstream unused;
+    WriteScoredPictures(targets, {network.Positions().begin(), network.Positions().end()}, score.Scored.Judged, alpha,
+                        std::move(holes), unused);
+}
+
+// The judgement and score are the caller's, None being null.
+void Draw(const std::shared_ptr<StudyNetwork>& network, const py::object& pathObject, const NetworkJudgement* judgement,
+          const NetworkScore* score, bool fit)
+{
+    const std::string path = py::module_::import("os").attr("fsencode")(pathObject).cast<std::string>();
+    const PictureTargets targets = TargetOf(path, fit);
+    if (judgement != nullptr && judgement->Network != network)
+        throw py::value_error("draw: the judgement is of another network");
+    if (score != nullptr && score->Network != network)
+        throw py::value_error("draw: the score is of another network");
+    EnsureGuiApplication();
+    py::gil_scoped_release release;
+    std::ostringstream unused;
+    if (score != nullptr)
+        WriteScored(targets, *score);
+    else
+        WriteDrawingPictures(targets, DrawingOf(*network, judgement), unused);
+}
+
+constexpr const char* DrawDoc = R"doc(Draws a network into a PNG or SVG file, as the command's pictures.
+
+Without a score it is the window's drawing: every node a white disc, and
+with a judgement each boundary node ringed in red, as ``detect --png``
+draws it. With a score it is the scored picture of ``detect --score
+--png``: the judged nodes coloured by outcome, the others grey, the
+alpha-boundary outlined, the field's holes (when the score had a field)
+and a legend.
+
+Parameters
+----------
+network : Network
+path : str or os.PathLike
+    Ends in ``.png`` or ``.svg``, which chooses the format. The file is
+    written whole or not at all.
+judgement : Judgement, optional
+    Marks its boundary nodes.
+score : Score, optional
+    Draws the scored picture instead.
+fit : bool, optional
+    Fit the picture around the nodes (True by default) rather than show
+    the window's 500 x 500 square.
+
+Raises
+------
+ValueError
+    For another extension, or a judgement or score of another network.
+OSError
+    When the file cannot be written.
+
+Examples
+--------
+>>> import pathlib, tempfile
+>>> import tarvolen
+>>> net, field = tarvolen.generate(nodes=400, width=200, height=200, seed=3)
+>>> folder = pathlib.Path(tempfile.mkdtemp())
+>>> tarvolen.draw(net, folder / "run.png", judgement=net.judge())
+>>> tarvolen.draw(net, folder / "score.svg", score=tarvolen.score(net.judge(), field=field))
+>>> sorted(p.name for p in folder.iterdir())
+['run.png', 'score.svg']
+)doc";
+
+}  // namespace
+
+void BindDraw(py::module_& module)
+{
+    module.def("draw", &Draw, py::arg("network"), py::arg("path"), py::kw_only(), py::arg("judgement") = nullptr,
+               py::arg("score") = nullptr, py::arg("fit") = true, DrawDoc);
+}

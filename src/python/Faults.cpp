@@ -1,0 +1,50 @@
+#include "python/Faults.h"
+
+#include "study/StudyError.h"
+
+#include <Python.h>
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+PyObject* ExceptionOf(FaultKind kind)
+{
+    switch (kind) {
+    case FaultKind::Unreadable:
+        return PyExc_OSError;
+    case FaultKind::OverBudget:
+        return PyExc_MemoryError;
+    case FaultKind::BadData:
+        break;
+    }
+    return PyExc_ValueError;
+}
+
+void Translate(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StudyError& error) {
+        const std::string message = error.Subject().empty() ? error.what() : error.Subject() + ": " + error.what();
+        PyErr_SetString(ExceptionOf(error.Kind()), message.c_str());
+    } catch (const std::bad_alloc&) {
+        PyErr_SetString(PyExc_MemoryError, "out of memory");
+    } catch (const std::invalid_argument& error) {
+        PyErr_SetString(PyExc_ValueError, error.what());
+    } catch (const std::out_of_range& error) {
+        PyErr_SetString(PyExc_IndexError, error.what());
+    }
+}
+
+}  // namespace
+
+void RegisterFaults(pybind11::module_&)
+{
+    // Registered last, so tried first: before pybind11's own, which would make
+    // a StudyError a RuntimeError.
+    pybind11::register_exception_translator(Translate);
+}

@@ -1,0 +1,24 @@
+// The compiled part of the Python module tarvolen; the package's
+// __init__.py adds the pure-Python helpers and re-exports it all.
+#include "python/DrawBinding.h"
+#include "python/Faults.h"
+#include "python/JudgementBinding.h"
+#include "python/NetworkBinding.h"
+#include "python/ScoreBinding.h"
+#include "python/SweepBinding.h"
+#include "python/TruthBinding.h"
+
+#include <pybind11/pybind11.h>
+
+PYBIND11_MODULE(_tarvolen, module)
+{
+    module.doc() = "The compiled core of tarvolen; use the package tarvolen itself.";
+    RegisterFaults(module);
+    // The classes before the functions that take and return them, for their signatures.
+    BindJudgement(module);
+    BindNetwork(module);
+    BindTruth(module);
+    BindScore(module);
+    BindSweep(module);
+    BindDraw(module);
+}

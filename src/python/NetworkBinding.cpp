@@ -1,0 +1,257 @@
+#include "python/NetworkBinding.h"
+
+#include "python/IntegerArrays.h"
+#include "python/JudgementBinding.h"
+#include "python/OpenOptions.h"
+#include "study/StudyError.h"
+#include "study/StudyNetwork.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace py = pybind11;
+
+namespace {
+
+static_assert(sizeof(NodePosition) == 2 * sizeof(std::int32_t), "positions are viewed as (N, 2) int32");
+
+// A read-only array over memory the network owns; `owner` keeps it alive.
+template <class Element>
+py::array ReadOnlyView(std::vector<py::ssize_t> shape, std::vector<py::ssize_t> strides, const Element* data,
+                       const py::handle& owner)
+{
+    py::array view(py::dtype::of<Element>(), std::move(shape), std::move(strides), data, owner);
+    view.attr("setflags")(py::arg("write") = false);
+    return view;
+}
+
+std::shared_ptr<StudyNetwork> Opened(StudyNetwork network) { return std::make_shared<StudyNetwork>(std::move(network)); }
+
+std::shared_ptr<StudyNetwork> NetworkOfPositions(const py::handle& positions, double range)
+{
+    NetworkOptions options;
+    options.Range = CheckedDistance(range, "range");
+    std::vector<NodePosition> nodes = PositionsOfArray(positions);
+    py::gil_scoped_release release;
+    return Opened(StudyNetwork::FromPositions(std::move(nodes), options));
+}
+
+// A file that is not there is told as FileNotFoundError, an OSError too.
+std::shared_ptr<StudyNetwork> ReadNodes(const std::string& path, double range)
+{
+    NetworkOptions options;
+    options.Range = CheckedDistance(range, "range");
+    try {
+        py::gil_scoped_release release;
+        return Opened(StudyNetwork::FromFile(path, options));
+    } catch (const StudyError& error) {
+        std::error_code ignored;
+        if (error.Kind() == FaultKind::Unreadable && !std::filesystem::exists(path, ignored)) {
+            const std::string message = error.Subject() + ": " + error.what();
+            PyErr_SetString(PyExc_FileNotFoundError, message.c_str());
+            throw py::error_already_set();
+        }
+        throw;
+    }
+}
+
+py::array_t<std::int32_t> EdgeArray(const StudyNetwork& network)
+{
+    const std::vector<std::pair<int, int>> edges = network.Edges();
+    py::array_t<std::int32_t> array({static_cast<py::ssize_t>(edges.size()), py::ssize_t{2}});
+    std::int32_t* out = array.mutable_data();
+    for (const auto& [from, to] : edges) {
+        *out++ = from;
+        *out++ = to;
+    }
+    return array;
+}
+
+py::array_t<std::int32_t> NeighbourArray(const StudyNetwork& network, long long id)
+{
+    if (id < 0 || id >= network.Nodes())
+        throw py::index_error("node " + std::to_string(id) + " is not in the network of " +
+                              std::to_string(network.Nodes()) + " nodes");
+    return IdArray(network.Neighbours(static_cast<int>(id)));
+}
+
+std::string NetworkRepr(const StudyNetwork& network)
+{
+    char degree[64];
+    std::snprintf(degree, sizeof degree, "%.2f", network.AverageDegree());
+    return "<Network " + std::to_string(network.Nodes()) + " nodes, average degree " + degree + ">";
+}
+
+constexpr const char* NetworkDoc = R"doc(A sensor network: nodes at pixel positions and their links.
+
+Two nodes are linked (are neighbours) when they lie strictly closer than
+the radio range: ``(x_u - x_v)**2 + (y_u - y_v)**2 < range**2``. The
+network is opened as the command's ``detect`` and the window's Open do it.
+
+Parameters
+----------
+positions : array_like of int, shape (N, 2)
+    Each node's ``x, y`` in pixels; node ``i`` is row ``i``. Any integer
+    dtype whose values fit in 32 bits, in any memory order; copied once.
+range : float, optional
+    The radio range in pixels, 18 by default.
+
+Raises
+------
+TypeError
+    For an array that is not of integers (floats, booleans, objects).
+ValueError
+    For another shape, a value outside the 32-bit range, no nodes, or a
+    range that is not a positive number.
+MemoryError
+    For a network whose neighbour lists would pass the memory budget.
+
+See Also
+--------
+read_nodes, generate
+
+Examples
+--------
+>>> import numpy as np
+>>> import tarvolen
+>>> net = tarvolen.Network(np.array([[0, 0], [10, 0], [30, 0]]), range=18)
+>>> net
+<Network 3 nodes, average degree 0.67>
+>>> net.degrees
+array([1, 1, 0], dtype=int32)
+>>> net.edges()
+array([[0, 1]], dtype=int32)
+)doc";
+
+constexpr const char* ReadNodesDoc = R"doc(Reads a node file and opens its network.
+
+The file holds a count N, then N pairs ``X Y`` of signed 32-bit decimal
+integers separated by any white space; what follows the N-th pair is
+ignored. It is read and checked exactly as by ``tarvolen-cli detect``.
+
+Parameters
+----------
+path : str or os.PathLike
+    The node file.
+range : float, optional
+    The radio range in pixels, 18 by default.
+
+Returns
+-------
+Network
+
+Raises
+------
+FileNotFoundError
+    When there is no such file.
+OSError
+    When the file cannot be read (a folder, no permission).
+ValueError
+    When it is no node file (the message names the line and the text) or
+    holds no nodes.
+MemoryError
+    For a network over the memory budget.
+
+Examples
+--------
+>>> import tarvolen
+>>> import pathlib, tempfile
+>>> path = pathlib.Path(tempfile.mkdtemp()) / "three.txt"
+>>> _ = path.write_text("3\n10 20\n20 20\n300 300\n")
+>>> net = tarvolen.read_nodes(path)
+>>> len(net), net.average_degree_text
+(3, '0.666666666666667')
+)doc";
+
+void BindProperties(NetworkClass& network)
+{
+    network
+        .def_property_readonly(
+            "positions",
+            [](const py::object& self) {
+                const auto& net = self.cast<const StudyNetwork&>();
+                const auto stride = static_cast<py::ssize_t>(sizeof(NodePosition));
+                return ReadOnlyView<std::int32_t>({net.Nodes(), 2}, {stride, sizeof(std::int32_t)},
+                                                  reinterpret_cast<const std::int32_t*>(net.Positions().data()), self);
+            },
+            "Read-only ``(N, 2)`` int32 array of the nodes' ``x, y``, over the network's own memory.")
+        .def_property_readonly(
+            "degrees",
+            [](const py::object& self) {
+                const auto& net = self.cast<const StudyNetwork&>();
+                return ReadOnlyView<std::int32_t>({net.Nodes()}, {sizeof(std::int32_t)}, net.Degrees().data(), self);
+            },
+            "Read-only ``(N,)`` int32 array: each node's number of neighbours.")
+        .def_property_readonly("range", &StudyNetwork::Range, "The radio range in pixels.")
+        .def_property_readonly("average_degree", &StudyNetwork::AverageDegree,
+                               "The average degree, ``2 * links / N``.")
+        .def_property_readonly("average_degree_text", &StudyNetwork::AverageDegreeText,
+                               "The average degree as the command and the window write it, in 15 significant digits.")
+        .def_property_readonly("name", &StudyNetwork::Name, "The file or source the network was opened from.")
+        .def("__len__", &StudyNetwork::Nodes)
+        .def("__repr__", &NetworkRepr);
+}
+
+void BindLinks(NetworkClass& network)
+{
+    network
+        .def("neighbours", &NeighbourArray, py::arg("i"), R"doc(The neighbours of node ``i``, ascending.
+
+Parameters
+----------
+i : int
+    A node id, from 0 to ``len(network) - 1``.
+
+Returns
+-------
+numpy.ndarray of int32
+
+Raises
+------
+IndexError
+    For an id that is no node's (negative ids too).
+
+Examples
+--------
+>>> import tarvolen
+>>> net = tarvolen.Network([[0, 0], [10, 0], [20, 0]])
+>>> net.neighbours(1)
+array([0, 2], dtype=int32)
+)doc")
+        .def("edges", &EdgeArray, R"doc(Every link once, as an ``(E, 2)`` int32 array.
+
+The smaller id comes first in each row; rows are ascending.
+
+Examples
+--------
+>>> import tarvolen
+>>> tarvolen.Network([[0, 0], [10, 0], [20, 0]]).edges()
+array([[0, 1],
+       [1, 2]], dtype=int32)
+)doc");
+}
+
+}  // namespace
+
+void BindNetwork(py::module_& module)
+{
+    NetworkClass network(module, "Network", NetworkDoc);
+    network.def(py::init(&NetworkOfPositions), py::arg("positions"), py::kw_only(), py::arg("range") = OpenCommRange);
+    BindProperties(network);
+    BindLinks(network);
+    BindJudge(network);
+    module.def(
+        "read_nodes", [](const py::object& path, double range) {
+            // Bytes as the file system has them, whatever their encoding.
+            return ReadNodes(py::module_::import("os").attr("fsencode")(path).cast<std::string>(), range);
+        },
+        py::arg("path"), py::kw_only(), py::arg("range") = OpenCommRange, ReadNodesDoc);
+}

@@ -1,0 +1,221 @@
+#include "python/ScoreBinding.h"
+
+#include "python/IntegerArrays.h"
+#include "python/JudgementBinding.h"
+#include "python/OpenOptions.h"
+#include "study/NetworkTruth.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace py = pybind11;
+
+namespace {
+
+py::object Nullable(const std::optional<double>& value) { return value ? py::object(py::float_(*value)) : py::none(); }
+
+py::object IntervalOf(const Proportion& proportion)
+{
+    const std::optional<ConfidenceInterval> interval = proportion.Interval();
+    return interval ? py::object(py::make_tuple(interval->Low, interval->High)) : py::none();
+}
+
+// The outcome names as the report's keys: "false alarm" is false_alarm.
+py::dict Outcomes(const NetworkScore& score)
+{
+    constexpr std::array<Outcome, 5> outcomes{Outcome::Found, Outcome::Accepted, Outcome::FalseAlarm, Outcome::Missed,
+                                              Outcome::Interior};
+    py::dict result;
+    for (const Outcome outcome : outcomes) {
+        std::string key(OutcomeName(outcome));
+        for (char& c : key)
+            c = c == ' ' ? '_' : c;
+        std::vector<int> ids;
+        for (const JudgedNode& node : score.Scored.Judged)
+            if (OutcomeOf(node) == outcome)
+                ids.push_back(node.Id);
+        result[py::str(key)] = IdArray(ids);
+    }
+    return result;
+}
+
+NetworkScore ScoreOf(const NetworkJudgement& judgement, const py::object& alpha, const py::object& band,
+                     const py::object& radius, const std::optional<FieldTruth>& field)
+{
+    const StudyNetwork& network = *judgement.Network;
+    if (!band.is_none() && field)
+        throw py::value_error("score: give the band or the field it comes from, not both");
+    NetworkScore score{judgement.Network, {}, network.Range(), !band.is_none() || field.has_value(), {}, field};
+    if (!radius.is_none())
+        score.AlphaRadius = CheckedDistance(radius.cast<double>(), "radius");
+    if (alpha.is_none() && band.is_none()) {
+        // The command's own way: only the judged nodes' truth is worked out.
+        const TruthSource truth{score.AlphaRadius, field};
+        py::gil_scoped_release release;
+        score.Scored = ScoreAgainstTruth(network, judgement.Result, truth);
+        return score;
+    }
+    std::optional<std::vector<bool>> bandFlags;
+    if (!band.is_none())
+        bandFlags = FlagsOfArray(band, network.Nodes(), "band");
+    if (!alpha.is_none())
+        score.Alpha = FlagsOfArray(alpha, network.Nodes(), "alpha");
+    py::gil_scoped_release release;
+    if (!score.Alpha)
+        score.Alpha = AlphaBoundaryFlags(network, score.AlphaRadius);
+    if (field)
+        bandFlags = BorderBandFlags(*field, network);
+    score.Scored = ScoreAgainstFlags(network, judgement.Result, *score.Alpha, bandFlags);
+    return score;
+}
+
+std::string Fixed(const std::optional<double>& value)
+{
+    if (!value)
+        return "none";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", *value);
+    return text;
+}
+
+std::string ScoreRepr(const NetworkScore& score)
+{
+    const Score& s = score.Scored.Result;
+    return "<Score recall " + Fixed(s.Recall().Value()) + ", precision " + Fixed(s.Precision().Value()) + ", F1 " +
+           Fixed(s.F1()) + "; " + std::to_string(s.Counts.Judged) + " judged>";
+}
+
+constexpr const char* ScoreClassDoc = R"doc(A judgement scored against the geometric truth.
+
+With T the alpha-boundary nodes and T+ the nodes of T or of the band
+(among the judged ones)::
+
+    recall    = |flagged & T| / |T|
+    precision = |flagged & T+| / |flagged|
+    f1        = 2 * precision * recall / (precision + recall)
+
+The names are the keys of ``detect --score --json``; a ratio without a
+denominator is None, as the report's ``null``, and so is its interval.
+The intervals are 95 % Wilson score intervals, ``(low, high)``.
+
+Examples
+--------
+>>> import tarvolen
+>>> net, field = tarvolen.generate(nodes=400, width=200, height=200, seed=3)
+>>> score = tarvolen.score(net.judge(), field=field)
+>>> score
+<Score recall 0.703, precision 0.875, F1 0.780; 121 judged>
+>>> score.found, score.alpha_boundary, score.truth_plus
+(19, 27, 'border band')
+)doc";
+
+constexpr const char* ScoreDoc = R"doc(Scores a judgement against the alpha-boundary and a band.
+
+T is the alpha-boundary of ``radius``; T+ adds the ``band`` (or the border
+band of ``field``), or without either the nodes one hop from T. Without
+``alpha`` and ``band`` only the judged nodes' truth is worked out, exactly
+as ``tarvolen-cli detect --score`` does (``--truth`` for ``field``).
+
+Parameters
+----------
+judgement : Judgement
+alpha : numpy.ndarray of bool, shape (N,), optional
+    T given for every node, instead of the alpha-boundary of ``radius``.
+band : numpy.ndarray of bool, shape (N,), optional
+    The band T+ adds, for every node.
+radius : float, optional
+    The alpha-boundary's radius; the network's range by default.
+field : Field, optional
+    The field the network was generated in: the band is its border band.
+
+Returns
+-------
+Score
+
+Raises
+------
+TypeError
+    For flags that are not bool arrays.
+ValueError
+    For flags not one a node, both ``band`` and ``field``, or a radius the
+    exact test cannot take.
+
+Examples
+--------
+>>> import tarvolen
+>>> net, field = tarvolen.generate(nodes=400, width=200, height=200, seed=3)
+>>> judgement = net.judge()
+>>> score = tarvolen.score(judgement)
+>>> score.recall, score.recall_interval is not None
+(0.7037037037037037, True)
+>>> band = tarvolen.border_band(field, net)
+>>> tarvolen.score(judgement, band=band).precision == tarvolen.score(judgement, field=field).precision
+True
+)doc";
+
+template <class Count>
+void DefCount(py::class_<NetworkScore>& score, const char* name, Count count, const char* doc)
+{
+    score.def_property_readonly(
+        name, [count](const NetworkScore& s) { return count(s.Scored.Result.Counts); }, doc);
+}
+
+void BindCounts(py::class_<NetworkScore>& score)
+{
+    DefCount(score, "judged", [](const ScoreCounts& c) { return c.Judged; }, "Judged nodes.");
+    DefCount(score, "flagged", [](const ScoreCounts& c) { return c.Flagged; }, "Judged nodes flagged.");
+    DefCount(score, "alpha_boundary", [](const ScoreCounts& c) { return c.Truth; }, "Judged nodes in T, |T|.");
+    DefCount(score, "truth_plus_nodes", [](const ScoreCounts& c) { return c.TruthPlus; }, "Judged nodes in T+, |T+|.");
+    DefCount(score, "found", [](const ScoreCounts& c) { return c.Found; }, "Flagged, in T.");
+    DefCount(score, "accepted", [](const ScoreCounts& c) { return c.Accepted; }, "Flagged, in T+ but not in T.");
+    DefCount(score, "false_alarms", [](const ScoreCounts& c) { return c.FalseAlarms; }, "Flagged, not in T+.");
+    DefCount(score, "missed", [](const ScoreCounts& c) { return c.Missed; }, "Not flagged, in T.");
+    DefCount(score, "interior", [](const ScoreCounts& c) { return c.Interior; }, "Not flagged, not in T.");
+}
+
+void BindRatios(py::class_<NetworkScore>& score)
+{
+    score
+        .def_property_readonly(
+            "recall", [](const NetworkScore& s) { return Nullable(s.Scored.Result.Recall().Value()); },
+            "``found / alpha_boundary``; None without T.")
+        .def_property_readonly(
+            "recall_interval", [](const NetworkScore& s) { return IntervalOf(s.Scored.Result.Recall()); },
+            "Wilson 95 % interval of the recall, ``(low, high)``, or None.")
+        .def_property_readonly(
+            "precision", [](const NetworkScore& s) { return Nullable(s.Scored.Result.Precision().Value()); },
+            "``(found + accepted) / flagged``; None when nothing is flagged.")
+        .def_property_readonly(
+            "precision_interval", [](const NetworkScore& s) { return IntervalOf(s.Scored.Result.Precision()); },
+            "Wilson 95 % interval of the precision, ``(low, high)``, or None.")
+        .def_property_readonly(
+            "f1", [](const NetworkScore& s) { return Nullable(s.Scored.Result.F1()); },
+            "Harmonic mean of precision and recall; None when either is, or both are 0.");
+}
+
+}  // namespace
+
+void BindScore(py::module_& module)
+{
+    py::class_<NetworkScore> score(module, "Score", ScoreClassDoc);
+    BindCounts(score);
+    BindRatios(score);
+    score
+        .def_readonly("alpha_radius", &NetworkScore::AlphaRadius, "The alpha-boundary's radius.")
+        .def_property_readonly(
+            "truth_plus", [](const NetworkScore& s) { return s.BorderBand ? "border band" : "one hop"; },
+            "What T+ adds to T: \"border band\" or \"one hop\".")
+        .def_property_readonly("outcomes", &Outcomes,
+                               "The judged ids of each outcome: found, accepted, false_alarm, missed, interior.")
+        .def_property_readonly(
+            "network", [](const NetworkScore& s) { return s.Network; }, "The network scored.")
+        .def("__repr__", &ScoreRepr);
+
+    module.def("score", &ScoreOf, py::arg("judgement"), py::kw_only(), py::arg("alpha") = py::none(),
+               py::arg("band") = py::none(), py::arg("radius") = py::none(), py::arg("field") = std::nullopt, ScoreDoc);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "study/JudgementScore.h"
+#include "study/StudyNetwork.h"
+#include "truth/FieldTruth.h"
+
+#include <pybind11/pybind11.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A score as Python holds it: with the network and what its truth was
+// made of, for the report's keys and for a scored picture.
+struct NetworkScore {
+    std::shared_ptr<StudyNetwork> Network;
+    ScoredJudgement Scored;
+    double AlphaRadius = 0.0;
+    bool BorderBand = false;  // T+ from a band; otherwise one hop from T
+    // Every node's α-boundary flag, when the score was given or made them.
+    std::optional<std::vector<bool>> Alpha;
+    std::optional<FieldTruth> Field;
+};
+
+// tarvolen.Score and tarvolen.score.
+void BindScore(pybind11::module_& module);

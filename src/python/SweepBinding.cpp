@@ -1,0 +1,161 @@
+#include "python/SweepBinding.h"
+
+#include "python/IntegerArrays.h"
+#include "python/OpenOptions.h"
+#include "study/StudySweep.h"
+#include "sweep/Calibration.h"
+#include "sweep/SweepCsv.h"
+#include "truth/AlphaBoundary.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace {
+
+// Bounds of the command's options.
+constexpr long long MostNodes = 100000000;
+constexpr int MostThreads = 1024;
+
+void CheckAtLeast(long long value, long long least, const std::string& option)
+{
+    if (value < least)
+        throw py::value_error(option + ": it must be at least " + std::to_string(least) + ", not " +
+                              std::to_string(value));
+}
+
+// What the command checks before any network, so that a sweep does not fail
+// half-way for a degree it could never give.
+void CheckPlan(const SweepPlan& plan, int threads)
+{
+    if (plan.Degrees.empty())
+        throw py::value_error("degrees: at least one degree is needed");
+    for (const double degree : plan.Degrees)
+        CheckedDistance(degree, "degrees");
+    CheckAtLeast(plan.Seeds, 1, "seeds");
+    CheckAtLeast(plan.Nodes, 2, "nodes");
+    if (plan.Nodes > MostNodes)
+        throw py::value_error("nodes: it must be at most " + std::to_string(MostNodes) + ", not " +
+                              std::to_string(plan.Nodes));
+    CheckAtLeast(plan.Holes, 0, "holes");
+    CheckAtLeast(threads, 0, "threads");
+    if (threads > MostThreads)
+        throw py::value_error("threads: it must be at most " + std::to_string(MostThreads));
+    const auto networks = static_cast<long long>(plan.Degrees.size()) * plan.Seeds;
+    if (networks > MostSweepNetworks)
+        throw py::value_error("sweep: the grid of " + std::to_string(networks) + " networks is larger than " +
+                              std::to_string(MostSweepNetworks) + "; split it into several sweeps");
+    CheckedDistance(plan.Range, "range");
+    try {
+        AlphaBoundary{plan.Range};
+    } catch (const std::invalid_argument& error) {
+        throw py::value_error(std::string("range: ") + error.what());
+    }
+    for (const double degree : plan.Degrees)
+        if (const std::optional<std::string> why = WhyUnreachable(degree, plan.Nodes, plan.Range))
+            throw py::value_error("degrees: " + *why);
+}
+
+std::vector<std::string> ColumnNames()
+{
+    std::vector<std::string> names;
+    std::istringstream header(SweepCsvHeader);
+    for (std::string name; std::getline(header, name, ',');)
+        names.push_back(name);
+    return names;
+}
+
+py::object Nullable(const std::optional<double>& value) { return value ? py::object(py::float_(*value)) : py::none(); }
+
+// A row as sweep.csv has it, by its columns' names, and the detector's.
+py::dict RowDict(const SweepRow& r, const std::vector<std::string>& names, const std::string& detector)
+{
+    const ScoreCounts& c = r.Counts;
+    const std::vector<py::object> values{
+        py::float_(r.TargetDegree), py::float_(r.Degree), py::int_(r.Seed),        py::int_(r.Side),
+        py::int_(r.Nodes),          py::int_(c.Judged),   py::int_(c.Flagged),     py::int_(c.Truth),
+        py::int_(c.TruthPlus),      py::int_(c.Found),    py::int_(c.Accepted),    py::int_(c.FalseAlarms),
+        py::int_(c.Missed),         py::int_(c.Interior), Nullable(r.Precision),   Nullable(r.Recall),
+        Nullable(r.F1),             py::float_(r.Seconds)};
+    py::dict row;
+    for (std::size_t k = 0; k < names.size() && k < values.size(); ++k)
+        row[py::str(names[k])] = values[k];
+    row["detector"] = detector;
+    return row;
+}
+
+// The Python callable as the sweep's detector. The sweep runs networks on
+// several threads without the GIL: each call takes it for the callable
+// alone. What the callable raises leaves as pybind11's error_already_set,
+// which keeps the Python exception and is raised again in the caller.
+FlagDetector CallableDetector(const py::object& callable)
+{
+    auto function = std::make_shared<py::object>(callable);
+    return [function](const std::shared_ptr<const StudyNetwork>& network, std::span<const int> ids) {
+        py::gil_scoped_acquire gil;
+        // The network is not changed by a judgement but its run state, which
+        // Use guards; the Python object needs the non-const holder.
+        const py::object net = py::cast(std::const_pointer_cast<StudyNetwork>(network));
+        const py::object flagged = (*function)(net, IdArray(ids));
+        return IdsOfSequence(flagged, "the detector's flags");
+    };
+}
+
+std::string DetectorName(const py::object& callable)
+{
+    if (py::hasattr(callable, "__name__"))
+        return py::str(callable.attr("__name__"));
+    return py::str(py::type::of(callable).attr("__name__"));
+}
+
+py::list Sweep(const std::vector<double>& degrees, int seeds, int nodes, int holes, double range,
+               const py::object& centres, const std::string& marks, const py::object& detector, int threads)
+{
+    SweepPlan plan;
+    plan.Degrees = degrees;
+    plan.Seeds = seeds;
+    plan.Nodes = nodes;
+    plan.Holes = holes;
+    plan.Range = range;
+    plan.Centres = CentresOf(centres);
+    plan.Marks = MarksOf(marks);
+    CheckPlan(plan, threads);
+    SweepDetector sweepDetector;
+    if (!detector.is_none()) {
+        if (!PyCallable_Check(detector.ptr()))
+            throw py::type_error("detector must be callable, not " + py::repr(detector).cast<std::string>());
+        sweepDetector.Name = DetectorName(detector);
+        sweepDetector.Flags = CallableDetector(detector);
+    }
+    SweepRunOptions options;
+    options.Threads = threads;
+    std::vector<SweepRow> rows;
+    {
+        py::gil_scoped_release release;
+        rows = RunStudySweep(plan, std::move(options), sweepDetector);
+    }
+    // The detector's function (and the Python object it holds) is let go with the GIL held.
+    sweepDetector.Flags = nullptr;
+    const std::vector<std::string> names = ColumnNames();
+    py::list result;
+    for (const SweepRow& row : rows)
+        result.append(RowDict(row, names, sweepDetector.Name));
+    return result;
+}
+
+}  // namespace
+
+void BindSweep(py::module_& module)
+{
+    module.def("_sweep", &Sweep, py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("nodes"),
+               py::arg("holes"), py::arg("range"), py::arg("centres"), py::arg("marks"), py::arg("detector"),
+               py::arg("threads"), "The sweep's rows as dicts; see tarvolen.sweep.");
+    module.attr("SWEEP_COLUMNS") = ColumnNames();
+}

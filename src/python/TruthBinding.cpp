@@ -1,0 +1,230 @@
+#include "python/TruthBinding.h"
+
+#include "python/IntegerArrays.h"
+#include "python/OpenOptions.h"
+#include "study/GeneratedStudy.h"
+#include "study/NetworkTruth.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace {
+
+using Hole = std::tuple<int, int, int>;
+
+std::vector<Hole> HolesOf(const FieldTruth& field)
+{
+    std::vector<Hole> holes;
+    for (const CircularHole& hole : field.Holes)
+        holes.emplace_back(hole.CentreX, hole.CentreY, hole.Radius);
+    return holes;
+}
+
+FieldTruth MakeField(int width, int height, double range, const std::vector<Hole>& holes, std::uint64_t seed)
+{
+    if (width <= 0 || height <= 0)
+        throw py::value_error("field: width and height must be at least 1, not " + std::to_string(width) + " and " +
+                              std::to_string(height));
+    FieldTruth field{width, height, CheckedDistance(range, "range"), {}, seed};
+    for (const auto& [x, y, radius] : holes) {
+        if (radius < 0)
+            throw py::value_error("field: a hole's radius must be at least 0, not " + std::to_string(radius));
+        field.Holes.push_back({x, y, radius});
+    }
+    return field;
+}
+
+std::string FieldRepr(const FieldTruth& field)
+{
+    return "<Field " + std::to_string(field.Width) + "x" + std::to_string(field.Height) + ", " +
+           std::to_string(field.Holes.size()) + " holes, seed " + std::to_string(field.Seed) + ">";
+}
+
+py::tuple Generate(int nodes, int width, int height, int holes, std::uint64_t seed, double range)
+{
+    NetworkOptions options;
+    options.Range = CheckedDistance(range, "range");
+    const GenerateOptions generate{nodes, width, height, holes, seed};
+    std::shared_ptr<StudyNetwork> network;
+    FieldTruth field;
+    {
+        py::gil_scoped_release release;
+        GeneratedStudy study = GenerateStudy(generate, options);
+        network = std::make_shared<StudyNetwork>(std::move(study.Network));
+        field = std::move(study.Field);
+    }
+    return py::make_tuple(network, field);
+}
+
+py::array_t<bool> AlphaBoundary(const StudyNetwork& network, double radius)
+{
+    CheckedDistance(radius, "radius");
+    std::vector<bool> flags;
+    {
+        py::gil_scoped_release release;
+        flags = AlphaBoundaryFlags(network, radius);
+    }
+    return BoolArray(flags);
+}
+
+py::array_t<bool> BorderBand(const FieldTruth& field, const StudyNetwork& network)
+{
+    std::vector<bool> flags;
+    {
+        py::gil_scoped_release release;
+        flags = BorderBandFlags(field, network);
+    }
+    return BoolArray(flags);
+}
+
+constexpr const char* FieldDoc = R"doc(The field a network was generated in: its rectangle, holes and range.
+
+Nodes lie at whole pixels of ``[0, width) x [0, height)`` outside every
+hole; a hole ``(x, y, radius)`` holds the positions at most ``radius`` from
+its centre. :func:`generate` returns one; one can also be made for a
+network from elsewhere, for :func:`border_band`.
+
+Parameters
+----------
+width, height : int
+    The rectangle, in pixels.
+range : float, optional
+    The radio range the field's band is measured with, 18 by default.
+holes : list of (int, int, int), optional
+    ``(x, y, radius)`` of each hole.
+seed : int, optional
+    The generator's seed, for the record.
+
+Examples
+--------
+>>> import tarvolen
+>>> tarvolen.Field(width=100, height=50, holes=[(40, 20, 10)])
+<Field 100x50, 1 holes, seed 0>
+)doc";
+
+constexpr const char* GenerateDoc = R"doc(Generates a network as ``tarvolen-cli generate`` does, and opens it.
+
+The holes are drawn first, each of a random centre in the field and a
+random radius of 20 to 60 pixels; then each node uniformly over the whole
+pixels of the field, drawn again when it falls into a hole. The same
+options give the same network on every machine.
+
+Parameters
+----------
+nodes : int, optional
+    How many nodes, 1500 by default.
+width, height : int, optional
+    The field, 400 x 400 pixels by default.
+holes : int, optional
+    How many holes, none by default.
+seed : int, optional
+    The generator's seed, 1 by default.
+range : float, optional
+    The radio range the network is opened with, 18 by default.
+
+Returns
+-------
+network : Network
+field : Field
+
+Raises
+------
+ValueError
+    For options no network can be made from (negative counts, an empty
+    field, holes leaving no room).
+
+Examples
+--------
+>>> import tarvolen
+>>> net, field = tarvolen.generate(nodes=400, width=200, height=200, holes=1, seed=3)
+>>> net
+<Network 400 nodes, average degree 8.84>
+>>> field.holes
+[(147, 100, 24)]
+)doc";
+
+constexpr const char* AlphaDoc = R"doc(The alpha-boundary: the nodes on the circle of an empty disk.
+
+Node ``u`` is flagged when some disk of radius ``radius`` has ``u`` on its
+circle and no node strictly inside it, decided exactly in integers from
+the positions alone, as ``tarvolen-cli truth`` does. It is the truth T a
+judgement's recall is measured against.
+
+Parameters
+----------
+network : Network
+radius : float, optional
+    The disk's radius, 18 by default; ``4 * radius**2`` must be a whole
+    number.
+
+Returns
+-------
+numpy.ndarray of bool, shape (N,)
+    One flag for every node.
+
+Raises
+------
+ValueError
+    For a radius the exact test cannot take.
+
+Examples
+--------
+>>> import tarvolen
+>>> net = tarvolen.Network([[0, 0], [10, 0], [5, 8], [5, 3]])
+>>> tarvolen.alpha_boundary(net, radius=18)
+array([ True,  True,  True, False])
+)doc";
+
+constexpr const char* BandDoc = R"doc(The border band: the nodes near the field's border or a hole.
+
+Node ``u`` is flagged when it lies closer than the field's range to the
+rectangle's border or to a hole's circle. With the alpha-boundary it makes
+T+, the nodes a judgement may flag without a false alarm.
+
+Parameters
+----------
+field : Field
+network : Network
+
+Returns
+-------
+numpy.ndarray of bool, shape (N,)
+    One flag for every node.
+
+Examples
+--------
+>>> import tarvolen
+>>> net = tarvolen.Network([[5, 50], [50, 50]])
+>>> tarvolen.border_band(tarvolen.Field(width=100, height=100), net)
+array([ True, False])
+)doc";
+
+}  // namespace
+
+void BindTruth(py::module_& module)
+{
+    py::class_<FieldTruth>(module, "Field", FieldDoc)
+        .def(py::init(&MakeField), py::kw_only(), py::arg("width"), py::arg("height"), py::arg("range") = OpenCommRange,
+             py::arg("holes") = std::vector<Hole>{}, py::arg("seed") = 0)
+        .def_readonly("width", &FieldTruth::Width, "The field's width in pixels.")
+        .def_readonly("height", &FieldTruth::Height, "The field's height in pixels.")
+        .def_readonly("range", &FieldTruth::Range, "The range the band is measured with.")
+        .def_readonly("seed", &FieldTruth::Seed, "The generator's seed.")
+        .def_property_readonly("holes", &HolesOf, "The holes, as ``(x, y, radius)`` tuples.")
+        .def("__repr__", &FieldRepr);
+
+    module.def("generate", &Generate, py::kw_only(), py::arg("nodes") = 1500, py::arg("width") = 400,
+               py::arg("height") = 400, py::arg("holes") = 0, py::arg("seed") = 1, py::arg("range") = OpenCommRange,
+               GenerateDoc);
+    module.def("alpha_boundary", &AlphaBoundary, py::arg("network"), py::kw_only(), py::arg("radius") = OpenCommRange,
+               AlphaDoc);
+    module.def("border_band", &BorderBand, py::arg("field"), py::arg("network"), BandDoc);
+}

@@ -1,0 +1,242 @@
+"""Boundary nodes of wireless sensor networks, judged and scored.
+
+Tarvolen opens networks of sensor nodes at pixel positions, links every
+pair strictly closer than the radio range, judges which nodes lie on the
+network's boundary from their two-hop neighbourhood (the window's Run),
+and scores the judgement against the exact geometric truth. It is the
+library behind ``tarvolen-cli``, with the command's words and messages.
+
+Networks
+    :class:`Network` (from an ``(N, 2)`` integer array), :func:`read_nodes`,
+    :func:`generate` (with its :class:`Field`).
+Judgement
+    :meth:`Network.judge` gives a :class:`Judgement`.
+Truth and score
+    :func:`alpha_boundary`, :func:`border_band`, :func:`score` gives a
+    :class:`Score`.
+Sweeps
+    :func:`sweep`: networks over a range of average degrees, judged by the
+    Run or by a Python detector, and scored.
+Pictures
+    :func:`draw` writes the command's PNG and SVG pictures.
+
+Examples
+--------
+>>> import tarvolen
+>>> net, field = tarvolen.generate(nodes=400, width=200, height=200, seed=3)
+>>> tarvolen.score(net.judge(), field=field)
+<Score recall 0.703, precision 0.875, F1 0.780; 121 judged>
+"""
+
+from __future__ import annotations
+
+import math
+from typing import Any, Callable, Optional, Sequence, Union
+
+from ._tarvolen import (
+    SWEEP_COLUMNS,
+    Field,
+    Judgement,
+    Network,
+    Score,
+    _sweep,
+    alpha_boundary,
+    border_band,
+    draw,
+    generate,
+    read_nodes,
+    score,
+)
+
+__all__ = [
+    "Field",
+    "Judgement",
+    "Network",
+    "Score",
+    "alpha_boundary",
+    "border_band",
+    "draw",
+    "generate",
+    "read_nodes",
+    "score",
+    "sweep",
+    "to_networkx",
+]
+
+# The compiled objects are shown, and found by doctest, as the package's own.
+for _name in __all__:
+    _object = globals().get(_name)
+    if _object is not None and getattr(_object, "__module__", None) == "tarvolen._tarvolen":
+        try:
+            _object.__module__ = __name__
+        except (AttributeError, TypeError):
+            pass
+
+
+def to_networkx(network: Network) -> Any:
+    """The network as a NetworkX graph.
+
+    Every node ``i`` is a graph node with the attributes ``x`` and ``y``
+    (its position in pixels); every link is an edge.
+
+    Parameters
+    ----------
+    network : Network
+
+    Returns
+    -------
+    networkx.Graph
+
+    Raises
+    ------
+    ImportError
+        When NetworkX is not installed.
+
+    Examples
+    --------
+    >>> import tarvolen
+    >>> net = tarvolen.Network([[0, 0], [10, 0], [30, 0]])
+    >>> graph = net.to_networkx()
+    >>> graph.number_of_nodes(), list(graph.edges), graph.nodes[2]
+    (3, [(0, 1)], {'x': 30, 'y': 0})
+    """
+    try:
+        import networkx
+    except ImportError as error:
+        raise ImportError(
+            "to_networkx needs NetworkX, which is not installed (Debian: apt install python3-networkx)"
+        ) from error
+    graph = networkx.Graph()
+    positions = network.positions.tolist()
+    graph.add_nodes_from((i, {"x": x, "y": y}) for i, (x, y) in enumerate(positions))
+    graph.add_edges_from(network.edges().tolist())
+    return graph
+
+
+Network.to_networkx = to_networkx  # type: ignore[attr-defined]
+
+
+def _degrees_of(degrees: Union[str, float, Sequence[float]]) -> list:
+    """The target degrees: a sequence, one number, or "FROM:TO:STEP" as the command takes them."""
+    if isinstance(degrees, str):
+        try:
+            parts = [float(part) for part in degrees.split(":")]
+        except ValueError:
+            raise ValueError(f"degrees: expected FROM:TO:STEP or one degree, all positive, not {degrees}") from None
+        if len(parts) == 1:
+            return parts
+        if len(parts) != 3 or not all(math.isfinite(p) and p > 0 for p in parts):
+            raise ValueError(f"degrees: expected FROM:TO:STEP or one degree, all positive, not {degrees}")
+        start, stop, step = parts
+        if stop < start:
+            raise ValueError(f"degrees: expected FROM:TO:STEP with FROM <= TO, not {degrees}")
+        # Steps counted, not summed, so that 0.1 steps do not drift past TO.
+        steps = math.floor((stop - start) / step + 1e-9)
+        return [start + k * step for k in range(steps + 1)]
+    if isinstance(degrees, (int, float)):
+        return [float(degrees)]
+    return [float(d) for d in degrees]
+
+
+def sweep(
+    *,
+    degrees: Union[str, float, Sequence[float]],
+    seeds: int = 20,
+    nodes: int = 10000,
+    holes: int = 3,
+    range: float = 18.0,
+    centres: Union[int, str] = 121,
+    marks: str = "accumulate",
+    detector: Optional[Callable[[Network, Any], Any]] = None,
+    threads: int = 0,
+    as_frame: bool = False,
+) -> Any:
+    """Judges and scores networks over a range of average degrees.
+
+    For every target degree and every seed ``1 .. seeds`` a square field of
+    ``nodes`` nodes and ``holes`` holes is generated whose measured average
+    degree lies within 2 % of the target. Its nodes ``0 .. centres - 1``
+    are judged, by the Run or by ``detector``, and scored against the
+    network's alpha-boundary (T, radius = range) and the field's border band
+    (T+), as ``tarvolen-cli sweep`` does. The networks run on several
+    threads; the rows come in grid order (degree, then seed) whatever their
+    number.
+
+    Parameters
+    ----------
+    degrees : sequence of float, float or str
+        The target degrees, or ``"FROM:TO:STEP"`` (both ends included).
+    seeds : int, optional
+        Networks per degree, of the seeds ``1 .. seeds``.
+    nodes, holes : int, optional
+        Of every network.
+    range : float, optional
+        The radio range, and the alpha-boundary's radius.
+    centres : int or "all", optional
+        How many nodes are judged, from id 0 up.
+    marks : {"accumulate", "per-centre"}, optional
+        The Run's marks (see :meth:`Network.judge`).
+    detector : callable, optional
+        ``detector(network, ids)`` receives each :class:`Network` and its
+        judged ids (an int32 array) and returns the ids it flags, any
+        integer sequence or array; they are scored exactly as the Run's
+        verdicts. It is called with the GIL held, one network at a time.
+        What it raises stops the sweep and is raised here.
+    threads : int, optional
+        How many networks run at once; 0 for as many as the machine has.
+    as_frame : bool, optional
+        Return a pandas DataFrame rather than a list of dicts.
+
+    Returns
+    -------
+    list of dict or pandas.DataFrame
+        One row a network, with the columns of ``sweep.csv``
+        (``target_degree, degree, seed, side, nodes, judged, flagged,
+        alpha_boundary, truth_plus, found, accepted, false_alarms, missed,
+        interior, precision, recall, f1, seconds``) and ``detector``, the
+        detector's name (``"cycles"`` for the Run). A ratio without a
+        denominator is None.
+
+    Raises
+    ------
+    ValueError
+        For a plan the command refuses, such as a degree no such field
+        can give; a flagged id that was not judged.
+    ImportError
+        With ``as_frame=True`` when pandas is not installed.
+
+    Examples
+    --------
+    >>> import tarvolen
+    >>> rows = tarvolen.sweep(degrees=[8, 10], seeds=2, nodes=500, holes=1)
+    >>> [(row["target_degree"], row["seed"], row["judged"]) for row in rows]
+    [(8.0, 1, 121), (8.0, 2, 121), (10.0, 1, 121), (10.0, 2, 121)]
+    >>> def degree_one_or_two(network, ids):
+    ...     return ids[network.degrees[ids] <= 2]
+    >>> rows = tarvolen.sweep(degrees=8, seeds=1, nodes=500, detector=degree_one_or_two)
+    >>> rows[0]["detector"], rows[0]["flagged"] <= rows[0]["judged"]
+    ('degree_one_or_two', True)
+    """
+    frame_type = None
+    if as_frame:
+        try:
+            import pandas
+        except ImportError as error:
+            raise ImportError(
+                "as_frame=True needs pandas, which is not installed (Debian: apt install python3-pandas)"
+            ) from error
+        frame_type = pandas.DataFrame
+    rows = _sweep(
+        degrees=_degrees_of(degrees),
+        seeds=seeds,
+        nodes=nodes,
+        holes=holes,
+        range=range,
+        centres=centres,
+        marks=marks,
+        detector=detector,
+        threads=threads,
+    )
+    if frame_type is not None:
+        return frame_type(rows, columns=[*SWEEP_COLUMNS, "detector"])
+    return rows
