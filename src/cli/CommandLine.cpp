@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "cli/CommandError.h"
+#include "study/StudyError.h"
 #include "cli/DetectCommand.h"
 #include "cli/GenerateCommand.h"
 #include "cli/OptionConflict.h"
@@ -125,7 +125,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
     } catch (const OptionConflict& error) {
         err << ProgramName << ": " << error.what() << '\n';
         return ExitUsage;
-    } catch (const CommandError& error) {
+    } catch (const StudyError& error) {
         err << ProgramName << ": " << error.Subject() << ": " << error.what() << '\n';
         return ExitFailure;
     } catch (const OutputError& error) {

@@ -1,18 +1,17 @@
 #include "cli/DetectCommand.h"
 
 #include "cli/ByteSize.h"
-#include "cli/CommandError.h"
+#include "study/StudyError.h"
 #include "cli/JsonReport.h"
 #include "cli/OptionConflict.h"
-#include "cli/PictureScenes.h"
 #include "cli/RunChoices.h"
 #include "cli/ScoreReport.h"
-#include "cli/SvgPicture.h"
 #include "cli/TextReport.h"
-#include "cli/TruthFileCheck.h"
+#include "cli/CommandWarnings.h"
+#include "study/TruthFileCheck.h"
+#include "study/NetworkTruth.h"
 #include "output/OutputPaths.h"
 #include "draw/PictureFrame.h"
-#include "truth/AlphaBoundary.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -126,6 +125,23 @@ CLI::App* AddDetectCommand(CLI::App& app, DetectCommandOptions& options)
 
 namespace {
 
+// The shortest text that reads back as the same number: 18, 17.5.
+std::string NumberText(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// --range, when it was given, must be the truth file's: the range of its border band.
+void CheckTruthRange(const TruthFileContents& file, const std::string& truthPath, std::optional<double> range)
+{
+    if (range && *range != file.Field.Range)
+        throw OptionConflict("--range " + NumberText(*range) + " differs from \"range\": " + NumberText(file.Field.Range) +
+                             " of the truth file " + truthPath +
+                             ", the range of its border band; give the same range or leave --range out");
+}
+
 // The truth to score against. A truth file is read before the work, and the
 // network it was written for is checked once the node file is read.
 std::optional<TruthSource> TruthOf(const DetectCommandOptions& options, DetectionSettings& settings, std::ostream& err)
@@ -136,7 +152,7 @@ std::optional<TruthSource> TruthOf(const DetectCommandOptions& options, Detectio
     truth.AlphaRadius = options.AlphaRadius.value_or(options.Settings.Range);
     // Told before the work, of the option that set the radius, as the bad command line it is.
     try {
-        AlphaBoundary{truth.AlphaRadius};
+        CheckAlphaRadius(truth.AlphaRadius);
     } catch (const std::invalid_argument& error) {
         if (options.AlphaRadius)
             throw OptionConflict(std::string("--alpha-radius: ") + error.what());
@@ -145,9 +161,10 @@ std::optional<TruthSource> TruthOf(const DetectCommandOptions& options, Detectio
     }
     if (options.TruthFile) {
         const std::optional<double> range = options.RangeGiven ? std::optional(options.Settings.Range) : std::nullopt;
-        TruthFileContents file = ReadScoreTruthFile(*options.TruthFile, range);
+        TruthFileContents file = ReadTruthFile(*options.TruthFile);
+        CheckTruthRange(file, *options.TruthFile, range);
         truth.Field = file.Field;
-        settings.CheckNetwork = TruthNetworkCheck(std::move(file), *options.TruthFile, options.Settings.File, err);
+        settings.CheckNetwork = TruthNetworkCheck(std::move(file), *options.TruthFile, options.Settings.File, WarningsTo(err));
     }
     return truth;
 }
@@ -155,28 +172,9 @@ std::optional<TruthSource> TruthOf(const DetectCommandOptions& options, Detectio
 void WriteScoredPictures(const DetectCommandOptions& options, const DetectionSettings& settings, DetectionResult& result,
                          std::ostream& out)
 {
-    const PictureFrame frame = options.Pictures.Fit ? FrameAround(result.Positions) : WindowFrame();
     std::vector<CircularHole> holes = settings.Truth->Field ? settings.Truth->Field->Holes : std::vector<CircularHole>{};
-    const ScoredScene scene =
-        ScoredSceneOf(std::move(result.Positions), result.Judged, result.AlphaBoundary, std::move(holes));
-    WritePictures(
-        options.Pictures, ScoredPictureSize(frame), [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); }, out);
-}
-
-void WriteDrawing(const DetectCommandOptions& options, const DetectionResult& result, std::ostream& out)
-{
-    const PictureOptions& pictures = options.Pictures;
-    if (pictures.Fit) {
-        const PictureFrame frame = FrameAround(result.Ellipses);
-        WritePictures(
-            pictures, frame.PixelSize(), [&](QPainter& painter) { PaintInFrame(painter, frame, result.Ellipses); }, out);
-        return;
-    }
-    // The window's own drawing, exactly as it shows it.
-    if (pictures.PngPath)
-        WritePngPicture(*pictures.PngPath, result.Ellipses, out);
-    if (pictures.SvgPath)
-        WriteSvgPicture(*pictures.SvgPath, result.Ellipses, out);
+    WriteScoredPictures(options.Pictures, std::move(result.Positions), result.Judged, result.AlphaBoundary, std::move(holes),
+                        out);
 }
 
 // Every file the command reads and writes, checked before any work.
@@ -197,7 +195,8 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
     CheckFiles(options);
     DetectionSettings settings = options.Settings;
     settings.KeepCycleSets = options.Explain;
-    settings.Warnings = options.Verbose ? &err : nullptr;
+    if (options.Verbose)
+        settings.Warnings = WarningsTo(err);
     settings.Truth = TruthOf(options, settings, err);
     const bool scoredPictures = options.Pictures.Wanted() && settings.Truth;
     settings.KeepScene = scoredPictures;
@@ -212,7 +211,7 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
     if (scoredPictures)
         WriteScoredPictures(options, settings, result, out);
     else if (options.Pictures.Wanted())
-        WriteDrawing(options, result, out);
+        WriteDrawingPictures(options.Pictures, result.Ellipses, out);
 
     // Standard output carries an export or a picture: the report would corrupt it.
     if (options.Exports.ToStandardOutput() || options.Pictures.ToStandardOutput())

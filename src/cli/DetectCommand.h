@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/DetectionRun.h"
+#include "study/DetectionRun.h"
 #include "cli/GraphExports.h"
 #include "cli/PictureOptions.h"
 
@@ -28,6 +28,6 @@ struct DetectCommandOptions {
 CLI::App* AddDetectCommand(CLI::App& app, DetectCommandOptions& options);
 
 // Runs the detection, writes the pictures asked for, then the report to
-// `out`, and warnings to `err`. Throws CommandError when the work cannot be
+// `out`, and warnings to `err`. Throws StudyError when the work cannot be
 // done, and OptionConflict when --range contradicts the truth file.
 void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std::ostream& out, std::ostream& err);

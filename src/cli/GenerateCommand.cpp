@@ -1,6 +1,6 @@
 #include "cli/GenerateCommand.h"
 
-#include "cli/CommandError.h"
+#include "study/StudyError.h"
 #include "cli/NumberChecks.h"
 #include "cli/PathOption.h"
 #include "cli/RunChoices.h"
@@ -20,7 +20,7 @@ GeneratedNetwork Generate(const GenerateOptions& options)
     try {
         return GenerateNetworkWithHoles(options);
     } catch (const GenerateError& error) {
-        throw CommandError("generate", error.what());
+        throw StudyError("generate", error.what());
     }
 }
 

@@ -21,5 +21,5 @@ struct GenerateCommandOptions {
 CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options);
 
 // Generates the network and writes it as a node file to the output path or
-// `out`, and the truth file when asked. Throws CommandError when it cannot be generated or written.
+// `out`, and the truth file when asked. Throws StudyError when it cannot be generated or written.
 void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out);

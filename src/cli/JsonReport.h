@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/DetectionRun.h"
+#include "study/DetectionRun.h"
 
 #include <nlohmann/json.hpp>
 

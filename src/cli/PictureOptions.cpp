@@ -1,6 +1,6 @@
 #include "cli/PictureOptions.h"
 
-#include "cli/SvgPicture.h"
+#include "pictures/SvgPicture.h"
 
 void AddPictureOptions(CLI::App& command, PictureOptions& options, const std::string& what)
 {
@@ -12,14 +12,6 @@ void AddPictureOptions(CLI::App& command, PictureOptions& options, const std::st
                      "Size the pictures to the whole network, with a margin of " + std::to_string(FittedMargin) +
                          " pixels, scaled down to " + std::to_string(FittedSideLimit) +
                          " pixels on the longer side when larger, instead of the window's 500x500 from the origin");
-}
-
-void WritePictures(const PictureOptions& options, QSize size, const PaintPicture& paint, std::ostream& standardOutput)
-{
-    if (options.PngPath)
-        WritePngPicture(*options.PngPath, size, paint, standardOutput);
-    if (options.SvgPath)
-        WriteSvgPicture(*options.SvgPath, size, paint, standardOutput);
 }
 
 void PictureOptions::AddOutputs(std::vector<NamedFile>& outputs) const

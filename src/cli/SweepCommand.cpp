@@ -1,12 +1,12 @@
 #include "cli/SweepCommand.h"
 
-#include "cli/CommandError.h"
-#include "cli/GuiApplicationScope.h"
-#include "cli/PngPicture.h"
+#include "study/StudyError.h"
+#include "pictures/GuiApplicationScope.h"
+#include "pictures/PngPicture.h"
 #include "cli/NumberChecks.h"
 #include "cli/OptionConflict.h"
 #include "cli/RunChoices.h"
-#include "cli/SvgPicture.h"
+#include "pictures/SvgPicture.h"
 #include "output/OutputError.h"
 #include "output/OutputPaths.h"
 #include "plot/SweepChart.h"
@@ -105,7 +105,7 @@ std::filesystem::path PrepareFolder(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        throw CommandError(folder, "cannot create the folder: " + error.message());
+        throw StudyError(folder, "cannot create the folder: " + error.message());
     return folder;
 }
 
@@ -139,12 +139,12 @@ auto Reported(const char* command, Step&& step)
         return step();
     } catch (const OutputError&) {
         throw;
-    } catch (const CommandError&) {
+    } catch (const StudyError&) {
         throw;
     } catch (const SweepFolderError& error) {
-        throw CommandError(error.Path(), error.what());
+        throw StudyError(error.Path(), error.what());
     } catch (const std::runtime_error& error) {
-        throw CommandError(command, error.what());
+        throw StudyError(command, error.what());
     }
 }
 
@@ -251,7 +251,7 @@ void CheckPlan(const SweepPlan& plan)
 {
     const auto networks = static_cast<long long>(plan.Degrees.size()) * plan.Seeds;
     if (networks > MostSweepNetworks)
-        throw CommandError("sweep", "the grid of " + std::to_string(networks) + " networks is larger than " +
+        throw StudyError("sweep", "the grid of " + std::to_string(networks) + " networks is larger than " +
                                         std::to_string(MostSweepNetworks) + "; split it into several sweeps");
     // The networks are scored against their α-boundary at the range: refuse a
     // range that test cannot take first, as the bad command line it is.
@@ -263,7 +263,7 @@ void CheckPlan(const SweepPlan& plan)
     // Every degree, before the first network: a sweep must not fail half-way for a degree it could never give.
     for (const double degree : plan.Degrees)
         if (const std::optional<std::string> why = WhyUnreachable(degree, plan.Nodes, plan.Range))
-            throw CommandError("--degrees", *why);
+            throw StudyError("--degrees", *why);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ CLI::App* AddSweepMergeCommand(CLI::App& app, SweepMergeOptions& options);
 // plan record and rows there as FolderSweep does, and writes OUTPUT/sweep.csv,
 // and with the whole grid (no shard) also OUTPUT/sweep.png and
 // OUTPUT/sweep.svg. Tells where they are on `out`. Every output is checked
-// before the first network runs. Throws CommandError when the work cannot
+// before the first network runs. Throws StudyError when the work cannot
 // be done, OutputError for a file that cannot be written and PathConflict.
 void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std::ostream& err);
 

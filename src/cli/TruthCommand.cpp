@@ -1,13 +1,11 @@
 #include "cli/TruthCommand.h"
 
-#include "cli/CommandError.h"
-#include "cli/IgnoredTailWarning.h"
+#include "study/StudyError.h"
+#include "cli/CommandWarnings.h"
 #include "cli/NumberChecks.h"
-#include "cli/PictureScenes.h"
-#include "model/Errors.h"
-#include "network/NodeFileReader.h"
+#include "study/NetworkTruth.h"
+#include "study/PositionsInput.h"
 #include "output/OutputPaths.h"
-#include "truth/AlphaBoundary.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,24 +18,21 @@ namespace {
 std::vector<NodePosition> ReadNetwork(const TruthCommandOptions& options, std::istream& in, std::ostream& err)
 {
     IgnoredTail tail;
-    IgnoredTail* told = options.Verbose ? &tail : nullptr;
-    std::vector<NodePosition> nodes;
-    try {
-        nodes = options.File == "-" ? ReadNodeStream(in, "(standard input)", told) : ReadNodeFile(options.File, told);
-    } catch (const NodeFileError& error) {
-        throw CommandError(options.File, error.what());
+    std::vector<NodePosition> nodes = ReadPositions(options.File, in, options.Verbose ? &tail : nullptr);
+    if (options.Verbose) {
+        const std::string text = IgnoredTailText(tail, nodes.size());
+        if (!text.empty())
+            WarningsTo(err)(options.File, text);
     }
-    if (told)
-        WarnOfIgnoredTail(err, options.File, tail, nodes.size());
     return nodes;
 }
 
-std::vector<bool> AlphaBoundaryFlags(const std::vector<NodePosition>& nodes, double radius)
+std::vector<bool> RadiusFlags(const std::vector<NodePosition>& nodes, double radius)
 {
     try {
-        return AlphaBoundary(radius).Of(nodes);
+        return AlphaBoundaryFlags(nodes, radius);
     } catch (const std::invalid_argument& error) {
-        throw CommandError("--radius", error.what());
+        throw StudyError("--radius", error.what());
     }
 }
 
@@ -74,15 +69,10 @@ void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::
     options.Pictures.AddOutputs(outputs);
     CheckOutputs({{"FILE", options.File}}, outputs);
     std::vector<NodePosition> nodes = ReadNetwork(options, in, err);
-    const std::vector<bool> flags = AlphaBoundaryFlags(nodes, options.Radius);
+    const std::vector<bool> flags = RadiusFlags(nodes, options.Radius);
     const std::vector<int> ids = FlaggedIds(flags);
-    if (options.Pictures.Wanted()) {
-        const PictureFrame frame = options.Pictures.Fit ? FrameAround(nodes) : WindowFrame();
-        const ScoredScene scene = TruthScene(std::move(nodes), flags, {});
-        WritePictures(
-            options.Pictures, ScoredPictureSize(frame),
-            [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); }, out);
-    }
+    if (options.Pictures.Wanted())
+        WriteTruthPictures(options.Pictures, std::move(nodes), flags, out);
     // A picture on standard output: the report would corrupt it.
     if (options.Pictures.ToStandardOutput())
         return;

@@ -23,5 +23,5 @@ CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options);
 // Reads the network and writes its α-boundary nodes to `out`: a line
 // "Alpha-boundary nodes (K): ID ..." or, with --json, one object, and saves
 // the pictures asked for: every node, the α-boundary ringed. Throws
-// CommandError for a bad file or a radius the exact test cannot take.
+// StudyError for a bad file or a radius the exact test cannot take.
 void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out, std::ostream& err);

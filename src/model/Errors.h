@@ -9,14 +9,20 @@
 // "tarvolen-cli: FILE: MESSAGE"; WithFile() names it too.
 class NodeFileError : public std::runtime_error {
 public:
-    NodeFileError(std::string file, const std::string& fault) : std::runtime_error(fault), file_(std::move(file)) {}
+    // `error` is the system's errno when the file could not be opened or read, 0 for a fault in its text.
+    NodeFileError(std::string file, const std::string& fault, int error = 0)
+        : std::runtime_error(fault), file_(std::move(file)), errno_(error)
+    {
+    }
 
     const std::string& File() const { return file_; }
+    int Errno() const { return errno_; }
     // "Node file FILE: MESSAGE".
     std::string WithFile() const { return "Node file " + file_ + ": " + what(); }
 
 private:
     std::string file_;
+    int errno_;
 };
 
 // An arithmetic operation without a defined result, such as the average

@@ -169,8 +169,10 @@ private:
         block_.resize(blockSize);
         input_->read(block_.data(), static_cast<std::streamsize>(blockSize));
         block_.resize(static_cast<std::size_t>(input_->gcount()));
-        if (input_->bad())
-            throw NodeFileError(name_, std::string("cannot be read: ") + std::strerror(errno));
+        if (input_->bad()) {
+            const int error = errno;
+            throw NodeFileError(name_, std::string("cannot be read: ") + std::strerror(error), error);
+        }
         lastBlock_ = block_.find('\0') != std::string::npos;
         text_ = block_;
         pos_ = 0;
@@ -279,10 +281,12 @@ std::vector<NodePosition> ReadNodeFile(const std::string& path, IgnoredTail* tai
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
-        throw NodeFileError(path, "cannot be opened: it is a folder");
+        throw NodeFileError(path, "cannot be opened: it is a folder", EISDIR);
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw NodeFileError(path, std::string("cannot be opened: ") + std::strerror(errno));
+    if (!file) {
+        const int error = errno;
+        throw NodeFileError(path, std::string("cannot be opened: ") + std::strerror(error), error);
+    }
     return ReadNodeStream(file, path, tail);
 }
 

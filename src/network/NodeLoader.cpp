@@ -4,6 +4,13 @@
 
 #include <memory>
 
+void DrawNode(const Node_Attribute& node, NetworkDisplay& display)
+{
+    display.SetPenColour(PenColour::Black);
+    display.SetBrushStyle(BrushStyle::Solid);
+    display.Ellipse(std::int64_t{node.X} + 2, std::int64_t{node.Y} + 2, std::int64_t{node.X} - 2, std::int64_t{node.Y} - 2);
+}
+
 void LoadNodeFile(NetworkState& network, const std::string& path, NetworkDisplay& display, IgnoredTail* tail)
 {
     LoadNodes(network, ReadNodeFile(path, tail), display);
@@ -19,9 +26,7 @@ void LoadNodes(NetworkState& network, const std::vector<NodePosition>& positions
         node.X = positions[i].X;
         node.Y = positions[i].Y;
         display.ProcessMessages();
-        display.SetPenColour(PenColour::Black);
-        display.SetBrushStyle(BrushStyle::Solid);
-        display.Ellipse(std::int64_t{node.X} + 2, std::int64_t{node.Y} + 2, std::int64_t{node.X} - 2, std::int64_t{node.Y} - 2);
+        DrawNode(node, display);
         display.AddListRow(std::to_string(i), std::to_string(node.X), std::to_string(node.Y));
     }
 }

@@ -16,3 +16,6 @@ void LoadNodeFile(NetworkState& network, const std::string& path, NetworkDisplay
 
 // The same for positions already read.
 void LoadNodes(NetworkState& network, const std::vector<NodePosition>& positions, NetworkDisplay& display);
+
+// Draws the node as loading does: a white disc with a black outline.
+void DrawNode(const Node_Attribute& node, NetworkDisplay& display);

@@ -120,7 +120,7 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepRunOptions& opt
             continue;
         const SweepJob& job = left[static_cast<std::size_t>(k)];
         try {
-            SweepRow row = RunSweepJob(plan, job);
+            SweepRow row = options.Job ? options.Job(plan, job) : RunSweepJob(plan, job);
             const std::lock_guard lock(told);
             if (options.RowDone)
                 options.RowDone(job, row);

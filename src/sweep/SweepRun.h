@@ -19,8 +19,13 @@ using SweepRowDone = std::function<void(const SweepJob& job, const SweepRow& row
 // Told after every network run: how many are done of how many there are to run.
 using SweepProgress = std::function<void(std::size_t done, std::size_t total)>;
 
+// Runs one network of a plan into its row.
+using SweepJobRunner = std::function<SweepRow(const SweepPlan& plan, const SweepJob& job)>;
+
 struct SweepRunOptions {
     int Threads = 0;  // 0: as many as the machine has
+    // How each network is run; RunSweepJob when empty.
+    SweepJobRunner Job;
     // Rows of the shard already done, by grid index: kept, not run again.
     std::map<std::size_t, SweepRow> Done;
     SweepRowDone RowDone;

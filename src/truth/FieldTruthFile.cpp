@@ -285,10 +285,10 @@ TruthFileContents ReadFieldTruthFile(const std::string& path)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
-        throw TruthFileError("", "cannot open the truth file: it is a folder");
+        throw TruthFileError("", "cannot open the truth file: it is a folder", EISDIR);
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        throw TruthFileError("", std::string("cannot open the truth file: ") + std::strerror(errno));
+        throw TruthFileError("", std::string("cannot open the truth file: ") + std::strerror(errno), errno);
     std::string text;
     std::vector<char> block(64 * 1024);
     while (file) {
@@ -298,6 +298,6 @@ TruthFileContents ReadFieldTruthFile(const std::string& path)
             throw TruthFileError("", "not a truth file: it is larger than " + std::to_string(MaxFileBytes >> 20) + " MiB");
     }
     if (file.bad())
-        throw TruthFileError("", std::string("cannot read the truth file: ") + std::strerror(errno));
+        throw TruthFileError("", std::string("cannot read the truth file: ") + std::strerror(errno), errno);
     return ParseFieldTruth(text);
 }

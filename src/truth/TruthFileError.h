@@ -9,10 +9,16 @@
 // empty when the fault is the file's as a whole (not JSON, not an object).
 class TruthFileError : public std::runtime_error {
 public:
-    TruthFileError(std::string key, const std::string& message) : std::runtime_error(message), key_(std::move(key)) {}
+    // `error` is the system's errno when the file could not be opened or read, 0 for a fault in its text.
+    TruthFileError(std::string key, const std::string& message, int error = 0)
+        : std::runtime_error(message), key_(std::move(key)), errno_(error)
+    {
+    }
 
     const std::string& Key() const { return key_; }
+    int Errno() const { return errno_; }
 
 private:
     std::string key_;
+    int errno_;
 };

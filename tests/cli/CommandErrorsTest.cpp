@@ -1,5 +1,5 @@
 // Exit statuses and messages of the real tarvolen-cli binary.
-#include "cli/CommandDisplay.h"
+#include "study/StudyDisplay.h"
 #include "network/NeighbourDiscovery.h"
 #include "network/NodeFileReader.h"
 #include "network/NodeLoader.h"
@@ -62,7 +62,7 @@ std::string ReaderMessage(const std::string& file, const std::string& input)
 std::string BudgetMessage(const std::string& file, std::size_t budget)
 {
     NetworkState network;
-    CommandDisplay display;
+    StudyDisplay display;
     LoadNodeFile(network, file, display);
     network.MemoryBudget = budget;
     try {

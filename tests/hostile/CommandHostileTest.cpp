@@ -1,9 +1,9 @@
 // The headless command on hostile files: each ends with the normal result or
 // exit status 1 and one short line naming the file and the fault.
 #include "cli/CommandLine.h"
-#include "cli/DetectionRun.h"
+#include "study/DetectionRun.h"
 #include "HostileNetworks.h"
-#include "cli/PngPicture.h"
+#include "pictures/PngPicture.h"
 #include "model/RecordedEllipse.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cli/GuiApplicationScope.h"
+#include "pictures/GuiApplicationScope.h"
 
 #include <QtGlobal>
 

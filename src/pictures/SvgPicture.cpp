@@ -1,6 +1,6 @@
-#include "cli/SvgPicture.h"
+#include "pictures/SvgPicture.h"
 
-#include "cli/GuiApplicationScope.h"
+#include "pictures/GuiApplicationScope.h"
 #include "draw/EllipsePainter.h"
 #include "draw/ImageCanvas.h"
 #include "output/AtomicFile.h"

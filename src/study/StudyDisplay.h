@@ -1,19 +1,19 @@
 #pragma once
 
-#include "model/RecordedEllipse.h"
 #include "model/NetworkDisplay.h"
+#include "model/RecordedEllipse.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-// The command's stand-in for the window: it keeps the memo lines and the
-// drawing calls, in order, for the reports and pictures made afterwards.
-// There is nothing to repaint, so messages are not pumped, and the node
-// list is not kept: its rows only repeat the file.
-class CommandDisplay : public NetworkDisplay {
+// The display of a study without a window: it keeps the memo lines and,
+// when asked, the drawing calls, in order, for the reports and pictures
+// made afterwards. There is nothing to repaint, so messages are not pumped,
+// and the node list is not kept: its rows only repeat the file.
+class StudyDisplay : public NetworkDisplay {
 public:
-    explicit CommandDisplay(bool keepDrawing = true) : keepDrawing_(keepDrawing) {}
+    explicit StudyDisplay(bool keepDrawing = true) : keepDrawing_(keepDrawing) {}
 
     void SetPenColour(PenColour colour) override { pen_ = colour; }
     void SetBrushStyle(BrushStyle style) override { brush_ = style; }
@@ -22,7 +22,7 @@ public:
     void AddListRow(const std::string&, const std::string&, const std::string&) override {}
     void AddMemoLine(const std::string& line) override { memo_.push_back(line); }
 
-    // The command has no caption to show.
+    // There is no caption to show.
     void AppendToCaption(const std::string&) override {}
     std::string DecimalSeparator() const override { return "."; }
 

@@ -2,6 +2,7 @@
 
 #include "model/RecordedEllipse.h"
 #include "network/OpenNetwork.h"
+#include "study/Warnings.h"
 #include "detect/RunDriver.h"
 #include "score/JudgedTruth.h"
 #include "score/Score.h"
@@ -10,12 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// What "detect" is asked to do, apart from how it reports.
+// What a detection is asked to do, apart from how it is reported: the steps
+// the command's "detect" takes.
 struct DetectionSettings {
     std::string File;  // "-" for standard input
     double Range = OpenCommRange;
@@ -29,8 +32,8 @@ struct DetectionSettings {
     // count and the PositionsDigest of its positions as read; it throws to
     // refuse the network. Only when it is set are the positions digested.
     std::function<void(int nodes, std::uint64_t positionsDigest)> CheckNetwork;
-    // With --verbose: told here what the node file held past its pairs.
-    std::ostream* Warnings = nullptr;
+    // When set: told what the node file held past its pairs.
+    WarningSink Warnings;
     // Keep the positions and every node's α-boundary flag, for a scored picture.
     bool KeepScene = false;
     // Keep the whole graph (positions, degrees, edges; with a truth every
@@ -68,7 +71,7 @@ struct DetectionResult {
 
 // Opens the network from the node file (or `standardInput` for "-") and
 // judges the centres through the same Open and Run as the window, then
-// scores them when a truth is given. Throws CommandError naming the file for
+// scores them when a truth is given. Throws StudyError naming the file for
 // a bad file, an empty network or a network over the memory budget, and
 // naming --alpha-radius for a radius the exact test cannot take; and what
 // CheckNetwork throws.

@@ -1,6 +1,6 @@
-#include "cli/PngPicture.h"
+#include "pictures/PngPicture.h"
 
-#include "cli/GuiApplicationScope.h"
+#include "pictures/GuiApplicationScope.h"
 #include "draw/ImageCanvas.h"
 #include "output/AtomicFile.h"
 

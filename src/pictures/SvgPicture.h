@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/PngPicture.h"
+#include "pictures/PngPicture.h"
 #include "model/RecordedEllipse.h"
 
 #include <QSize>

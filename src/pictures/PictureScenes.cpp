@@ -1,4 +1,4 @@
-#include "cli/PictureScenes.h"
+#include "pictures/PictureScenes.h"
 
 namespace {
 

@@ -1,0 +1,56 @@
+#include "pictures/NetworkPictures.h"
+
+#include "draw/PictureFrame.h"
+#include "draw/ScoredPicture.h"
+#include "pictures/PictureScenes.h"
+#include "pictures/SvgPicture.h"
+
+void WritePictures(const PictureTargets& targets, QSize size, const PaintPicture& paint, std::ostream& standardOutput)
+{
+    if (targets.PngPath)
+        WritePngPicture(*targets.PngPath, size, paint, standardOutput);
+    if (targets.SvgPath)
+        WriteSvgPicture(*targets.SvgPath, size, paint, standardOutput);
+}
+
+void WriteDrawingPictures(const PictureTargets& targets, const std::vector<RecordedEllipse>& ellipses,
+                          std::ostream& standardOutput)
+{
+    if (targets.Fit) {
+        const PictureFrame frame = FrameAround(ellipses);
+        WritePictures(
+            targets, frame.PixelSize(), [&](QPainter& painter) { PaintInFrame(painter, frame, ellipses); }, standardOutput);
+        return;
+    }
+    // The window's own drawing, exactly as it shows it.
+    if (targets.PngPath)
+        WritePngPicture(*targets.PngPath, ellipses, standardOutput);
+    if (targets.SvgPath)
+        WriteSvgPicture(*targets.SvgPath, ellipses, standardOutput);
+}
+
+namespace {
+
+void WriteScene(const PictureTargets& targets, const PictureFrame& frame, const ScoredScene& scene, std::ostream& standardOutput)
+{
+    WritePictures(
+        targets, ScoredPictureSize(frame), [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); },
+        standardOutput);
+}
+
+}  // namespace
+
+void WriteScoredPictures(const PictureTargets& targets, std::vector<NodePosition> nodes, std::span<const JudgedNode> judged,
+                         const std::vector<bool>& alphaBoundary, std::vector<CircularHole> holes,
+                         std::ostream& standardOutput)
+{
+    const PictureFrame frame = targets.Fit ? FrameAround(nodes) : WindowFrame();
+    WriteScene(targets, frame, ScoredSceneOf(std::move(nodes), judged, alphaBoundary, std::move(holes)), standardOutput);
+}
+
+void WriteTruthPictures(const PictureTargets& targets, std::vector<NodePosition> nodes,
+                        const std::vector<bool>& alphaBoundary, std::ostream& standardOutput)
+{
+    const PictureFrame frame = targets.Fit ? FrameAround(nodes) : WindowFrame();
+    WriteScene(targets, frame, TruthScene(std::move(nodes), alphaBoundary, {}), standardOutput);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/NodePosition.h"
+#include "model/RecordedEllipse.h"
+#include "pictures/PngPicture.h"
+#include "score/Outcome.h"
+#include "model/CircularHole.h"
+
+#include <QSize>
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// Which pictures of a network are saved, and whether they fit the network.
+struct PictureTargets {
+    std::optional<std::string> PngPath;  // absent: no PNG picture; "-": standard output
+    std::optional<std::string> SvgPath;
+    // Frame the whole network instead of the window's 500 x 500 square from the origin.
+    bool Fit = false;
+
+    bool Wanted() const { return PngPath || SvgPath; }
+};
+
+// Writes each picture asked for, of `size` pixels; "-" is `standardOutput`.
+// Throws OutputError naming a path that cannot be written.
+void WritePictures(const PictureTargets& targets, QSize size, const PaintPicture& paint, std::ostream& standardOutput);
+
+// The drawing calls of an Open and a Run, as the window shows them, or fitted.
+void WriteDrawingPictures(const PictureTargets& targets, const std::vector<RecordedEllipse>& ellipses,
+                          std::ostream& standardOutput);
+
+// The judged nodes coloured by outcome, the rest grey, the α-boundary ringed, the holes drawn.
+void WriteScoredPictures(const PictureTargets& targets, std::vector<NodePosition> nodes, std::span<const JudgedNode> judged,
+                         const std::vector<bool>& alphaBoundary, std::vector<CircularHole> holes,
+                         std::ostream& standardOutput);
+
+// Every node plain, the α-boundary ringed.
+void WriteTruthPictures(const PictureTargets& targets, std::vector<NodePosition> nodes,
+                        const std::vector<bool>& alphaBoundary, std::ostream& standardOutput);

@@ -1,0 +1,114 @@
+#include "study/DetectionRun.h"
+
+#include "study/Judgement.h"
+#include "study/JudgementScore.h"
+#include "study/NetworkTruth.h"
+#include "study/StudyError.h"
+#include "study/StudyNetwork.h"
+
+#include <istream>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* StandardInputName = "-";
+
+// The window's Open, with the command's range and input.
+StudyNetwork Open(const DetectionSettings& settings, std::istream& standardInput, IgnoredTail* tail)
+{
+    NetworkOptions options;
+    options.Range = settings.Range;
+    options.MemoryLimit = settings.MemoryLimit;
+    options.KeepDrawing = settings.KeepDrawing;
+    options.Tail = tail;
+    if (settings.File == StandardInputName)
+        return StudyNetwork::FromStream(standardInput, settings.File, options);
+    return StudyNetwork::FromFile(settings.File, options);
+}
+
+void CheckAlphaRadiusOption(double radius)
+{
+    try {
+        CheckAlphaRadius(radius);
+    } catch (const std::invalid_argument& error) {
+        throw StudyError("--alpha-radius", error.what());
+    }
+}
+
+// The field's border band, or without a field the nodes one hop from an α-boundary node.
+std::vector<bool> BandOf(const StudyNetwork& network, const TruthSource& truth, const std::vector<bool>& alpha)
+{
+    return truth.Field ? BorderBandFlags(*truth.Field, network) : OneHopFlags(network, alpha);
+}
+
+void ScoreVerdicts(const StudyNetwork& network, const Judgement& judgement, const DetectionSettings& settings,
+                   DetectionResult& result)
+{
+    const TruthSource& truth = *settings.Truth;
+    ScoredJudgement scored = ScoreAgainstTruth(network, judgement, truth);
+    result.Judged = std::move(scored.Judged);
+    result.JudgementScore = scored.Result;
+    if (settings.KeepScene || settings.KeepGraph) {
+        result.Positions.assign(network.Positions().begin(), network.Positions().end());
+        result.AlphaBoundary = AlphaBoundaryFlags(network, truth.AlphaRadius);
+    }
+    if (settings.KeepGraph)
+        result.Band = BandOf(network, truth, result.AlphaBoundary);
+}
+
+void KeepGraph(const StudyNetwork& network, DetectionResult& result)
+{
+    if (result.Positions.empty())
+        result.Positions.assign(network.Positions().begin(), network.Positions().end());
+    result.Degrees.assign(network.Degrees().begin(), network.Degrees().end());
+    result.Edges = network.Edges();
+}
+
+template <typename T>
+void Append(std::vector<T>& to, std::vector<T> from)
+{
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+}  // namespace
+
+std::vector<int> DetectionResult::BoundaryIds() const { return ::BoundaryIds(Verdicts); }
+
+DetectionResult RunDetection(const DetectionSettings& settings, std::istream& standardInput)
+{
+    if (settings.Truth)
+        CheckAlphaRadiusOption(settings.Truth->AlphaRadius);  // a bad radius is told before the work, not after
+    IgnoredTail tail;
+    StudyNetwork network = Open(settings, standardInput, settings.Warnings ? &tail : nullptr);
+    if (settings.Warnings) {
+        const std::string text = IgnoredTailText(tail, static_cast<std::size_t>(network.Nodes()));
+        if (!text.empty())
+            settings.Warnings(settings.File, text);
+    }
+    if (settings.CheckNetwork)
+        settings.CheckNetwork(network.Nodes(), network.PositionsDigest());
+
+    DetectionResult result;
+    result.File = settings.File;
+    result.Nodes = network.Nodes();
+    result.Range = network.Range();
+    result.AverageDegree = network.AverageDegree();
+    result.AverageDegreeText = network.AverageDegreeText();
+    JudgeOptions judge;
+    judge.Centres = settings.Centres;
+    judge.Marks = settings.Marks;
+    judge.KeepCycleSets = settings.KeepCycleSets;
+    judge.KeepDrawing = settings.KeepDrawing;
+    Judgement judgement = Judge(network, judge);
+    result.MemoLines = network.OpenMemoLines();
+    Append(result.MemoLines, std::move(judgement.MemoLines));
+    result.Ellipses = network.OpenDrawing();
+    Append(result.Ellipses, std::move(judgement.Marks));
+    if (settings.Truth)
+        ScoreVerdicts(network, judgement, settings, result);
+    result.Verdicts = std::move(judgement.Verdicts);
+    if (settings.KeepGraph)
+        KeepGraph(network, result);
+    return result;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "detect/RunDriver.h"
+#include "model/RecordedEllipse.h"
+#include "study/StudyNetwork.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+// What a judgement is asked to do; the defaults are the window's Run.
+struct JudgeOptions {
+    // How many nodes to judge, from id 0 up; AllCentres for every node.
+    int Centres = RunCentres;
+    MarkMode Marks = MarkMode::Accumulate;
+    // Keep every judged node's cycle sets, for an explanation.
+    bool KeepCycleSets = false;
+    // Keep the drawing calls of the boundary marks, for a picture.
+    bool KeepDrawing = false;
+};
+
+// As many centres as any network has nodes.
+inline constexpr int AllCentres = 2147483647;
+
+// A network judged: a verdict for each judged node, in the order judged,
+// with the memo lines ("Click Point N") and, when kept, the marks drawn.
+struct Judgement {
+    std::vector<CentreVerdict> Verdicts;
+    std::vector<std::string> MemoLines;
+    std::vector<RecordedEllipse> Marks;
+
+    // The judged ids, in the order judged.
+    std::vector<int> Ids() const;
+    // The ids judged boundary nodes, in the order judged.
+    std::vector<int> BoundaryIds() const;
+};
+
+// Judges the network through the window's Run: the nodes 0 .. Centres - 1
+// (fewer when it has fewer), marks as options.Marks says. The same network
+// and options give the same judgement every time.
+Judgement Judge(StudyNetwork& network, const JudgeOptions& options = {});
+
+// The judgement of another detector, scored and drawn like the Run's: each
+// of `ids` judged, a boundary node when it is among `flagged`. Throws
+// std::invalid_argument naming an id that is no node of the network, an id
+// judged twice, or a flagged id that was not judged.
+Judgement JudgementOfFlags(const StudyNetwork& network, std::span<const int> ids, std::span<const int> flagged);

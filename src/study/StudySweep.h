@@ -1,0 +1,31 @@
+#pragma once
+
+#include "study/StudyNetwork.h"
+#include "sweep/SweepPlan.h"
+#include "sweep/SweepRow.h"
+#include "sweep/SweepRun.h"
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// A detector other than the Run, put on the sweep's bench: given each
+// network and the ids the plan judges, it returns the ids it flags, which
+// are scored exactly as the Run's verdicts are.
+using FlagDetector = std::function<std::vector<int>(const std::shared_ptr<const StudyNetwork>& network, std::span<const int> ids)>;
+
+struct SweepDetector {
+    std::string Name = "cycles";
+    FlagDetector Flags;  // empty: the Run, as the plan's centres and marks say
+};
+
+// Generates the job's network, judges it with the detector and scores it
+// against its α-boundary (T) and its border band (T+). What the detector
+// throws, and a flag that is no judged id, fail the job.
+SweepRow RunStudySweepJob(const SweepPlan& plan, const SweepJob& job, const SweepDetector& detector = {});
+
+// RunSweep with the detector's jobs. Without a detector's flags the rows
+// are those of the Run.
+std::vector<SweepRow> RunStudySweep(const SweepPlan& plan, SweepRunOptions options, const SweepDetector& detector = {});
