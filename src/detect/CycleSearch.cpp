@@ -3,6 +3,7 @@
 #include "model/Orderings.h"
 
 #include <algorithm>
+#include <utility>
 
 std::size_t MostSharedNeighbour(const std::vector<Two_Hop_Set>& sets, std::size_t index)
 {
@@ -56,7 +57,11 @@ std::optional<std::size_t> FirstUnvisitedHolder(const std::vector<Two_Hop_Set>& 
 
 std::string FindCycle(NetworkState& network, int centreId, std::vector<Two_Hop_Set> sets, int target)
 {
-    CentreState& centre = network.Centre(centreId);
+    return FindCycle(network.Centre(centreId), std::move(sets), target);
+}
+
+std::string FindCycle(CentreState& centre, std::vector<Two_Hop_Set> sets, int target)
+{
     while (const std::optional<std::size_t> found = FirstUnvisitedHolder(sets, target)) {
         const std::size_t i = *found;
         // The choice is made before the removal, so the target takes part in it.

@@ -26,3 +26,5 @@ std::optional<int> SeedCycle(CentreState& centre);
 // an id of ClosingIds sets the centre's CycleText to "Find Cycle". The walk is
 // one chain without backtracking, so it runs as a loop over one copy.
 std::string FindCycle(NetworkState& network, int centreId, std::vector<Two_Hop_Set> sets, int target);
+// The same for the centre whose state is `centre`.
+std::string FindCycle(CentreState& centre, std::vector<Two_Hop_Set> sets, int target);

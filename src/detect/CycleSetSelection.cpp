@@ -10,9 +10,10 @@ bool IsCovered(const Two_Hop_Set& candidate, const std::vector<Two_Hop_Set>& set
                        [&](const Two_Hop_Set& s) { return ContainsAll(s.OneHopIds, candidate.OneHopIds); });
 }
 
-void SelectCycleSets(NetworkState& network, int centre)
+void SelectCycleSets(NetworkState& network, int centre) { SelectCycleSets(network.Centre(centre)); }
+
+void SelectCycleSets(CentreState& c)
 {
-    CentreState& c = network.Centre(centre);
     SortCandidateSets(c.CandidateSets);
     if (c.CandidateSets.empty())
         return;

@@ -12,3 +12,4 @@ bool IsCovered(const Two_Hop_Set& candidate, const std::vector<Two_Hop_Set>& set
 // sets: the first candidate, then every candidate no set selected before it
 // covers. CycleSets ends ascending by NodeId.
 void SelectCycleSets(NetworkState& network, int centre);
+void SelectCycleSets(CentreState& c);

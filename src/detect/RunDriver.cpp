@@ -1,12 +1,11 @@
 #include "detect/RunDriver.h"
 
-#include "detect/CycleSearch.h"
-#include "detect/CycleSetSelection.h"
-#include "detect/TwoHopPairs.h"
+#include "detect/CentreJudge.h"
+#include "detect/CentresInParallel.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
+#include <utility>
 
 std::string_view ReasonText(VerdictReason reason)
 {
@@ -50,47 +49,23 @@ void UnmarkNeighbourhood(NetworkState& network, int centre)
     node.Mark = -1;
 }
 
-VerdictReason Decide(NetworkState& network, int centre, std::optional<int> target)
-{
-    const CentreState& state = network.Centre(centre);
-    if (state.CycleSets.empty())
-        return VerdictReason::NoCycleSets;
-    if (state.CycleSets.size() < 4)
-        return VerdictReason::FewerThanFourCycleSets;
-    if (!target)
-        return VerdictReason::OpenChain;
-    const std::string text = FindCycle(network, network.Nodes[centre].Id, state.CycleSets, *target);
-    return text.empty() ? VerdictReason::OpenChain : VerdictReason::ClosedRing;
-}
-
-}  // namespace
-
-std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDisplay& display, const RunOptions& options)
+// One centre after another, the marks on the records: the window's Run.
+std::vector<CentreVerdict> JudgeInOrder(NetworkState& network, NetworkDisplay& display, const RunOptions& options, int centres)
 {
     std::vector<CentreVerdict> verdicts;
-    if (network.Nodes == nullptr)
-        return verdicts;
-    network.ResetRunState();
-    const int centres = std::min(options.Centres, network.NodeCount);
     const bool perCentre = options.Marks == MarkMode::PerCentre;
     // Only accumulating marks can leave a neighbour with nothing unmarked for good.
     std::vector<char> exhausted(perCentre ? 0 : static_cast<std::size_t>(network.NodeCount), 0);
+    CentreJudge judge(options.KeepCycleSets);
+    const RecordMarks marks{network.Nodes};
     for (int i = 0; i < centres; ++i) {
         display.ProcessMessages();
         display.AddMemoLine("Click Point " + std::to_string(network.Nodes[i].Id));
         MarkNeighbourhood(network, i);
         display.ProcessMessages();
-        RecordTwoHopPairs(network, i, display, perCentre ? nullptr : &exhausted);
-        GroupPairs(network, i);
-        SelectCycleSets(network, i);
-
-        CentreVerdict verdict{network.Nodes[i].Id, network.Nodes[i].Degree, {}, false, VerdictReason::NoCycleSets};
-        if (options.KeepCycleSets)
-            verdict.CycleSets = network.Centre(i).CycleSets;
-        const std::optional<int> target = SeedCycle(network.Centre(i));
-        display.ProcessMessages();
-        verdict.Reason = Decide(network, i, target);
-        verdict.Boundary = verdict.Reason != VerdictReason::ClosedRing;
+        CentreVerdict verdict = judge.Judge(network, i, marks, display, perCentre ? nullptr : &exhausted);
+        if (options.KeepCentreStates)
+            judge.HandStateTo(network, i);
         if (verdict.Boundary)
             MarkBoundaryNode(network.Nodes[i], display);
         if (perCentre)
@@ -98,6 +73,22 @@ std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDispla
         verdicts.push_back(std::move(verdict));
     }
     return verdicts;
+}
+
+}  // namespace
+
+std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDisplay& display, const RunOptions& options)
+{
+    if (network.Nodes == nullptr)
+        return {};
+    network.ResetRunState();
+    const int centres = std::max(0, std::min(options.Centres, network.NodeCount));
+    if (options.Marks == MarkMode::PerCentre) {
+        const int threads = JudgementThreads(options.Threads, centres);
+        if (threads > 1 && !options.KeepCentreStates)
+            return JudgeCentresInParallel(network, display, options, centres, threads);
+    }
+    return JudgeInOrder(network, display, options, centres);
 }
 
 std::vector<int> BoundaryIds(const std::vector<CentreVerdict>& verdicts)

@@ -34,6 +34,13 @@ struct RunOptions {
     int Centres = RunCentres;
     bool KeepCycleSets = false;
     MarkMode Marks = MarkMode::Accumulate;
+    // How many threads judge centres that are judged on their own (0: every
+    // core). Accumulating marks make the order matter, so they use one.
+    int Threads = 0;
+    // Leave every judged centre's state (pairs, groups, sets, closing ids,
+    // cycle text) in the network, for a look at how it was judged. It costs
+    // some kilobytes a centre, and such a run judges one centre at a time.
+    bool KeepCentreStates = false;
 };
 
 // Draws the boundary mark, a red hatched circle, over the node.
@@ -41,8 +48,13 @@ void MarkBoundaryNode(const Node_Attribute& node, NetworkDisplay& display);
 
 // Judges the nodes 0 .. Centres - 1 (fewer when the network has fewer) in
 // order: one "Click Point " line each, marks accumulating across centres
-// (or not, as options.Marks says), every boundary node marked on the drawing. Each run starts from the state
-// that loading leaves, so a repeated run decides exactly as the first did.
+// (or not, as options.Marks says), every boundary node marked on the drawing.
+// Each run starts from the state that loading leaves, so a repeated run
+// decides exactly as the first did. A centre's pairs, groups and sets are
+// dropped once it is judged unless options.KeepCentreStates asks for them. With
+// per-centre marks and more than one thread the centres are judged in
+// parallel, with the same verdicts and the same display calls, in the same
+// order, from the calling thread.
 std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDisplay& display, const RunOptions& options = {});
 
 // The ids of the centres judged boundary nodes, in the verdicts' order (ascending for a Run's).

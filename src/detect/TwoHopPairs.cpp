@@ -17,10 +17,17 @@ std::size_t CountLinks(const Node_Attribute& node, int id)
 
 void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& display, std::vector<char>* exhausted)
 {
-    const Node_Attribute& node = network.Nodes[centre];
     CentreState& c = network.Centre(centre);
     c.PairTable = network.NewPairTable();
     c.PairCount = 0;
+    RecordTwoHopPairs(network, centre, c, RecordMarks{network.Nodes}, display, exhausted);
+}
+
+template <class Marks>
+void RecordTwoHopPairs(const NetworkState& network, int centre, CentreState& c, const Marks& marked,
+                       NetworkDisplay& display, std::vector<char>* exhausted)
+{
+    const Node_Attribute& node = network.Nodes[centre];
     for (int a = 0; a < node.Degree; ++a) {
         const int v = node.Neighbours[a];
         const auto via = static_cast<std::size_t>(v);
@@ -30,7 +37,7 @@ void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& displa
         bool anyUnmarked = false;
         for (int b = 0; b < viaNode.Degree; ++b) {
             const int t = viaNode.Neighbours[b];
-            if (network.Nodes[t].Mark != -1)
+            if (marked(t))
                 continue;
             anyUnmarked = true;
             for (std::size_t n = CountLinks(network.Nodes[t], v); n > 0; --n) {
@@ -45,11 +52,21 @@ void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& displa
     }
 }
 
+template void RecordTwoHopPairs<RecordMarks>(const NetworkState&, int, CentreState&, const RecordMarks&,
+                                             NetworkDisplay&, std::vector<char>*);
+template void RecordTwoHopPairs<NeighbourhoodMarks>(const NetworkState&, int, CentreState&, const NeighbourhoodMarks&,
+                                                    NetworkDisplay&, std::vector<char>*);
+
 void GroupPairs(NetworkState& network, int centre)
 {
     CentreState& c = network.Centre(centre);
-    SortPairList(c.PairList);
     c.GroupTable = network.NewGroupTable();
+    GroupPairs(c);
+}
+
+void GroupPairs(CentreState& c)
+{
+    SortPairList(c.PairList);
     std::vector<Two_Hop_Set>& groups = *c.GroupTable;
     int last = -1;
     for (const Pairs& pair : c.PairList) {

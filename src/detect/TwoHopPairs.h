@@ -1,5 +1,7 @@
 #pragma once
 
+#include "detect/CentreMarks.h"
+#include "model/CentreState.h"
 #include "model/NetworkDisplay.h"
 #include "model/NetworkState.h"
 
@@ -17,7 +19,19 @@
 void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& display,
                        std::vector<char>* exhausted = nullptr);
 
+// The same into `c`, whose PairTable is set, with the marks that `marked`
+// tells; the network is only read.
+template <class Marks>
+void RecordTwoHopPairs(const NetworkState& network, int centre, CentreState& c, const Marks& marked,
+                       NetworkDisplay& display, std::vector<char>* exhausted = nullptr);
+extern template void RecordTwoHopPairs<RecordMarks>(const NetworkState&, int, CentreState&, const RecordMarks&,
+                                                    NetworkDisplay&, std::vector<char>*);
+extern template void RecordTwoHopPairs<NeighbourhoodMarks>(const NetworkState&, int, CentreState&,
+                                                           const NeighbourhoodMarks&, NetworkDisplay&, std::vector<char>*);
+
 // Orders the centre's pairs by two-hop node and folds them into one group per
 // two-hop node; the groups reached through two or more neighbours are
 // appended to CandidateSets, in ascending NodeId.
 void GroupPairs(NetworkState& network, int centre);
+// The same for `c`, whose GroupTable is set.
+void GroupPairs(CentreState& c);

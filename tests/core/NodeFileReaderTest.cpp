@@ -344,7 +344,9 @@ TEST(NodeLoading, OpenAfterARunGivesFreshRecordsDrawnInBlackAgain)
     NetworkState network;
     RecordingDisplay display;
     OpenNetwork(network, FixturePath("closed_ring.txt"), display);
-    DetectBoundaries(network, display);
+    RunOptions keeping;
+    keeping.KeepCentreStates = true;
+    DetectBoundaries(network, display, keeping);
     ASSERT_EQ(network.Centre(0).CycleText, "Find Cycle");
 
     display.Clear();

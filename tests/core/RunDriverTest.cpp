@@ -26,6 +26,13 @@ std::set<int> Range(int from, int to)
     return ids;
 }
 
+// A run that leaves every centre's state in the network, to be looked at.
+RunOptions KeepingStates(RunOptions options = {})
+{
+    options.KeepCentreStates = true;
+    return options;
+}
+
 std::vector<std::string> ClickLines(int count)
 {
     std::vector<std::string> lines;
@@ -101,7 +108,7 @@ TEST_P(RunOnFixture, JudgesTheFirst121NodesAndMarksTheBoundary)
     ASSERT_EQ(network.NodeCount, 121);
     display.Clear();
 
-    const std::vector<CentreVerdict> verdicts = DetectBoundaries(network, display, {RunCentres, true});
+    const std::vector<CentreVerdict> verdicts = DetectBoundaries(network, display, KeepingStates({RunCentres, true}));
     ASSERT_EQ(verdicts.size(), 121u);
     for (int i = 0; i < 121; ++i)
         EXPECT_EQ(verdicts[i].Id, i);
@@ -137,7 +144,7 @@ TEST(RunDriver, ClosedRingCentreRecordsItsPairsInOrder)
     NetworkState network;
     RecordingDisplay display;
     OpenNetwork(network, FixturePath("closed_ring.txt"), display);
-    DetectBoundaries(network, display);
+    DetectBoundaries(network, display, KeepingStates());
     std::vector<std::pair<int, int>> pairs;
     for (const Pairs& p : network.Centre(0).PairList)
         pairs.emplace_back(p.TwoHopId, p.OneHopId);
@@ -150,12 +157,32 @@ TEST(RunDriver, ClosedRingCentreRecordsItsPairsInOrder)
     }
 }
 
+// The states are kept only on request, and keeping them changes nothing shown or decided.
+TEST(RunDriver, KeepsNoCentreStateUnlessAsked)
+{
+    NetworkState network;
+    RecordingDisplay opening;
+    OpenNetwork(network, FixturePath("closed_ring.txt"), opening);
+    RecordingDisplay keeping;
+    const auto kept = DetectBoundaries(network, keeping, KeepingStates({RunCentres, true}));
+    EXPECT_EQ(network.CentresHeld(), 121u);
+    RecordingDisplay dropping;
+    const auto dropped = DetectBoundaries(network, dropping, {RunCentres, true});
+    EXPECT_EQ(network.CentresHeld(), 0u);
+    EXPECT_TRUE(dropping.Calls == keeping.Calls);
+    ASSERT_EQ(dropped.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(dropped[i].Reason, kept[i].Reason) << i;
+        EXPECT_EQ(SetLists(dropped[i].CycleSets), SetLists(kept[i].CycleSets)) << i;
+    }
+}
+
 TEST(RunDriver, MarksAccumulateAcrossCentres)
 {
     // 0 - 5 - 7 - 1, and 5 is not adjacent to 1.
     AdjacencyNetwork net{8, {{0, {5}}, {5, {0, 7}}, {7, {1, 5}}, {1, {7}}}};
     RecordingDisplay display;
-    DetectBoundaries(net.State(), display, {2, false});
+    DetectBoundaries(net.State(), display, KeepingStates({2, false}));
     EXPECT_EQ(net.Node(0).Mark, 0);
     EXPECT_EQ(net.Node(5).Mark, 0);
     EXPECT_EQ(net.Node(1).Mark, 1);
@@ -238,7 +265,7 @@ TEST(RunDriver, RepeatedRunDecidesAsTheFirst)
         RecordingDisplay display;
         OpenNetwork(network, FixturePath(file), display);
         display.Clear();
-        const auto first = DetectBoundaries(network, display, {RunCentres, true});
+        const auto first = DetectBoundaries(network, display, KeepingStates({RunCentres, true}));
         const auto firstCalls = display.Calls;
         std::vector<int> firstMarks;
         for (int i = 0; i < network.NodeCount; ++i)
@@ -247,7 +274,7 @@ TEST(RunDriver, RepeatedRunDecidesAsTheFirst)
         const auto zeroPairs = network.Centre(0).PairList.size();
 
         display.Clear();
-        const auto second = DetectBoundaries(network, display, {RunCentres, true});
+        const auto second = DetectBoundaries(network, display, KeepingStates({RunCentres, true}));
         ASSERT_EQ(second.size(), first.size());
         for (std::size_t i = 0; i < first.size(); ++i) {
             EXPECT_EQ(second[i].Boundary, first[i].Boundary) << i;
@@ -275,7 +302,7 @@ TEST(RunDriver, LeftoverTextAndMarksDoNotDecide)
         network.Nodes[i].Mark = 0;
         network.Centre(i).CycleText = "Find Cycle";
     }
-    const auto verdicts = DetectBoundaries(network, display);
+    const auto verdicts = DetectBoundaries(network, display, KeepingStates());
     EXPECT_TRUE(verdicts[0].Boundary);
     EXPECT_EQ(SetLists(network.Centre(0).CycleSets), (std::vector<std::pair<int, std::vector<int>>>{{5, {1}}, {6, {2, 3}}, {7, {3, 4}}}));
 
@@ -309,7 +336,7 @@ TEST(RunDriver, DenseCentreWithThousandsOfCycleSets)
         std::sort(list.begin(), list.end());
     AdjacencyNetwork net{2 * neighbours + 1, adjacency};
     RecordingDisplay display;
-    const auto verdicts = DetectBoundaries(net.State(), display, {RunCentres, true});
+    const auto verdicts = DetectBoundaries(net.State(), display, KeepingStates({RunCentres, true}));
     ASSERT_EQ(verdicts.size(), 121u);
     EXPECT_EQ(net.Centre(0).PairCount, 2 * neighbours);
     EXPECT_EQ(net.Centre(0).CandidateSets.size(), static_cast<std::size_t>(neighbours));

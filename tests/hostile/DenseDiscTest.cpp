@@ -65,7 +65,9 @@ TEST_P(DenseDiscTest, RunRecordsEveryPairAndSelectsAsTheNeighboursImply)
     ASSERT_GE(CandidatesOf(groups[0]), c.MinCandidates);
 
     const std::size_t drawnBefore = display.Ellipses().size();
-    const std::vector<CentreVerdict> verdicts = DetectBoundaries(network, display, RunOptions{RunCentres, true});
+    RunOptions keeping{RunCentres, true};
+    keeping.KeepCentreStates = true;
+    const std::vector<CentreVerdict> verdicts = DetectBoundaries(network, display, keeping);
 
     // Every link of centre 0 to an unclaimed node was recorded and grouped.
     EXPECT_EQ(static_cast<std::size_t>(network.Centre(0).PairCount), PairsOf(groups[0]));

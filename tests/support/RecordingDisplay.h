@@ -23,6 +23,7 @@ public:
         std::string Text;  // memo line, text added to the caption, or row caption
         std::string RowX;
         std::string RowY;
+        friend bool operator==(const Call&, const Call&) = default;
     };
 
     struct Row {

@@ -1,0 +1,121 @@
+#include "detect/CentresInParallel.h"
+
+#include "detect/CentreJudge.h"
+#include "model/QuietDisplay.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+namespace {
+
+// Large enough that starting the threads costs nothing beside the work,
+// small enough that the display calls kept for a block stay few.
+constexpr int BlockCentres = 16384;
+
+// The failure of the lowest centre, whichever thread met it first.
+class EarliestFailure {
+public:
+    void Keep(int centre, std::exception_ptr failure)
+    {
+        const std::lock_guard lock(mutex_);
+        if (centre < centre_.load()) {
+            centre_.store(centre);
+            failure_ = std::move(failure);
+        }
+    }
+    // No centre after a failed one needs judging; one before it still does,
+    // and may fail first, so the failure thrown is the same on every run.
+    bool Passed(int centre) const { return centre > centre_.load(std::memory_order_relaxed); }
+    // Read once the threads are done.
+    explicit operator bool() const { return static_cast<bool>(failure_); }
+    int Centre() const { return centre_.load(); }
+    [[noreturn]] void Throw() const { std::rethrow_exception(failure_); }
+
+private:
+    std::mutex mutex_;
+    std::atomic<int> centre_{INT_MAX};
+    std::exception_ptr failure_;
+};
+
+int ThreadNumber()
+{
+#ifdef _OPENMP
+    return omp_get_thread_num();
+#else
+    return 0;
+#endif
+}
+
+// The sequential Run's display calls for one judged centre, in its order:
+// pumps before and after the line, one per pair and one before the walk.
+void ShowJudged(const Node_Attribute& node, const CentreVerdict& verdict, int pairs, NetworkDisplay& display)
+{
+    display.ProcessMessages();
+    display.AddMemoLine("Click Point " + std::to_string(node.Id));
+    display.ProcessMessages();
+    for (int p = 0; p <= pairs; ++p)
+        display.ProcessMessages();
+    if (verdict.Boundary)
+        MarkBoundaryNode(node, display);
+}
+
+}  // namespace
+
+int JudgementThreads(int wanted, int centres)
+{
+#ifdef _OPENMP
+    // Inside a region that cannot start another (a sweep's networks, each on
+    // a core of its own), a team would be one thread anyway.
+    const bool nested = omp_get_active_level() >= omp_get_max_active_levels();
+    const int threads = nested ? 1 : wanted > 0 ? wanted : omp_get_max_threads();
+#else
+    const int threads = 1;
+    (void)wanted;
+#endif
+    return std::max(1, std::min(threads, centres));
+}
+
+std::vector<CentreVerdict> JudgeCentresInParallel(const NetworkState& network, NetworkDisplay& display,
+                                                  const RunOptions& options, int centres, int threads)
+{
+    std::vector<CentreVerdict> verdicts(static_cast<std::size_t>(centres));
+    std::vector<CentreJudge> judges;
+    for (int t = 0; t < threads; ++t)
+        judges.emplace_back(options.KeepCycleSets);
+    std::vector<int> pairs(static_cast<std::size_t>(std::min(centres, BlockCentres)));
+    for (int first = 0; first < centres; first += BlockCentres) {
+        const int last = std::min(centres, first + BlockCentres);
+        // An exception must not leave an OpenMP region: it is kept, and thrown after it.
+        EarliestFailure failure;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 64)
+        for (int i = first; i < last; ++i) {
+            if (failure.Passed(i))
+                continue;
+            try {
+                CentreJudge& judge = judges[static_cast<std::size_t>(ThreadNumber())];
+                QuietDisplay quiet;
+                const NeighbourhoodMarks marks{&network.Nodes[i]};
+                verdicts[static_cast<std::size_t>(i)] = judge.Judge(network, i, marks, quiet);
+                pairs[static_cast<std::size_t>(i - first)] = judge.PairsRecorded();
+            } catch (...) {
+                failure.Keep(i, std::current_exception());
+            }
+        }
+        const int shown = failure ? failure.Centre() : last;
+        for (int i = first; i < shown; ++i)
+            ShowJudged(network.Nodes[i], verdicts[static_cast<std::size_t>(i)], pairs[static_cast<std::size_t>(i - first)],
+                       display);
+        if (failure)
+            failure.Throw();
+    }
+    return verdicts;
+}
