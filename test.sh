@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh fuzz e2e shards exports package
+scripts/install-deps.sh fuzz e2e shards exports package python
 
 for preset in dev asan; do
     echo "== build and test: $preset"

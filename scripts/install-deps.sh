@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not there yet.
-# Usage: scripts/install-deps.sh [build|run|bench|fuzz|e2e|shards|exports|package]...  (build is always included)
+# Usage: scripts/install-deps.sh [build|run|bench|fuzz|e2e|shards|exports|package|python]...  (build is always included)
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev
@@ -15,6 +15,8 @@ for need in "$@"; do
         shards) packages+=(parallel) ;;
         exports) packages+=(python3-networkx) ;;
         package) packages+=(dpkg-dev file lintian) ;;
+        python) packages+=(python3-dev pybind11-dev python3-numpy python3-pytest python3-pandas python3-networkx
+                           python3-matplotlib) ;;
         *) echo "install-deps: unknown group '$need'" >&2; exit 2 ;;
     esac
 done
