@@ -81,9 +81,9 @@ Examples
 >>> net, field = tarvolen.generate(nodes=400, width=200, height=200, seed=3)
 >>> judgement = net.judge(centres=10)
 >>> judgement
-<Judgement 10 judged, 5 boundary>
+<Judgement 10 judged, 9 boundary>
 >>> judgement.boundary_ids
-array([0, 2, 5, 7, 9], dtype=int32)
+array([0, 1, 2, 3, 4, 5, 6, 7, 9], dtype=int32)
 )doc";
 
 constexpr const char* JudgeDoc = R"doc(Judges nodes from their two-hop neighbourhood, as the window's Run does.
@@ -124,9 +124,9 @@ Examples
 >>> net, field = tarvolen.generate(nodes=400, width=200, height=200, seed=3)
 >>> judgement = net.judge(centres="all", marks="per-centre")
 >>> len(judgement.ids), int(judgement.boundary.sum())
-(400, 160)
+(400, 346)
 >>> judgement.reasons[:2]
-['fewer than four cycle sets', 'closed ring']
+['fewer than four cycle sets', 'open chain']
 )doc";
 
 }  // namespace

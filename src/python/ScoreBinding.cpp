@@ -109,9 +109,9 @@ Examples
 >>> net, field = tarvolen.generate(nodes=400, width=200, height=200, seed=3)
 >>> score = tarvolen.score(net.judge(), field=field)
 >>> score
-<Score recall 0.703, precision 0.875, F1 0.780; 121 judged>
+<Score recall 1.000, precision 0.275, F1 0.431; 121 judged>
 >>> score.found, score.alpha_boundary, score.truth_plus
-(19, 27, 'border band')
+(15, 15, 'border band')
 )doc";
 
 constexpr const char* ScoreDoc = R"doc(Scores a judgement against the alpha-boundary and a band.
@@ -152,7 +152,7 @@ Examples
 >>> judgement = net.judge()
 >>> score = tarvolen.score(judgement)
 >>> score.recall, score.recall_interval is not None
-(0.7037037037037037, True)
+(1.0, True)
 >>> band = tarvolen.border_band(field, net)
 >>> tarvolen.score(judgement, band=band).precision == tarvolen.score(judgement, field=field).precision
 True

@@ -146,9 +146,9 @@ Examples
 >>> import tarvolen
 >>> net, field = tarvolen.generate(nodes=400, width=200, height=200, holes=1, seed=3)
 >>> net
-<Network 400 nodes, average degree 8.84>
+<Network 400 nodes, average degree 9.48>
 >>> field.holes
-[(147, 100, 24)]
+[(138, 128, 28)]
 )doc";
 
 constexpr const char* AlphaDoc = R"doc(The alpha-boundary: the nodes on the circle of an empty disk.

@@ -4,10 +4,13 @@
 # into a temporary root and runs the unpacked programs: the command's version
 # and a detection on the unpacked sample, and the window, on the offscreen
 # platform, telling which file its Open dialog proposes.
-# Usage: check_deb.sh BUILD_DIR VERSION
+# With "python", the same cpack run makes python3-tarvolen too: lintian
+# clean, and the module, unpacked, imported by Debian's python3 and run.
+# Usage: check_deb.sh BUILD_DIR VERSION [python]
 set -euo pipefail
 build=$1
 version=$2
+python=${3:-}
 deb="$build/packages/tarvolen_${version}_amd64.deb"
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -68,4 +71,33 @@ grep -qF /usr/share/common-licenses/GPL-3 "$copyright" || fail "copyright does n
 # lintian checks the changelog's form, not that its newest entry is this release.
 newest=$(zcat "$root/usr/share/doc/tarvolen/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$newest" = "$version" ] || fail "changelog.gz starts with $newest, not $version"
+if [ "$python" = python ]; then
+    pydeb="$build/packages/python3-tarvolen_${version}_amd64.deb"
+    [ -f "$pydeb" ] || fail "no $pydeb"
+    if ! findings=$(lintian --fail-on error,warning --tag-display-limit 0 "$pydeb" 2>&1); then
+        fail "lintian on python3-tarvolen:"$'\n'"$findings"
+    fi
+    pycontents=$(dpkg-deb --contents "$pydeb")
+    module=./usr/lib/python3/dist-packages/tarvolen
+    for entry in $module/__init__.py $module/__init__.pyi $module/py.typed \
+        "$module/_tarvolen.cpython-311-x86_64-linux-gnu.so" ./usr/share/doc/python3-tarvolen/copyright \
+        ./usr/share/doc/python3-tarvolen/changelog.gz; do
+        grep -qF -- "$entry" <<<"$pycontents" || fail "python3-tarvolen lacks $entry"
+    done
+    ! grep -E '__pycache__|\.pyc$|/bin/|/lib/tarvolen/' <<<"$pycontents" || fail "python3-tarvolen holds files not its own"
+    ! grep -F dist-packages <<<"$contents" || fail "the module is in the package tarvolen"
+    pydepends=$(dpkg-deb --field "$pydeb" Depends)
+    for need in python3-numpy "tarvolen (= $version)" libqt6gui6; do
+        grep -qF "$need" <<<"$pydepends" || fail "python3-tarvolen's Depends lacks $need: $pydepends"
+    done
+    dpkg -x "$pydeb" "$root"
+    # Debian's own python3, not one first on PATH; nothing of the build tree on its path.
+    judged=$(cd "$root" && PYTHONPATH="$root/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c '
+import sys, tarvolen
+assert tarvolen.__file__.startswith(sys.argv[1]), tarvolen.__file__
+print(tarvolen.read_nodes(sys.argv[2]).judge().boundary_ids.tolist())' "$root" "$sample") ||
+        fail "the unpacked module does not import and judge"
+    expected=$("$cli" detect "$sample" --json | /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["boundary"])')
+    [ "$judged" = "$expected" ] || fail "the unpacked module judges $judged, the command $expected"
+fi
 echo "$(basename "$deb"): lintian clean, $(wc -l <<<"$contents") entries; unpacked, the command and the window run from it"

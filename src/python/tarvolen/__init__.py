@@ -25,7 +25,7 @@ Examples
 >>> import tarvolen
 >>> net, field = tarvolen.generate(nodes=400, width=200, height=200, seed=3)
 >>> tarvolen.score(net.judge(), field=field)
-<Score recall 0.703, precision 0.875, F1 0.780; 121 judged>
+<Score recall 1.000, precision 0.275, F1 0.431; 121 judged>
 """
 
 from __future__ import annotations
