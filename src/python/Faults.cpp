@@ -1,5 +1,6 @@
 #include "python/Faults.h"
 
+#include "output/OutputError.h"
 #include "study/StudyError.h"
 
 #include <Python.h>
@@ -31,6 +32,9 @@ void Translate(std::exception_ptr failure)
     } catch (const StudyError& error) {
         const std::string message = error.Subject().empty() ? error.what() : error.Subject() + ": " + error.what();
         PyErr_SetString(ExceptionOf(error.Kind()), message.c_str());
+    } catch (const OutputError& error) {
+        // A picture that could not be written, as the command tells it.
+        PyErr_SetString(PyExc_OSError, error.what());
     } catch (const std::bad_alloc&) {
         PyErr_SetString(PyExc_MemoryError, "out of memory");
     } catch (const std::invalid_argument& error) {

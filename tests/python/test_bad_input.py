@@ -32,7 +32,7 @@ def wide_rows():
         pytest.param(np.abs(POSITIONS).astype(np.uint32), id="uint32"),
         pytest.param(np.asfortranarray(POSITIONS), id="fortran order"),
         pytest.param(wide_rows(), id="strided columns"),
-        pytest.param(np.concatenate([POSITIONS, POSITIONS])[::2][: len(POSITIONS)], id="every other row"),
+        pytest.param(np.repeat(POSITIONS, 2, axis=0)[::2], id="every other row"),
         pytest.param(POSITIONS[::-1][::-1], id="negative strides"),
         pytest.param(POSITIONS.astype(">i4"), id="big endian"),
         pytest.param(POSITIONS.tolist(), id="list of lists"),

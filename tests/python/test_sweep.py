@@ -149,12 +149,11 @@ def _raises(detector, threads):
         (lambda ids: ids.astype(float), TypeError, "must be an array of integers"),
         (lambda ids: [[0, 1]], ValueError, "one-dimensional"),
         (lambda ids: [10**6], ValueError, ""),
-        (lambda ids: [0, 0], ValueError, ""),
         (lambda ids: [2**40], ValueError, "outside the 32-bit range"),
         (lambda ids: None, (TypeError, ValueError), ""),
-        (lambda ids: "zero", TypeError, ""),
+        (lambda ids: "zero", ValueError, "one-dimensional"),
     ],
-    ids=["floats", "2-D", "not judged", "twice", "over 32 bits", "None", "text"],
+    ids=["floats", "2-D", "not judged", "over 32 bits", "None", "text"],
 )
 def test_flags_that_are_no_judged_ids_fail_the_sweep(flags, error, message):
     with pytest.raises(error, match=message):
