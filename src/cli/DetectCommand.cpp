@@ -44,6 +44,13 @@ constexpr const char* DetectFooter = R"(Output:
   in T+ / flagged; each comes with a 95% Wilson interval, and is "none"
   (null) when its denominator is 0. With --score the pictures colour the
   judged nodes by outcome, ring the alpha-boundary and draw the holes.
+  --detector NAME names the detector that judged: a line "Detector: NAME"
+  before the boundary line, "detector" and "position_aware" in the JSON,
+  with --explain each node's score and the detector's reason, a detector
+  and a score column in --csv, keys detector, position_aware and score in
+  --graphml, and the name in the scored picture's legend. Without it the
+  Run judges and the outputs name no detector. A detector other than the
+  Run writes no "Click Point" lines.
   --graphml, --csv and --edges-csv write the network for other tools, with
   alpha_boundary and band (near a border of the --truth field, or one hop
   from the alpha-boundary) for every node with --score. When one of them
@@ -109,6 +116,16 @@ void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
         ->check(ByteCount);
 }
 
+void AddDetectorOption(CLI::App& detect, DetectionSettings& settings)
+{
+    detect
+        .add_option_function<std::string>(
+            "--detector", [&settings](const std::string& text) { settings.Detector = DetectorOption(text, "--detector"); },
+            "Judge with this detector instead of the Run: cycles (the Run), degree[:TAU], two-hop[:TAU] or "
+            "hop-extremes[:K]; the outputs then name it")
+        ->type_name("NAME[:PARAM]");
+}
+
 }  // namespace
 
 CLI::App* AddDetectCommand(CLI::App& app, DetectCommandOptions& options)
@@ -116,6 +133,7 @@ CLI::App* AddDetectCommand(CLI::App& app, DetectCommandOptions& options)
     CLI::App* detect = app.add_subcommand("detect", "Read a node file, find the neighbours and judge the boundary nodes");
     detect->add_option("FILE", options.Settings.File, "Node file to read, or - for standard input")->required();
     AddNetworkOptions(*detect, options);
+    AddDetectorOption(*detect, options.Settings);
     AddReportOptions(*detect, options);
     AddScoreOptions(*detect, options);
     AddExportOptions(*detect, options.Exports);
@@ -174,7 +192,7 @@ void WriteScoredPictures(const DetectCommandOptions& options, const DetectionSet
 {
     std::vector<CircularHole> holes = settings.Truth->Field ? settings.Truth->Field->Holes : std::vector<CircularHole>{};
     WriteScoredPictures(options.Pictures, std::move(result.Positions), result.Judged, result.AlphaBoundary, std::move(holes),
-                        out);
+                        out, result.Detector);
 }
 
 // Every file the command reads and writes, checked before any work.

@@ -30,6 +30,8 @@ GraphTable GraphTableOf(const DetectionResult& result)
     table.AverageDegree = result.AverageDegree;
     table.Version = TARVOLEN_VERSION;
     table.Scored = result.JudgementScore.has_value();
+    table.Detector = result.Detector;
+    table.PositionAware = result.PositionAware;
     table.Nodes.resize(result.Positions.size());
     for (std::size_t i = 0; i < table.Nodes.size(); ++i) {
         NodeRow& node = table.Nodes[i];
@@ -41,11 +43,15 @@ GraphTable GraphTableOf(const DetectionResult& result)
             node.Band = result.Band[i];
         }
     }
-    for (const CentreVerdict& verdict : result.Verdicts) {
+    for (std::size_t k = 0; k < result.Verdicts.size(); ++k) {
+        const CentreVerdict& verdict = result.Verdicts[k];
         NodeRow& node = table.Nodes[static_cast<std::size_t>(verdict.Id)];
         node.Judged = true;
         node.Boundary = verdict.Boundary;
-        node.Reason = ReasonText(verdict.Reason);
+        // A detector other than the Run gives its own reason and score.
+        node.Reason = result.Reasons.empty() ? std::string(ReasonText(verdict.Reason)) : std::string(result.Reasons[k]);
+        if (!result.Scores.empty())
+            node.Score = result.Scores[k];
     }
     table.Edges = result.Edges;
     return table;

@@ -34,13 +34,24 @@ nlohmann::ordered_json JsonReport(const DetectionResult& result, bool explain)
     json["nodes"] = result.Nodes;
     json["range"] = result.Range;
     json["centres"] = result.Verdicts.size();
+    if (!result.Detector.empty()) {
+        json["detector"] = result.Detector;
+        json["position_aware"] = result.PositionAware;
+    }
     json["average_degree"] = result.AverageDegree;
     json["average_degree_text"] = result.AverageDegreeText;
     json["boundary"] = result.BoundaryIds();
     if (explain) {
         nlohmann::ordered_json details = nlohmann::ordered_json::array();
-        for (const CentreVerdict& verdict : result.Verdicts)
-            details.push_back(VerdictJson(verdict));
+        for (std::size_t k = 0; k < result.Verdicts.size(); ++k) {
+            nlohmann::ordered_json detail = VerdictJson(result.Verdicts[k]);
+            // A detector other than the Run: its own reason, and its score (null without one).
+            if (!result.Reasons.empty()) {
+                detail["reason"] = std::string(result.Reasons[k]);
+                detail["score"] = result.Scores[k] ? nlohmann::ordered_json(*result.Scores[k]) : nlohmann::ordered_json();
+            }
+            details.push_back(std::move(detail));
+        }
         json["details"] = std::move(details);
     }
     return json;

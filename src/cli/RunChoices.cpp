@@ -17,6 +17,15 @@ int ParseCentres(const std::string& text)
     return value;
 }
 
+DetectorChoice DetectorOption(const std::string& text, const std::string& option)
+{
+    try {
+        return ParseDetectorChoice(text);
+    } catch (const DetectorChoiceError& error) {
+        throw CLI::ValidationError(option, error.what());
+    }
+}
+
 const std::map<std::string, MarkMode>& MarkModeNames()
 {
     static const std::map<std::string, MarkMode> names{{"accumulate", MarkMode::Accumulate},

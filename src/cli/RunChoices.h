@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detect/RunDriver.h"
+#include "detectors/DetectorCatalogue.h"
 
 #include <CLI/CLI.hpp>
 
@@ -19,6 +20,10 @@ const CLI::Validator& PositiveFiniteDistance();
 
 // The text as a finite positive number, the whole of it; nothing otherwise.
 std::optional<double> PositiveFinite(const std::string& text);
+
+// A detector as NAME or NAME:PARAM of the catalogue. Throws
+// CLI::ValidationError naming `option` for one it does not know.
+DetectorChoice DetectorOption(const std::string& text, const std::string& option);
 
 // "accumulate" and "per-centre".
 const std::map<std::string, MarkMode>& MarkModeNames();

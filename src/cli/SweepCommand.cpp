@@ -10,6 +10,7 @@
 #include "output/OutputError.h"
 #include "output/OutputPaths.h"
 #include "plot/SweepChart.h"
+#include "study/DetectorSweep.h"
 #include "sweep/Calibration.h"
 #include "sweep/FolderSweep.h"
 #include "sweep/ShardSet.h"
@@ -18,6 +19,7 @@
 #include "sweep/SweepSummary.h"
 #include "truth/AlphaBoundary.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -81,6 +83,24 @@ std::vector<double> ParseDegrees(const std::string& text)
     return degrees;
 }
 
+// "cycles,degree:0.8,...": each detector once, as the catalogue names it with its parameter.
+std::vector<std::string> ParseDetectors(const std::string& text)
+{
+    std::vector<std::string> detectors;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string name = DetectorOption(part, "--detectors").Text;
+        if (std::find(detectors.begin(), detectors.end(), name) != detectors.end())
+            throw CLI::ValidationError("--detectors", name + " is named twice in " + text);
+        detectors.push_back(name);
+        if (comma == std::string::npos)
+            return detectors;
+        start = comma + 1;
+    }
+}
+
 SweepShard ParseShard(const std::string& text)
 {
     const std::size_t slash = text.find('/');
@@ -111,9 +131,15 @@ std::filesystem::path PrepareFolder(const std::string& folder)
 
 QString PlotTitle(const std::vector<SweepRow>& rows, const SweepRecord& record)
 {
-    const QString title = QStringLiteral("Boundary judgement against the average degree: %1 networks of %2 nodes")
-                              .arg(rows.size())
-                              .arg(record.Plan.Nodes);
+    const QString title =
+        record.Plan.Detectors.empty()
+            ? QStringLiteral("Boundary judgement against the average degree: %1 networks of %2 nodes")
+                  .arg(rows.size())
+                  .arg(record.Plan.Nodes)
+            : QStringLiteral("F1 of each detector against the average degree: %1 networks of %2 nodes, %3 detectors")
+                  .arg(rows.size() / record.Plan.RowsPerNetwork())
+                  .arg(record.Plan.Nodes)
+                  .arg(record.Plan.Detectors.size());
     if (!record.Partial)
         return title;
     return title + QStringLiteral(" (partial: shards %1)").arg(QString::fromStdString(ShardsText(record)));
@@ -212,6 +238,12 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
         ->transform(CLI::CheckedTransformer(MarkModeNames(), CLI::ignore_case))
         ->type_name("accumulate|per-centre")
         ->default_str("accumulate");
+    sweep
+        ->add_option_function<std::string>(
+            "--detectors", [&plan](const std::string& text) { plan.Detectors = ParseDetectors(text); },
+            "Judge every network with each of these detectors (cycles, degree[:TAU], two-hop[:TAU], "
+            "hop-extremes[:K]), scored on the same truth: one row each, and sweep.csv gains a first column detector")
+        ->type_name("LIST");
     sweep->add_option("--threads", options.Threads, "Threads to share the networks among (0: every core)")
         ->check(WholeBetween(0, MostThreads))
         ->capture_default_str();
@@ -283,10 +315,13 @@ void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std:
             << RecordJobs(record).size() << " networks done before\n";
     ProgressLine progress(err);
     const std::vector<SweepRow> rows = Reported("sweep", [&] {
-        return sweep.Run(options.Threads, options.Progress ? SweepProgress([&](std::size_t done, std::size_t total) {
+        const SweepProgress told = options.Progress ? SweepProgress([&](std::size_t done, std::size_t total) {
             progress.Tell(done, total);
         })
-                                                           : SweepProgress());
+                                                    : SweepProgress();
+        // A sweep that names its detectors opens each network once for all of them.
+        const SweepNetworkRunner network = options.Plan.Detectors.empty() ? SweepNetworkRunner() : RunDetectorSweepNetwork;
+        return sweep.Run(options.Threads, told, network);
     });
     WriteFolderTable(folder, rows);
     out << "Sweep of " << rows.size() << " networks written to " << SweepTablePath(folder).string() << '\n';

@@ -92,6 +92,8 @@ std::vector<LegendEntry> LegendOf(const ScoredScene& scene)
     entries.push_back({QString::fromUtf8("α-boundary (ringed)"), Qt::transparent, OutlineRadius, true});
     if (!scene.Holes.empty())
         entries.push_back({QStringLiteral("hole"), HoleColour, 5.0, false});
+    if (!scene.Detector.empty())
+        entries.push_back({QStringLiteral("detector: ") + QString::fromStdString(scene.Detector), Qt::transparent, 0.0, false});
     return entries;
 }
 

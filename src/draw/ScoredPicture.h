@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include <string>
 #include <vector>
 
 // How a node of a scored or truth picture is drawn.
@@ -27,6 +28,8 @@ struct ScoredScene {
     std::vector<NodeStyle> Styles;  // one per node
     std::vector<bool> Outlined;     // one per node: α-boundary
     std::vector<CircularHole> Holes;
+    // The detector whose verdicts are shown, named under the legend; empty for none named.
+    std::string Detector;
 };
 
 // The legend stands in a strip right of the frame, so that it hides no node.

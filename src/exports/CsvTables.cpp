@@ -1,6 +1,8 @@
 #include "exports/CsvTables.h"
 
+#include <charconv>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -17,17 +19,29 @@ std::string Field(const std::string& text)
     return quoted + "\"";
 }
 
+// The shortest text that reads back as the same double.
+std::string ScoreText(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
 }  // namespace
 
 void WriteNodeCsv(std::ostream& out, const GraphTable& table)
 {
-    out << "id,x,y,degree,judged,boundary,reason" << (table.Scored ? ",alpha_boundary,band" : "") << '\n';
+    const bool named = !table.Detector.empty();
+    out << "id,x,y,degree,judged,boundary,reason" << (table.Scored ? ",alpha_boundary,band" : "")
+        << (named ? ",detector,score" : "") << '\n';
     for (std::size_t i = 0; i < table.Nodes.size(); ++i) {
         const NodeRow& n = table.Nodes[i];
         out << i << ',' << n.X << ',' << n.Y << ',' << n.Degree << ',' << Bool(n.Judged) << ',' << Bool(n.Boundary) << ','
             << Field(n.Reason);
         if (table.Scored)
             out << ',' << Bool(n.AlphaBoundary.value_or(false)) << ',' << Bool(n.Band.value_or(false));
+        if (named)
+            out << ',' << Field(table.Detector) << ',' << (n.Score ? ScoreText(*n.Score) : std::string());
         out << '\n';
     }
 }

@@ -40,6 +40,8 @@ const Key GraphKeys[] = {{"range", "graph", "double"},
 const Key NodeKeys[] = {{"x", "node", "int"},          {"y", "node", "int"},          {"degree", "node", "int"},
                         {"judged", "node", "boolean"}, {"boundary", "node", "boolean"}, {"reason", "node", "string"}};
 const Key ScoreKeys[] = {{"alpha_boundary", "node", "boolean"}, {"band", "node", "boolean"}};
+const Key DetectorKeys[] = {{"detector", "graph", "string"}, {"position_aware", "graph", "boolean"},
+                            {"score", "node", "double"}};
 
 void DeclareKey(QXmlStreamWriter& xml, const Key& key)
 {
@@ -79,6 +81,8 @@ void WriteNode(QXmlStreamWriter& xml, int id, const NodeRow& node, bool scored)
         Data(xml, "alpha_boundary", Bool(node.AlphaBoundary.value_or(false)));
         Data(xml, "band", Bool(node.Band.value_or(false)));
     }
+    if (node.Score)
+        Data(xml, "score", QString::number(*node.Score, 'g', 17));
     xml.writeEndElement();
 }
 
@@ -100,6 +104,9 @@ void WriteGraphMl(std::ostream& out, const GraphTable& table)
     if (table.Scored)
         for (const Key& key : ScoreKeys)
             DeclareKey(xml, key);
+    if (!table.Detector.empty())
+        for (const Key& key : DetectorKeys)
+            DeclareKey(xml, key);
     xml.writeStartElement("graph");
     xml.writeAttribute("id", "G");
     xml.writeAttribute("edgedefault", "undirected");
@@ -108,6 +115,10 @@ void WriteGraphMl(std::ostream& out, const GraphTable& table)
     Data(xml, "average_degree", QString::number(table.AverageDegree, 'g', 17));
     Data(xml, "file", QString::fromStdString(table.File));
     Data(xml, "version", QString::fromStdString(table.Version));
+    if (!table.Detector.empty()) {
+        Data(xml, "detector", QString::fromStdString(table.Detector));
+        Data(xml, "position_aware", Bool(table.PositionAware));
+    }
     for (std::size_t i = 0; i < table.Nodes.size(); ++i)
         WriteNode(xml, static_cast<int>(i), table.Nodes[i], table.Scored);
     for (const auto& [source, target] : table.Edges) {

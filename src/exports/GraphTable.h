@@ -16,6 +16,8 @@ struct NodeRow {
     // With a score only.
     std::optional<bool> AlphaBoundary;
     std::optional<bool> Band;
+    // With a named detector that scores: lower is more boundary-like.
+    std::optional<double> Score;
 };
 
 // A network with its verdicts, for other tools: the nodes in id order and
@@ -26,6 +28,10 @@ struct GraphTable {
     double AverageDegree = 0.0;
     std::string Version;
     bool Scored = false;  // the nodes carry AlphaBoundary and Band
+    // The detector chosen ("degree:0.8"); empty when none was named, and
+    // then the files are those of the Run as ever.
+    std::string Detector;
+    bool PositionAware = false;
     std::vector<NodeRow> Nodes;
     std::vector<std::pair<int, int>> Edges;
 };

@@ -42,10 +42,12 @@ void WriteScene(const PictureTargets& targets, const PictureFrame& frame, const 
 
 void WriteScoredPictures(const PictureTargets& targets, std::vector<NodePosition> nodes, std::span<const JudgedNode> judged,
                          const std::vector<bool>& alphaBoundary, std::vector<CircularHole> holes,
-                         std::ostream& standardOutput)
+                         std::ostream& standardOutput, std::string detector)
 {
     const PictureFrame frame = targets.Fit ? FrameAround(nodes) : WindowFrame();
-    WriteScene(targets, frame, ScoredSceneOf(std::move(nodes), judged, alphaBoundary, std::move(holes)), standardOutput);
+    ScoredScene scene = ScoredSceneOf(std::move(nodes), judged, alphaBoundary, std::move(holes));
+    scene.Detector = std::move(detector);
+    WriteScene(targets, frame, scene, standardOutput);
 }
 
 void WriteTruthPictures(const PictureTargets& targets, std::vector<NodePosition> nodes,

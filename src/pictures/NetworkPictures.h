@@ -35,7 +35,7 @@ void WriteDrawingPictures(const PictureTargets& targets, const std::vector<Recor
 // The judged nodes coloured by outcome, the rest grey, the α-boundary ringed, the holes drawn.
 void WriteScoredPictures(const PictureTargets& targets, std::vector<NodePosition> nodes, std::span<const JudgedNode> judged,
                          const std::vector<bool>& alphaBoundary, std::vector<CircularHole> holes,
-                         std::ostream& standardOutput);
+                         std::ostream& standardOutput, std::string detector = {});
 
 // Every node plain, the α-boundary ringed.
 void WriteTruthPictures(const PictureTargets& targets, std::vector<NodePosition> nodes,

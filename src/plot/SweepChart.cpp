@@ -9,6 +9,8 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <memory>
 
 namespace {
@@ -55,6 +57,32 @@ void AddMetric(QChart& chart, const std::vector<DegreeSummary>& summary, const M
         marker->setVisible(false);
 }
 
+// The detectors in the order the summary first names them.
+std::vector<std::string> DetectorsOf(const std::vector<DegreeSummary>& summary)
+{
+    std::vector<std::string> detectors;
+    for (const DegreeSummary& s : summary)
+        if (std::find(detectors.begin(), detectors.end(), s.Detector) == detectors.end())
+            detectors.push_back(s.Detector);
+    return detectors;
+}
+
+// Colours told apart by most readers, colour-blind ones too (Okabe and Ito).
+const QColor DetectorColours[] = {QColor(0, 158, 115), QColor(213, 94, 0), QColor(0, 114, 178), QColor(204, 121, 167),
+                                  QColor(230, 159, 0),  QColor(86, 180, 233), QColor(0, 0, 0),    QColor(240, 228, 66)};
+
+void AddDetectorsF1(QChart& chart, const std::vector<DegreeSummary>& summary)
+{
+    const std::vector<std::string> detectors = DetectorsOf(summary);
+    for (std::size_t k = 0; k < detectors.size(); ++k) {
+        std::vector<DegreeSummary> own;
+        std::copy_if(summary.begin(), summary.end(), std::back_inserter(own),
+                     [&](const DegreeSummary& s) { return s.Detector == detectors[k]; });
+        const std::string name = "F1 " + detectors[k];
+        AddMetric(chart, own, {name.c_str(), &DegreeSummary::F1, DetectorColours[k % std::size(DetectorColours)]});
+    }
+}
+
 double HighestDegree(const std::vector<DegreeSummary>& summary)
 {
     double highest = 1.0;
@@ -74,8 +102,13 @@ void PaintSweepChart(QPainter& painter, const QRectF& target, const std::vector<
     chart->setTitle(title);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
-    for (const MetricLook& look : Metrics)
-        AddMetric(*chart, summary, look);
+    const bool named = std::any_of(summary.begin(), summary.end(), [](const DegreeSummary& s) { return !s.Detector.empty(); });
+    if (named) {
+        AddDetectorsF1(*chart, summary);
+    } else {
+        for (const MetricLook& look : Metrics)
+            AddMetric(*chart, summary, look);
+    }
     auto* x = new QValueAxis(chart);
     x->setTitleText("average degree (measured)");
     x->setRange(0.0, HighestDegree(summary) * 1.05);

@@ -1,5 +1,6 @@
 #include "study/DetectionRun.h"
 
+#include "study/DetectorJudgement.h"
 #include "study/Judgement.h"
 #include "study/JudgementScore.h"
 #include "study/NetworkTruth.h"
@@ -100,7 +101,13 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
     judge.Marks = settings.Marks;
     judge.KeepCycleSets = settings.KeepCycleSets;
     judge.KeepDrawing = settings.KeepDrawing;
-    Judgement judgement = Judge(network, judge);
+    Judgement judgement = settings.Detector ? Judge(network, *settings.Detector, judge) : Judge(network, judge);
+    if (settings.Detector) {
+        result.Detector = judgement.Detector;
+        result.PositionAware = judgement.PositionAware;
+        result.Scores = std::move(judgement.Scores);
+        result.Reasons = std::move(judgement.Reasons);
+    }
     result.MemoLines = network.OpenMemoLines();
     Append(result.MemoLines, std::move(judgement.MemoLines));
     result.Ellipses = network.OpenDrawing();

@@ -4,6 +4,7 @@
 #include "network/OpenNetwork.h"
 #include "study/Warnings.h"
 #include "detect/RunDriver.h"
+#include "detectors/DetectorCatalogue.h"
 #include "score/JudgedTruth.h"
 #include "score/Score.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct DetectionSettings {
     std::optional<std::size_t> MemoryLimit;  // half the physical memory when absent
     MarkMode Marks = MarkMode::Accumulate;
     bool KeepCycleSets = false;
+    // The detector that judges; absent: the Run, and the reports name no detector.
+    std::optional<DetectorChoice> Detector;
     // Score the verdicts against this truth.
     std::optional<TruthSource> Truth;
     // Called once the network is read, before any judgement, with its node
@@ -54,6 +58,13 @@ struct DetectionResult {
     std::vector<std::string> MemoLines;
     std::vector<CentreVerdict> Verdicts;
     std::vector<RecordedEllipse> Ellipses;
+    // The detector chosen ("degree:0.8"), empty when none was; whether it
+    // read the positions; beside each verdict, for a detector other than the
+    // Run, its score and reason (Judgement::Scores and Reasons).
+    std::string Detector;
+    bool PositionAware = false;
+    std::vector<std::optional<double>> Scores;
+    std::vector<std::string_view> Reasons;
     // With a truth: the judged nodes, labelled, and their score.
     std::vector<JudgedNode> Judged;
     std::optional<Score> JudgementScore;

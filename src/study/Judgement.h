@@ -4,8 +4,10 @@
 #include "model/RecordedEllipse.h"
 #include "study/StudyNetwork.h"
 
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a judgement is asked to do; the defaults are the window's Run.
@@ -28,6 +30,15 @@ struct Judgement {
     std::vector<CentreVerdict> Verdicts;
     std::vector<std::string> MemoLines;
     std::vector<RecordedEllipse> Marks;
+    // The detector that judged, as chosen: "cycles" for the Run, "degree:0.8".
+    std::string Detector = "cycles";
+    // It read the positions, not only the neighbour lists.
+    bool PositionAware = false;
+    // For a detector other than the Run, beside each verdict: its score
+    // (lower is more boundary-like; absent for a detector without one) and
+    // its reason in the detector's words. Empty for the Run.
+    std::vector<std::optional<double>> Scores;
+    std::vector<std::string_view> Reasons;
 
     // The judged ids, in the order judged.
     std::vector<int> Ids() const;

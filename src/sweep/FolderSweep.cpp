@@ -76,7 +76,7 @@ FolderSweep::FolderSweep(fs::path folder, SweepRecord record, std::map<std::size
     : folder_(std::move(folder)),
       record_(std::move(record)),
       done_(std::move(done)),
-      rows_(SweepRowsPath(folder_).string(), Indexed(done_))
+      rows_(SweepRowsPath(folder_).string(), Indexed(done_), !record_.Plan.Detectors.empty())
 {
 }
 
@@ -102,9 +102,10 @@ FolderSweep FolderSweep::Resume(const fs::path& folder, const SweepRecord& recor
     return FolderSweep(folder, record, RowsDone(folder, record));
 }
 
-std::vector<SweepRow> FolderSweep::Run(int threads, const SweepProgress& progress)
+std::vector<SweepRow> FolderSweep::Run(int threads, const SweepProgress& progress, const SweepNetworkRunner& network)
 {
     SweepRunOptions options;
+    options.Network = network;
     options.Threads = threads;
     options.Done = done_;
     options.RowDone = [this](const SweepJob& job, const SweepRow& row) { rows_.Append(job.Index, row); };

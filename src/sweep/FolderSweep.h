@@ -30,8 +30,9 @@ public:
 
     // Runs the networks not yet done (RunSweep), appending each row to the
     // rows file as soon as it is done, and returns the shard's whole table
-    // in grid order.
-    std::vector<SweepRow> Run(int threads, const SweepProgress& progress);
+    // in grid order. `network` runs each network when given (a plan with
+    // detectors other than the Run needs it).
+    std::vector<SweepRow> Run(int threads, const SweepProgress& progress, const SweepNetworkRunner& network = {});
 
     // Removes the rows file, once the table is written.
     void Finish();

@@ -30,9 +30,17 @@ struct Aspect {
 
 // In the order a reader would look for them; the texts are compared, and
 // Exact() makes the degrees' and the range's texts as exact as the doubles.
-const std::array<Aspect, 9>& PlanAspects()
+std::string DetectorsText(const std::vector<std::string>& detectors)
 {
-    static const std::array<Aspect, 9> aspects{{
+    std::string text;
+    for (const std::string& detector : detectors)
+        text += (text.empty() ? "" : ",") + detector;
+    return text.empty() ? std::string("not given") : text;
+}
+
+const std::array<Aspect, 10>& PlanAspects()
+{
+    static const std::array<Aspect, 10> aspects{{
         {"the program version", [](const SweepRecord& r) { return r.Version; }},
         {"--degrees", [](const SweepRecord& r) { return DegreesText(r.Plan.Degrees); }},
         {"--seeds", [](const SweepRecord& r) { return std::to_string(r.Plan.Seeds); }},
@@ -41,6 +49,7 @@ const std::array<Aspect, 9>& PlanAspects()
         {"--range", [](const SweepRecord& r) { return Exact(r.Plan.Range); }},
         {"--centres", [](const SweepRecord& r) { return std::to_string(r.Plan.Centres); }},
         {"--marks", [](const SweepRecord& r) { return std::string(MarksName(r.Plan.Marks)); }},
+        {"--detectors", [](const SweepRecord& r) { return DetectorsText(r.Plan.Detectors); }},
         {"the number of shards (N of --shard K/N)", [](const SweepRecord& r) { return std::to_string(r.ShardCount); }},
     }};
     return aspects;

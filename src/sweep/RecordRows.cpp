@@ -11,6 +11,11 @@ std::string NetworkText(const std::string& degree, std::uint64_t seed)
     return "degree " + degree + " and seed " + std::to_string(seed);
 }
 
+std::string DetectorText(const std::string& detector)
+{
+    return detector.empty() ? std::string("no detector") : "the detector " + detector;
+}
+
 }  // namespace
 
 std::optional<std::string> RowMismatch(const SweepRow& row, const SweepJob& job, const SweepPlan& plan)
@@ -21,6 +26,10 @@ std::optional<std::string> RowMismatch(const SweepRow& row, const SweepJob& job,
     if (target != planned || row.Seed != job.Seed)
         return "the network of " + NetworkText(target, row.Seed) + " where the plan record has " +
                NetworkText(planned, job.Seed);
+    const std::string detector = plan.Detectors.empty() ? std::string() : plan.Detectors.at(job.Detector);
+    if (row.Detector != detector)
+        return "a row of " + DetectorText(row.Detector) + " where the plan record has " + DetectorText(detector) +
+               " for the network of " + NetworkText(planned, job.Seed);
     if (row.Nodes != plan.Nodes)
         return "a network of " + std::to_string(row.Nodes) + " nodes where the plan record has " +
                std::to_string(plan.Nodes);

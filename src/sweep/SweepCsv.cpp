@@ -13,6 +13,10 @@ const char* const SweepCsvHeader =
     "target_degree,degree,seed,side,nodes,judged,flagged,alpha_boundary,truth_plus,found,accepted,false_alarms,"
     "missed,interior,precision,recall,f1,seconds";
 
+const char* const SweepCsvDetectorHeader =
+    "detector,target_degree,degree,seed,side,nodes,judged,flagged,alpha_boundary,truth_plus,found,accepted,"
+    "false_alarms,missed,interior,precision,recall,f1,seconds";
+
 namespace {
 
 std::string Fixed(double value, int decimals)
@@ -33,7 +37,7 @@ std::string SweepDegreeText(double degree) { return Fixed(degree, 4); }
 std::string SweepCsvLine(const SweepRow& r)
 {
     const ScoreCounts& c = r.Counts;
-    std::string line = Fixed(r.TargetDegree, 4) + ',' + Fixed(r.Degree, 4) + ',' + std::to_string(r.Seed) + ',' +
+    std::string line = (r.Detector.empty() ? std::string() : r.Detector + ',') + Fixed(r.TargetDegree, 4) + ',' + Fixed(r.Degree, 4) + ',' + std::to_string(r.Seed) + ',' +
                        std::to_string(r.Side) + ',' + std::to_string(r.Nodes);
     for (const std::size_t count : {c.Judged, c.Flagged, c.Truth, c.TruthPlus, c.Found, c.Accepted, c.FalseAlarms,
                                     c.Missed, c.Interior})
@@ -89,12 +93,31 @@ void CheckCounts(const SweepRow& r)
         throw std::invalid_argument("the counts do not add up to a judgement of its nodes");
 }
 
-SweepRow RowOfFields(const std::vector<std::string_view>& f)
+// A detector's name as the catalogue writes it: letters, digits, '-', ':' and '.'.
+bool IsDetectorName(std::string_view field)
+{
+    if (field.empty())
+        return false;
+    for (const char c : field)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == ':' || c == '.'))
+            return false;
+    return true;
+}
+
+SweepRow RowOfFields(std::vector<std::string_view> f)
 {
     constexpr std::size_t columns = 18;
-    if (f.size() != columns)
-        throw std::invalid_argument(std::to_string(f.size()) + " fields instead of " + std::to_string(columns));
     SweepRow r;
+    // A sweep that names its detectors writes the detector first.
+    if (f.size() == columns + 1) {
+        if (!IsDetectorName(f.front()))
+            throw std::invalid_argument("not a detector: \"" + std::string(f.front()) + "\"");
+        r.Detector = std::string(f.front());
+        f.erase(f.begin());
+    }
+    if (f.size() != columns)
+        throw std::invalid_argument(std::to_string(f.size()) + " fields instead of " + std::to_string(columns) +
+                                    " (or " + std::to_string(columns + 1) + " with a detector)");
     r.TargetDegree = Parse<double>(f[0]);
     r.Degree = Parse<double>(f[1]);
     r.Seed = Parse<std::uint64_t>(f[2]);
@@ -117,9 +140,11 @@ SweepRow RowOfFields(const std::vector<std::string_view>& f)
 
 SweepRow ParseSweepCsvLine(std::string_view line) { return RowOfFields(Fields(line)); }
 
+bool NamesDetectors(const std::vector<SweepRow>& rows) { return !rows.empty() && !rows.front().Detector.empty(); }
+
 void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows)
 {
-    out << SweepCsvHeader << '\n';
+    out << (NamesDetectors(rows) ? SweepCsvDetectorHeader : SweepCsvHeader) << '\n';
     for (const SweepRow& row : rows)
         out << SweepCsvLine(row) << '\n';
 }
@@ -169,7 +194,8 @@ std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
     const std::vector<std::string> lines = TableLines(in);
     if (lines.empty())
         throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: the file is empty");
-    if (lines.front() != SweepCsvHeader)
+    const bool detectors = lines.front() == SweepCsvDetectorHeader;
+    if (lines.front() != SweepCsvHeader && !detectors)
         throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: \"" + Excerpt(lines.front()) + "\"");
     std::vector<SweepRow> rows;
     for (std::size_t k = 1; k < lines.size(); ++k) {
@@ -178,6 +204,9 @@ std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
             throw std::runtime_error(name + ": line " + number + ": an empty line among the rows");
         try {
             rows.push_back(ParseSweepCsvLine(lines[k]));
+            if (rows.back().Detector.empty() == detectors)
+                throw std::invalid_argument(detectors ? "no detector, where the header has the column"
+                                                      : "a detector, where the header has no such column");
         } catch (const std::invalid_argument& error) {
             throw std::runtime_error(name + ": line " + number + ": " + error.what());
         }

@@ -14,6 +14,12 @@
 // denominator is left empty. Reading a written row and writing it again
 // gives the same text.
 extern const char* const SweepCsvHeader;
+// The same with a first column "detector", for a sweep that names its
+// detectors (every row then names its own).
+extern const char* const SweepCsvDetectorHeader;
+
+// Whether the rows name their detectors, and so their table has the column.
+bool NamesDetectors(const std::vector<SweepRow>& rows);
 
 void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows);
 

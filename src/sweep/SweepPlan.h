@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One slice of a sweep's grid, for running it on several machines: shard
@@ -24,7 +25,14 @@ struct SweepPlan {
     double Range = OpenCommRange;
     int Centres = RunCentres;
     MarkMode Marks = MarkMode::Accumulate;
+    // The detectors that judge each network, as chosen ("cycles",
+    // "degree:0.8"), one row each. Empty: the Run alone, and the table has
+    // no detector column.
+    std::vector<std::string> Detectors;
     SweepShard Shard;
+
+    // How many rows each network gives: one a detector, at least one.
+    std::size_t RowsPerNetwork() const { return Detectors.empty() ? 1 : Detectors.size(); }
 };
 
 // The most networks one sweep's grid may hold: a bound that keeps a mistyped
@@ -32,10 +40,15 @@ struct SweepPlan {
 inline constexpr long long MostSweepNetworks = 10000000;
 
 struct SweepJob {
-    std::size_t Index = 0;  // in the whole grid: degree-major, then seed
+    std::size_t Index = 0;  // in the whole grid: degree-major, then seed, then detector
     double TargetDegree = 0.0;
     std::uint64_t Seed = 1;
+    std::size_t Detector = 0;  // in the plan's Detectors
+
+    // The network of the job: the jobs of one network share it.
+    std::size_t Network(const SweepPlan& plan) const { return Index / plan.RowsPerNetwork(); }
 };
 
-// The jobs of the plan's shard, in grid order.
+// The jobs of the plan's shard, in grid order. A shard holds whole
+// networks: every detector's job of each network it takes.
 std::vector<SweepJob> SweepJobs(const SweepPlan& plan);

@@ -20,7 +20,7 @@ using Json = nlohmann::ordered_json;
 constexpr int RecordFormat = 1;
 
 const char* const Keys[] = {"sweep_plan", "version", "degrees", "seeds", "nodes", "holes", "range",
-                            "centres", "marks", "shard_count", "shards", "partial"};
+                            "centres", "marks", "detectors", "shard_count", "shards", "partial"};
 
 const Json& Member(const Json& record, const char* key)
 {
@@ -76,6 +76,25 @@ MarkMode Marks(const Json& record)
     throw std::invalid_argument("\"marks\" is neither \"accumulate\" nor \"per-centre\"");
 }
 
+// Absent for a sweep of the Run alone, whose table has no detector column.
+std::vector<std::string> Detectors(const Json& record)
+{
+    const auto found = record.find("detectors");
+    if (found == record.end())
+        return {};
+    if (!found->is_array() || found->empty())
+        throw std::invalid_argument("\"detectors\" is not a list of detectors");
+    std::vector<std::string> detectors;
+    for (const Json& detector : *found) {
+        if (!detector.is_string() || detector.get<std::string>().empty())
+            throw std::invalid_argument("\"detectors\" holds something that is not a detector's name");
+        if (std::find(detectors.begin(), detectors.end(), detector.get<std::string>()) != detectors.end())
+            throw std::invalid_argument("\"detectors\" names " + detector.get<std::string>() + " twice");
+        detectors.push_back(detector.get<std::string>());
+    }
+    return detectors;
+}
+
 SweepPlan PlanOf(const Json& record)
 {
     SweepPlan plan;
@@ -88,6 +107,7 @@ SweepPlan PlanOf(const Json& record)
     plan.Range = Positive(Member(record, "range"), "\"range\"");
     plan.Centres = WholeMember(record, "centres", 0, INT_MAX);
     plan.Marks = Marks(record);
+    plan.Detectors = Detectors(record);
     return plan;
 }
 
@@ -188,6 +208,8 @@ void WriteSweepRecord(std::ostream& out, const SweepRecord& record)
     json["range"] = plan.Range;
     json["centres"] = plan.Centres;
     json["marks"] = MarksName(plan.Marks);
+    if (!plan.Detectors.empty())
+        json["detectors"] = plan.Detectors;
     json["shard_count"] = record.ShardCount;
     json["shards"] = record.Shards;
     json["partial"] = record.Partial;

@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // One network of a sweep, judged and scored: a row of sweep.csv.
 struct SweepRow {
+    // The detector that judged, when the sweep names its detectors; empty otherwise.
+    std::string Detector;
     double TargetDegree = 0.0;
     double Degree = 0.0;
     std::uint64_t Seed = 0;

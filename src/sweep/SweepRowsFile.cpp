@@ -22,6 +22,12 @@ const std::string& SweepRowsHeader()
     return header;
 }
 
+const std::string& SweepRowsDetectorHeader()
+{
+    static const std::string header = std::string("index,") + SweepCsvDetectorHeader;
+    return header;
+}
+
 namespace {
 
 std::string LineOf(std::size_t index, const SweepRow& row) { return std::to_string(index) + ',' + SweepCsvLine(row) + '\n'; }
@@ -44,7 +50,7 @@ IndexedSweepRow ParseLine(std::string_view line)
 std::vector<IndexedSweepRow> ReadSweepRows(std::istream& in, const std::string& name)
 {
     std::string line;
-    if (!std::getline(in, line) || in.eof() || line != SweepRowsHeader())
+    if (!std::getline(in, line) || in.eof() || (line != SweepRowsHeader() && line != SweepRowsDetectorHeader()))
         throw std::runtime_error(name + ": line 1: not the header of a sweep's rows file");
     std::vector<IndexedSweepRow> rows;
     // A line cut off by the end of the file is the one a kill tore.
@@ -58,10 +64,11 @@ std::vector<IndexedSweepRow> ReadSweepRows(std::istream& in, const std::string& 
     return rows;
 }
 
-SweepRowsFile::SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows) : path_(std::move(path))
+SweepRowsFile::SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows, bool detectors)
+    : path_(std::move(path))
 {
     AtomicFile file(path_);
-    file.Stream() << SweepRowsHeader() << '\n';
+    file.Stream() << (detectors ? SweepRowsDetectorHeader() : SweepRowsHeader()) << '\n';
     for (const IndexedSweepRow& row : rows)
         file.Stream() << LineOf(row.Index, row.Row);
     file.Commit();

@@ -13,6 +13,8 @@
 // Each line reaches the file in one write, so that a killed sweep leaves at
 // most its last line torn; the reader drops a last line without its line break.
 const std::string& SweepRowsHeader();
+// The same for a sweep that names its detectors: index,detector,target_degree,...
+const std::string& SweepRowsDetectorHeader();
 
 struct IndexedSweepRow {
     std::size_t Index = 0;  // in the whole grid
@@ -28,7 +30,8 @@ class SweepRowsFile {
 public:
     // Replaces whatever is at `path`, whole, with the header and `rows`,
     // then keeps it open for appending. Throws OutputError naming the path.
-    SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows);
+    // With `detectors`, the header has the detector column.
+    SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows, bool detectors = false);
     ~SweepRowsFile();
     SweepRowsFile(SweepRowsFile&& other) noexcept;
     SweepRowsFile& operator=(SweepRowsFile&& other) noexcept;

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <span>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #ifdef _OPENMP
@@ -39,6 +42,9 @@ SweepRow RowOf(const SweepJob& job, const CalibratedNetwork& calibrated, const S
 
 SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job)
 {
+    const std::string detector = plan.Detectors.empty() ? std::string() : plan.Detectors.at(job.Detector);
+    if (!detector.empty() && detector != "cycles")
+        throw std::invalid_argument("the sweep's own jobs judge with the Run (cycles), not with " + detector);
     const auto start = std::chrono::steady_clock::now();
     const CalibratedNetwork calibrated = CalibrateNetwork(job.TargetDegree, job.Seed, plan.Nodes, plan.Holes, plan.Range);
     NetworkState network;
@@ -51,6 +57,7 @@ SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job)
     const TruthSource truth{plan.Range, calibrated.Truth};
     const Score score = ScoreJudgement(LabelJudgedNodes(network, verdicts, truth));
     SweepRow row = RowOf(job, calibrated, score);
+    row.Detector = detector;
     row.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return row;
 }
@@ -93,23 +100,53 @@ std::vector<SweepRow> InGridOrder(const std::vector<SweepJob>& jobs, std::map<st
     return table;
 }
 
+// The jobs left, in runs of one network each.
+std::vector<std::span<const SweepJob>> ByNetwork(const SweepPlan& plan, const std::vector<SweepJob>& left)
+{
+    std::vector<std::span<const SweepJob>> networks;
+    std::size_t start = 0;
+    for (std::size_t k = 1; k <= left.size(); ++k) {
+        if (k == left.size() || left[k].Network(plan) != left[start].Network(plan)) {
+            networks.emplace_back(left.data() + start, k - start);
+            start = k;
+        }
+    }
+    return networks;
+}
+
+std::vector<SweepRow> RowsOfNetwork(const SweepPlan& plan, std::span<const SweepJob> network, const SweepRunOptions& options)
+{
+    if (options.Network) {
+        std::vector<SweepRow> rows = options.Network(plan, network);
+        if (rows.size() != network.size())
+            throw std::logic_error("a network of the sweep gave " + std::to_string(rows.size()) + " rows for " +
+                                   std::to_string(network.size()) + " jobs");
+        return rows;
+    }
+    std::vector<SweepRow> rows;
+    for (const SweepJob& job : network)
+        rows.push_back(options.Job ? options.Job(plan, job) : RunSweepJob(plan, job));
+    return rows;
+}
+
 }  // namespace
 
 std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepRunOptions& options)
 {
     const std::vector<SweepJob> jobs = SweepJobs(plan);
     const std::vector<SweepJob> left = JobsToRun(jobs, options.Done);
+    const std::vector<std::span<const SweepJob>> networks = ByNetwork(plan, left);
     std::map<std::size_t, SweepRow> rows = options.Done;
 #ifdef _OPENMP
     // No more threads than networks.
     const int wanted = options.Threads > 0 ? options.Threads : omp_get_max_threads();
-    const int team = static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(wanted), left.size())));
+    const int team = static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(wanted), networks.size())));
 #endif
     std::mutex told;
     std::size_t done = 0;
     // An exception must not leave an OpenMP region: the failures are kept and the earliest thrown after it.
     EarliestFailure failure;
-    const auto count = static_cast<std::int64_t>(left.size());
+    const auto count = static_cast<std::int64_t>(networks.size());
     // Once a network has failed, none after it starts. One before it still
     // runs (its thread may have been slow to begin), and may fail first in
     // grid order: so the earliest failure is the same on every run.
@@ -118,19 +155,21 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepRunOptions& opt
     for (std::int64_t k = 0; k < count; ++k) {
         if (k > firstFailed.load())
             continue;
-        const SweepJob& job = left[static_cast<std::size_t>(k)];
+        const std::span<const SweepJob> network = networks[static_cast<std::size_t>(k)];
         try {
-            SweepRow row = options.Job ? options.Job(plan, job) : RunSweepJob(plan, job);
+            std::vector<SweepRow> made = RowsOfNetwork(plan, network, options);
             const std::lock_guard lock(told);
-            if (options.RowDone)
-                options.RowDone(job, row);
-            rows.emplace(job.Index, std::move(row));
-            ++done;
-            if (options.Progress)
-                options.Progress(done, left.size());
+            for (std::size_t j = 0; j < network.size(); ++j) {
+                if (options.RowDone)
+                    options.RowDone(network[j], made[j]);
+                rows.emplace(network[j].Index, std::move(made[j]));
+                ++done;
+                if (options.Progress)
+                    options.Progress(done, left.size());
+            }
         } catch (...) {
             const std::lock_guard lock(told);
-            failure.Keep(job.Index, std::current_exception());
+            failure.Keep(network.front().Index, std::current_exception());
             if (k < firstFailed.load())
                 firstFailed.store(k);
         }

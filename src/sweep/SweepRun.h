@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 // Generates the job's network, judges it as the plan says and scores it
-// against its α-boundary (T) and its border band (T+).
+// against its α-boundary (T) and its border band (T+). The job's detector
+// must be the Run. Throws std::invalid_argument for another.
 SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job);
 
 // Told of each network as soon as it is done, one at a time, in the order
@@ -22,10 +24,17 @@ using SweepProgress = std::function<void(std::size_t done, std::size_t total)>;
 // Runs one network of a plan into its row.
 using SweepJobRunner = std::function<SweepRow(const SweepPlan& plan, const SweepJob& job)>;
 
+// Runs one network of a plan into the rows of its jobs, one a detector, in
+// the jobs' order: the network is generated once for all of them.
+using SweepNetworkRunner = std::function<std::vector<SweepRow>(const SweepPlan& plan, std::span<const SweepJob> jobs)>;
+
 struct SweepRunOptions {
     int Threads = 0;  // 0: as many as the machine has
     // How each network is run; RunSweepJob when empty.
     SweepJobRunner Job;
+    // How each network is run when set, instead of Job: a plan with
+    // detectors other than the Run needs one.
+    SweepNetworkRunner Network;
     // Rows of the shard already done, by grid index: kept, not run again.
     std::map<std::size_t, SweepRow> Done;
     SweepRowDone RowDone;
@@ -33,7 +42,8 @@ struct SweepRunOptions {
 };
 
 // Runs the jobs of the plan's shard that are not done, one network a thread
-// at a time, and returns the shard's rows in grid order. Every field but
+// at a time (with all its jobs not done), and returns the shard's rows in
+// grid order. Every field but
 // Seconds is the same whatever the thread count. Once a network has failed
 // no other one starts; the failure thrown is that of the earliest network in
 // grid order among those that failed, whatever the timing.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <string>
+#include <utility>
 
 double StudentT95(std::size_t freedom)
 {
@@ -52,11 +54,17 @@ void AddIf(std::vector<double>& values, const std::optional<double>& value)
 
 std::vector<DegreeSummary> SummariseSweep(const std::vector<SweepRow>& rows)
 {
-    std::map<double, std::vector<const SweepRow*>> byDegree;
-    for (const SweepRow& row : rows)
-        byDegree[row.TargetDegree].push_back(&row);
+    std::vector<std::string> detectors;
+    std::map<std::pair<std::size_t, double>, std::vector<const SweepRow*>> byDegree;
+    for (const SweepRow& row : rows) {
+        auto named = std::find(detectors.begin(), detectors.end(), row.Detector);
+        if (named == detectors.end())
+            named = detectors.insert(detectors.end(), row.Detector);
+        const auto order = static_cast<std::size_t>(named - detectors.begin());
+        byDegree[{order, row.TargetDegree}].push_back(&row);
+    }
     std::vector<DegreeSummary> summaries;
-    for (const auto& [target, group] : byDegree) {
+    for (const auto& [key, group] : byDegree) {
         std::vector<double> precision, recall, f1;
         double degrees = 0.0;
         for (const SweepRow* row : group) {
@@ -65,8 +73,8 @@ std::vector<DegreeSummary> SummariseSweep(const std::vector<SweepRow>& rows)
             AddIf(recall, row->Recall);
             AddIf(f1, row->F1);
         }
-        summaries.push_back({target, degrees / static_cast<double>(group.size()), group.size(), MeanOf(precision),
-                             MeanOf(recall), MeanOf(f1)});
+        summaries.push_back({detectors[key.first], key.second, degrees / static_cast<double>(group.size()), group.size(),
+                             MeanOf(precision), MeanOf(recall), MeanOf(f1)});
     }
     return summaries;
 }

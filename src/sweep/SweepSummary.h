@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The mean of one score over the networks of a target degree that have it,
@@ -17,6 +18,7 @@ struct MeanWithBand {
 };
 
 struct DegreeSummary {
+    std::string Detector;  // empty for a sweep that names no detectors
     double TargetDegree = 0.0;
     double MeanDegree = 0.0;  // measured
     std::size_t Networks = 0;
@@ -25,7 +27,8 @@ struct DegreeSummary {
     MeanWithBand F1;
 };
 
-// One summary per target degree, ascending.
+// One summary per detector and target degree: the detectors in the order
+// the rows first name them, each one's degrees ascending.
 std::vector<DegreeSummary> SummariseSweep(const std::vector<SweepRow>& rows);
 
 // The two-sided 95 % quantile of Student's t with `freedom` degrees of freedom.
