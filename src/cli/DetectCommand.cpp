@@ -3,6 +3,7 @@
 #include "cli/ByteSize.h"
 #include "study/StudyError.h"
 #include "cli/JsonReport.h"
+#include "cli/NumberChecks.h"
 #include "cli/OptionConflict.h"
 #include "cli/RunChoices.h"
 #include "cli/ScoreReport.h"
@@ -109,6 +110,12 @@ void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
         ->transform(CLI::CheckedTransformer(MarkModeNames(), CLI::ignore_case))
         ->type_name("accumulate|per-centre")
         ->default_str("accumulate");
+    detect
+        .add_option("--threads", settings.Threads,
+                    "Threads that share the centres with --marks per-centre (0: every core); the results are the "
+                    "same for any number")
+        ->check(WholeBetween(0, 1024))
+        ->capture_default_str();
     detect
         .add_option_function<std::string>(
             "--memory-limit", [&settings](const std::string& text) { settings.MemoryLimit = ParseByteSize(text); },

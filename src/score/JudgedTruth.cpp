@@ -30,6 +30,26 @@ std::vector<std::size_t> NodesToTest(const NetworkState& network, std::span<cons
     return nodes;
 }
 
+// The α-boundary flags of the nodes `tested`, by node. When they are most of
+// the network (every node judged, say), sorting out the nodes around them
+// costs more than it saves: then every node is tested, in cell order and on
+// every core.
+std::vector<char> BoundaryFlags(const AlphaBoundary& alpha, const std::vector<NodePosition>& positions,
+                                const std::vector<std::size_t>& tested)
+{
+    std::vector<char> onBoundary(positions.size(), 0);
+    if (tested.size() * 2 >= positions.size()) {
+        const std::vector<bool> all = alpha.Of(positions);
+        for (const std::size_t at : tested)
+            onBoundary[at] = all[at] ? 1 : 0;
+        return onBoundary;
+    }
+    const std::vector<bool> flags = alpha.At(positions, tested);
+    for (std::size_t k = 0; k < tested.size(); ++k)
+        onBoundary[tested[k]] = flags[k] ? 1 : 0;
+    return onBoundary;
+}
+
 }  // namespace
 
 std::vector<NodePosition> NodePositions(const NetworkState& network)
@@ -46,10 +66,7 @@ std::vector<JudgedNode> LabelJudgedNodes(const NetworkState& network, std::span<
     const AlphaBoundary alpha(truth.AlphaRadius);
     const std::vector<NodePosition> positions = NodePositions(network);
     const std::vector<std::size_t> tested = NodesToTest(network, verdicts, !truth.Field);
-    const std::vector<bool> flags = alpha.At(positions, tested);
-    std::vector<char> onBoundary(positions.size(), 0);
-    for (std::size_t k = 0; k < tested.size(); ++k)
-        onBoundary[tested[k]] = flags[k] ? 1 : 0;
+    const std::vector<char> onBoundary = BoundaryFlags(alpha, positions, tested);
 
     std::vector<JudgedNode> judged;
     judged.reserve(verdicts.size());

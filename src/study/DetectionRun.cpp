@@ -100,6 +100,7 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
     judge.Centres = settings.Centres;
     judge.Marks = settings.Marks;
     judge.KeepCycleSets = settings.KeepCycleSets;
+    judge.Threads = settings.Threads;
     judge.KeepDrawing = settings.KeepDrawing;
     Judgement judgement = settings.Detector ? Judge(network, *settings.Detector, judge) : Judge(network, judge);
     if (settings.Detector) {

@@ -28,6 +28,7 @@ struct DetectionSettings {
     std::optional<std::size_t> MemoryLimit;  // half the physical memory when absent
     MarkMode Marks = MarkMode::Accumulate;
     bool KeepCycleSets = false;
+    int Threads = 0;  // for centres judged on their own; 0: every core
     // The detector that judges; absent: the Run, and the reports name no detector.
     std::optional<DetectorChoice> Detector;
     // Score the verdicts against this truth.

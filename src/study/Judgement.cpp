@@ -20,10 +20,9 @@ Judgement Judge(StudyNetwork& network, const JudgeOptions& options)
 {
     StudyDisplay display(options.KeepDrawing);
     Judgement judgement;
-    network.Use([&](NetworkState& state) {
-        judgement.Verdicts =
-            DetectBoundaries(state, display, RunOptions{options.Centres, options.KeepCycleSets, options.Marks});
-    });
+    RunOptions run{options.Centres, options.KeepCycleSets, options.Marks};
+    run.Threads = options.Threads;
+    network.Use([&](NetworkState& state) { judgement.Verdicts = DetectBoundaries(state, display, run); });
     judgement.MemoLines = display.TakeMemoLines();
     judgement.Marks = display.TakeEllipses();
     return judgement;

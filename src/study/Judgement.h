@@ -17,6 +17,8 @@ struct JudgeOptions {
     MarkMode Marks = MarkMode::Accumulate;
     // Keep every judged node's cycle sets, for an explanation.
     bool KeepCycleSets = false;
+    // Threads for centres judged on their own (0: every core); the judgement is the same for any.
+    int Threads = 0;
     // Keep the drawing calls of the boundary marks, for a picture.
     bool KeepDrawing = false;
 };

@@ -150,4 +150,34 @@ TEST(DetectJsonReport, FileNameThatIsNotUtf8StillGivesValidJson)
     EXPECT_NE(report["file"].get<std::string>().find("ring"), std::string::npos);
 }
 
+// Every node of the sample judged on its own: the report, with every
+// verdict's cycle sets, is the same byte for byte on one thread as on two
+// or three, and the judgement is not a trivial one.
+TEST(DetectJsonReport, PerCentreReportIsTheSameForAnyNumberOfThreads)
+{
+    const std::string sample = std::string(TARVOLEN_SAMPLES) + "/Node_1500 (400x400).txt";
+    const auto report = [&](const char* threads) {
+        const CommandOutcome outcome = RunInProcess(
+            {"detect", sample, "--centres", "all", "--marks", "per-centre", "--json", "--explain", "--threads", threads});
+        EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+        return outcome.Out;
+    };
+    const std::string one = report("1");
+    const Json parsed = Json::parse(one);
+    ASSERT_EQ(parsed["centres"], 1500);
+    const std::size_t boundary = parsed["boundary"].size();
+    EXPECT_GT(boundary, 0u);
+    EXPECT_LT(boundary, 1500u);
+    EXPECT_EQ(report("2"), one);
+    EXPECT_EQ(report("3"), one);
+}
+
+TEST(DetectJsonReport, ThreadsOutsideTheirRangeAreRefused)
+{
+    for (const char* threads : {"-1", "5000", "two"}) {
+        SCOPED_TRACE(threads);
+        ExpectRejected({"detect", FixturePath("closed_ring.txt"), "--threads", threads}, 2, "tarvolen-cli: --threads", {});
+    }
+}
+
 }  // namespace
