@@ -4,8 +4,19 @@
 
 #include <QPainter>
 
+namespace {
+
+// 100 dpi: what a picture made without a Qt application states, as the
+// command's drawing always has; with an application the screen's would be
+// taken, so the same drawing saved from the Python module would differ.
+constexpr int DotsPerMeter = 3937;
+
+}  // namespace
+
 ImageCanvas::ImageCanvas() : image_(Side, Side, QImage::Format_RGB32)
 {
+    image_.setDotsPerMeterX(DotsPerMeter);
+    image_.setDotsPerMeterY(DotsPerMeter);
     image_.fill(Qt::white);
 }
 

@@ -2,6 +2,7 @@
 links, degrees and average as the command's, the arrays over the network's
 own memory, and the links against a brute-force count."""
 
+import json
 import gc
 
 import numpy as np
@@ -36,9 +37,8 @@ def test_generate_makes_the_commands_network_and_field(cli, generated):
     options = generated["options"]
     assert (field.width, field.height, field.seed, field.range) == (options["width"], options["height"], options["seed"], 18.0)
     assert len(field.holes) == options["holes"]
-    text = generated["truth"].read_text()
-    for x, y, radius in field.holes:
-        assert f"{x} {y} {radius}" in text
+    truth = json.loads(generated["truth"].read_text())
+    assert [tuple(h[k] for k in ("x", "y", "radius")) for h in truth["holes"]] == [tuple(h) for h in field.holes]
 
 
 def test_an_array_gives_the_network_of_the_file_it_was_read_from():
