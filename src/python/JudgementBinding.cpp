@@ -2,10 +2,13 @@
 
 #include "python/IntegerArrays.h"
 #include "python/OpenOptions.h"
+#include "detectors/DetectorCatalogue.h"
+#include "study/DetectorJudgement.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,8 +17,9 @@ namespace py = pybind11;
 namespace {
 
 NetworkJudgement JudgeNetwork(const std::shared_ptr<StudyNetwork>& network, const py::handle& centres,
-                              const std::string& marks, bool explain)
+                              const std::string& marks, bool explain, const std::string& detector)
 {
+    const DetectorChoice choice = ParseDetectorChoice(detector);
     JudgeOptions options;
     options.Centres = CentresOf(centres);
     options.Marks = MarksOf(marks);
@@ -23,7 +27,7 @@ NetworkJudgement JudgeNetwork(const std::shared_ptr<StudyNetwork>& network, cons
     // The marks are few (one a boundary node) and make the picture of a judgement.
     options.KeepDrawing = true;
     py::gil_scoped_release release;
-    return {network, Judge(*network, options), explain};
+    return {network, Judge(*network, choice, options), explain};
 }
 
 py::array_t<bool> BoundaryFlags(const NetworkJudgement& judgement)
@@ -39,9 +43,25 @@ std::vector<std::string> Reasons(const NetworkJudgement& judgement)
 {
     std::vector<std::string> reasons;
     reasons.reserve(judgement.Result.Verdicts.size());
-    for (const CentreVerdict& verdict : judgement.Result.Verdicts)
-        reasons.emplace_back(ReasonText(verdict.Reason));
+    const Judgement& result = judgement.Result;
+    // A baseline tells its own reasons; the Run's are its verdicts'.
+    const bool own = result.Reasons.size() == result.Verdicts.size();
+    for (std::size_t k = 0; k < result.Verdicts.size(); ++k)
+        reasons.emplace_back(own ? result.Reasons[k] : ReasonText(result.Verdicts[k].Reason));
     return reasons;
+}
+
+// Over the judged ids: a scored detector's scores (lower is more boundary-like), None for the others.
+py::object Scores(const NetworkJudgement& judgement)
+{
+    const Judgement& result = judgement.Result;
+    if (result.Scores.size() != result.Verdicts.size())
+        return py::none();
+    py::array_t<double> scores(static_cast<py::ssize_t>(result.Scores.size()));
+    auto out = scores.mutable_unchecked<1>();
+    for (std::size_t k = 0; k < result.Scores.size(); ++k)
+        out(static_cast<py::ssize_t>(k)) = result.Scores[k].value_or(std::numeric_limits<double>::quiet_NaN());
+    return scores;
 }
 
 // As "details" of detect --json --explain has them: one list a judged node,
@@ -86,6 +106,26 @@ Examples
 array([0, 1, 2, 3, 4, 5, 6, 7, 9], dtype=int32)
 )doc";
 
+constexpr const char* DetectorsDoc = R"doc(The built-in detectors, the Run ("cycles") first.
+
+Each is a dict with its ``name``, its ``parameter`` and ``default`` (None
+for a detector without one), a one-sentence ``description`` of its rule,
+whether it is ``scored`` (its verdicts carry a score, so a threshold curve
+can be drawn) and whether it is ``position_aware`` (reads positions, not
+only the links). Choose one as ``NAME`` or ``NAME:PARAMETER`` in
+:meth:`Network.judge` and :func:`sweep`.
+
+Returns
+-------
+list of dict
+
+Examples
+--------
+>>> import tarvolen
+>>> [d["name"] for d in tarvolen.detectors()]
+['cycles', 'degree', 'two-hop', 'hop-extremes']
+)doc";
+
 constexpr const char* JudgeDoc = R"doc(Judges nodes from their two-hop neighbourhood, as the window's Run does.
 
 The nodes ``0 .. centres - 1`` are judged in order. For each centre the
@@ -108,6 +148,11 @@ marks : {"accumulate", "per-centre"}, optional
     neighbours marked.
 explain : bool, optional
     Keep each judged node's cycle sets (``Judgement.cycle_sets``).
+detector : str, optional
+    ``"cycles"`` (the Run, described above) or another of
+    :func:`detectors` as ``NAME`` or ``NAME:PARAMETER``, such as
+    ``"degree:0.8"``: flagged when ``degree / average_degree < 0.8``. A
+    baseline judges the same ids but ignores ``marks`` and ``explain``.
 
 Returns
 -------
@@ -116,7 +161,8 @@ Judgement
 Raises
 ------
 ValueError
-    For marks other than the two, or a negative count of centres.
+    For marks other than the two, a negative count of centres, or a
+    detector or parameter that is not known.
 
 Examples
 --------
@@ -127,6 +173,8 @@ Examples
 (400, 346)
 >>> judgement.reasons[:2]
 ['fewer than four cycle sets', 'open chain']
+>>> net.judge(centres="all", detector="degree").detector
+'degree:0.8'
 )doc";
 
 }  // namespace
@@ -151,6 +199,13 @@ void BindJudgement(py::module_& module)
                                "``detect --json --explain`` writes them; None otherwise.")
         .def_property_readonly(
             "network", [](const NetworkJudgement& j) { return j.Network; }, "The network judged.")
+        .def_property_readonly(
+            "detector", [](const NetworkJudgement& j) { return j.Result.Detector; },
+            "The detector that judged, with its parameter: \"cycles\" (the Run), \"degree:0.8\", ...")
+        .def_property_readonly("scores", &Scores,
+                               "Float array over the judged ids: the detector's score (lower is more boundary-like, "
+                               "flagged below its threshold), NaN where it gives none; None for a detector without "
+                               "scores, such as the Run.")
         .def("__len__", [](const NetworkJudgement& j) { return j.Result.Verdicts.size(); })
         .def("__repr__", &JudgementRepr);
 }
@@ -159,9 +214,29 @@ void BindJudge(NetworkClass& network)
 {
     network.def(
         "judge",
-        [](const std::shared_ptr<StudyNetwork>& self, const py::object& centres, const std::string& marks, bool explain) {
-            return JudgeNetwork(self, centres, marks, explain);
-        },
+        [](const std::shared_ptr<StudyNetwork>& self, const py::object& centres, const std::string& marks, bool explain,
+           const std::string& detector) { return JudgeNetwork(self, centres, marks, explain, detector); },
         py::kw_only(), py::arg("centres") = RunCentres, py::arg("marks") = "accumulate", py::arg("explain") = false,
-        JudgeDoc);
+        py::arg("detector") = "cycles", JudgeDoc);
+}
+
+void BindDetectors(py::module_& module)
+{
+    module.def(
+        "detectors",
+        [] {
+            py::list entries;
+            for (const DetectorEntry& entry : ListDetectors()) {
+                py::dict d;
+                d["name"] = entry.Name;
+                d["parameter"] = entry.Parameter.empty() ? py::object(py::none()) : py::object(py::str(entry.Parameter));
+                d["default"] = entry.Default.empty() ? py::object(py::none()) : py::object(py::str(entry.Default));
+                d["description"] = entry.Description;
+                d["scored"] = entry.Scored;
+                d["position_aware"] = entry.ReadsPositions;
+                entries.append(std::move(d));
+            }
+            return entries;
+        },
+        DetectorsDoc);
 }

@@ -22,3 +22,6 @@ void BindJudgement(pybind11::module_& module);
 
 // Network.judge.
 void BindJudge(NetworkClass& network);
+
+// tarvolen.detectors.
+void BindDetectors(pybind11::module_& module);

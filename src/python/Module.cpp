@@ -20,5 +20,6 @@ PYBIND11_MODULE(_tarvolen, module)
     BindTruth(module);
     BindScore(module);
     BindSweep(module);
+    BindDetectors(module);
     BindDraw(module);
 }

@@ -115,8 +115,30 @@ std::string DetectorName(const py::object& callable)
     return py::str(py::type::of(callable).attr("__name__"));
 }
 
+// The bench's detectors: a name of the catalogue, or a Python callable.
+std::vector<SweepDetector> BenchDetectors(const py::sequence& detectors)
+{
+    std::vector<SweepDetector> bench;
+    for (const py::handle entry : detectors) {
+        SweepDetector detector;
+        if (py::isinstance<py::str>(entry)) {
+            detector.Name = entry.cast<std::string>();
+        } else if (PyCallable_Check(entry.ptr())) {
+            const py::object callable = py::reinterpret_borrow<py::object>(entry);
+            detector.Name = DetectorName(callable);
+            detector.Flags = CallableDetector(callable);
+        } else {
+            throw py::type_error("detectors: each must be a detector's name or a callable, not " +
+                                 py::repr(entry).cast<std::string>());
+        }
+        bench.push_back(std::move(detector));
+    }
+    return bench;
+}
+
 py::list Sweep(const std::vector<double>& degrees, int seeds, int nodes, int holes, double range,
-               const py::object& centres, const std::string& marks, const py::object& detector, int threads)
+               const py::object& centres, const std::string& marks, const py::object& detector,
+               const py::object& detectors, int threads)
 {
     SweepPlan plan;
     plan.Degrees = degrees;
@@ -134,19 +156,29 @@ py::list Sweep(const std::vector<double>& degrees, int seeds, int nodes, int hol
         sweepDetector.Name = DetectorName(detector);
         sweepDetector.Flags = CallableDetector(detector);
     }
+    std::vector<SweepDetector> bench;
+    if (!detectors.is_none()) {
+        if (!detector.is_none())
+            throw py::value_error("detector and detectors: give one of them, not both");
+        if (!py::isinstance<py::sequence>(detectors) || py::isinstance<py::str>(detectors))
+            throw py::type_error("detectors must be a list of detectors' names and callables");
+        bench = BenchDetectors(detectors);
+    }
     SweepRunOptions options;
     options.Threads = threads;
     std::vector<SweepRow> rows;
     {
         py::gil_scoped_release release;
-        rows = RunStudySweep(plan, std::move(options), sweepDetector);
+        rows = bench.empty() ? RunStudySweep(plan, std::move(options), sweepDetector)
+                             : RunBenchSweep(plan, std::move(options), bench);
     }
-    // The detector's function (and the Python object it holds) is let go with the GIL held.
+    // The detectors' functions (and the Python objects they hold) are let go with the GIL held.
     sweepDetector.Flags = nullptr;
+    bench.clear();
     const std::vector<std::string> names = ColumnNames();
     py::list result;
     for (const SweepRow& row : rows)
-        result.append(RowDict(row, names, sweepDetector.Name));
+        result.append(RowDict(row, names, row.Detector.empty() ? sweepDetector.Name : row.Detector));
     return result;
 }
 
@@ -156,6 +188,6 @@ void BindSweep(py::module_& module)
 {
     module.def("_sweep", &Sweep, py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("nodes"),
                py::arg("holes"), py::arg("range"), py::arg("centres"), py::arg("marks"), py::arg("detector"),
-               py::arg("threads"), "The sweep's rows as dicts; see tarvolen.sweep.");
+               py::arg("detectors"), py::arg("threads"), "The sweep's rows as dicts; see tarvolen.sweep.");
     module.attr("SWEEP_COLUMNS") = ColumnNames();
 }

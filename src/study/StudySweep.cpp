@@ -1,10 +1,13 @@
 #include "study/StudySweep.h"
 
+#include "detectors/DetectorCatalogue.h"
+#include "study/DetectorJudgement.h"
 #include "study/Judgement.h"
 #include "study/JudgementScore.h"
 #include "sweep/Calibration.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <chrono>
 #include <numeric>
 
@@ -58,5 +61,70 @@ std::vector<SweepRow> RunStudySweep(const SweepPlan& plan, SweepRunOptions optio
 {
     if (detector.Flags)
         options.Job = [&detector](const SweepPlan& p, const SweepJob& job) { return RunStudySweepJob(p, job, detector); };
+    return RunSweep(plan, options);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+Judgement JudgedBy(const SweepDetector& detector, const std::shared_ptr<StudyNetwork>& network, const SweepPlan& plan)
+{
+    if (detector.Flags) {
+        const std::vector<int> ids = PlanIds(plan, network->Nodes());
+        return JudgementOfFlags(*network, ids, detector.Flags(network, ids));
+    }
+    JudgeOptions judge;
+    judge.Centres = plan.Centres;
+    judge.Marks = plan.Marks;
+    return Judge(*network, ParseDetectorChoice(detector.Name), judge);
+}
+
+// The rows of one network's jobs: generated and opened once, then judged by
+// each job's detector. A row's seconds are the opening and its own judging.
+std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const SweepJob> jobs,
+                                       const std::vector<SweepDetector>& detectors)
+{
+    if (jobs.empty())
+        return {};
+    const Clock::time_point opening = Clock::now();
+    const CalibratedNetwork calibrated =
+        CalibrateNetwork(jobs.front().TargetDegree, jobs.front().Seed, plan.Nodes, plan.Holes, plan.Range);
+    NetworkOptions options;
+    options.Range = plan.Range;
+    const auto network =
+        std::make_shared<StudyNetwork>(StudyNetwork::FromPositions(calibrated.Network.Nodes, options, "sweep network"));
+    const double openSeconds = SecondsSince(opening);
+    const TruthSource truth{plan.Range, calibrated.Truth};
+    std::vector<SweepRow> rows;
+    for (const SweepJob& job : jobs) {
+        const Clock::time_point start = Clock::now();
+        const SweepDetector& detector = detectors.at(job.Detector);
+        const Judgement judgement = JudgedBy(detector, network, plan);
+        SweepRow row = RowOf(job, calibrated, ScoreAgainstTruth(*network, judgement, truth).Result);
+        row.Detector = detector.Name;
+        row.Seconds = openSeconds + SecondsSince(start);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::vector<SweepRow> RunBenchSweep(SweepPlan plan, SweepRunOptions options, const std::vector<SweepDetector>& detectors)
+{
+    if (detectors.empty())
+        throw std::invalid_argument("detectors: at least one detector is needed");
+    plan.Detectors.clear();
+    for (const SweepDetector& detector : detectors) {
+        if (!detector.Flags)
+            ParseDetectorChoice(detector.Name);
+        plan.Detectors.push_back(detector.Name);
+    }
+    options.Network = [&detectors](const SweepPlan& p, std::span<const SweepJob> jobs) {
+        return BenchNetworkRows(p, jobs, detectors);
+    };
     return RunSweep(plan, options);
 }

@@ -17,8 +17,10 @@
 using FlagDetector = std::function<std::vector<int>(const std::shared_ptr<const StudyNetwork>& network, std::span<const int> ids)>;
 
 struct SweepDetector {
+    // A built-in detector as NAME[:PARAMETER] when there are no Flags; the
+    // name the rows give the detector otherwise.
     std::string Name = "cycles";
-    FlagDetector Flags;  // empty: the Run, as the plan's centres and marks say
+    FlagDetector Flags;  // empty: the built-in detector of that name (the Run for "cycles")
 };
 
 // Generates the job's network, judges it with the detector and scores it
@@ -29,3 +31,11 @@ SweepRow RunStudySweepJob(const SweepPlan& plan, const SweepJob& job, const Swee
 // RunSweep with the detector's jobs. Without a detector's flags the rows
 // are those of the Run.
 std::vector<SweepRow> RunStudySweep(const SweepPlan& plan, SweepRunOptions options, const SweepDetector& detector = {});
+
+// A sweep of several detectors on the same bench: each network generated
+// once and judged by every detector in turn, built-in or given, all scored
+// on the same truth. The rows come in grid order, a network's rows in the
+// detectors' order, each naming its detector. Throws DetectorChoiceError (a
+// std::invalid_argument) for a built-in name the catalogue does not know,
+// before any network.
+std::vector<SweepRow> RunBenchSweep(SweepPlan plan, SweepRunOptions options, const std::vector<SweepDetector>& detectors);

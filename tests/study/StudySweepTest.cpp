@@ -60,8 +60,9 @@ TEST(StudySweep, ADetectorFlaggingEverythingHasPerfectRecall)
     for (const SweepRow& row : RunStudySweep(SmallPlan(), {}, all)) {
         EXPECT_EQ(row.Counts.Flagged, row.Counts.Judged);
         EXPECT_EQ(row.Counts.Missed, 0u);
-        if (row.Counts.Truth > 0)
+        if (row.Counts.Truth > 0) {
             EXPECT_EQ(row.Recall, 1.0);
+        }
     }
 }
 
@@ -86,6 +87,54 @@ TEST(StudySweep, AFlagOutsideTheJudgedIdsFailsTheSweep)
         return std::vector<int>{network->Nodes() - 1};
     };
     EXPECT_THROW(RunStudySweep(SmallPlan(), {}, stray), std::invalid_argument);
+}
+
+// One bench: the built-in detectors and given ones judge the same networks,
+// each network's rows in the detectors' order, and a given detector that
+// applies a built-in rule by hand scores as the built-in one.
+TEST(StudySweep, TheBenchJudgesEachNetworkByEveryDetectorInTurn)
+{
+    const SweepPlan plan = SmallPlan();
+    SweepDetector byHand;
+    byHand.Name = "degree by hand";
+    byHand.Flags = [](const std::shared_ptr<const StudyNetwork>& network, std::span<const int> ids) {
+        std::vector<int> flagged;
+        for (const int id : ids)
+            if (network->Degrees()[static_cast<std::size_t>(id)] / network->AverageDegree() < 0.8)
+                flagged.push_back(id);
+        return flagged;
+    };
+    SweepDetector degree;
+    degree.Name = "degree:0.8";
+    const std::vector<SweepDetector> detectors{SweepDetector{}, degree, byHand};
+    SweepRunOptions options;
+    options.Threads = 2;
+    const std::vector<SweepRow> rows = RunBenchSweep(plan, options, detectors);
+    ASSERT_EQ(rows.size(), plan.Degrees.size() * static_cast<std::size_t>(plan.Seeds) * detectors.size());
+
+    std::vector<SweepRow> run, builtIn, handMade;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        EXPECT_EQ(rows[k].Detector, detectors[k % detectors.size()].Name) << "row " << k;
+        (k % 3 == 0 ? run : k % 3 == 1 ? builtIn : handMade).push_back(rows[k]);
+    }
+    ExpectSameRows(run, RunStudySweep(plan, options));
+    ExpectSameRows(builtIn, handMade);
+}
+
+TEST(StudySweep, TheBenchRefusesAnUnknownDetectorBeforeAnyNetwork)
+{
+    std::atomic<int> calls{0};
+    SweepDetector counting;
+    counting.Name = "counting";
+    counting.Flags = [&calls](const std::shared_ptr<const StudyNetwork>&, std::span<const int>) {
+        ++calls;
+        return std::vector<int>{};
+    };
+    SweepDetector unknown;
+    unknown.Name = "no-such-detector";
+    EXPECT_THROW(RunBenchSweep(SmallPlan(), {}, {counting, unknown}), std::invalid_argument);
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_THROW(RunBenchSweep(SmallPlan(), {}, {}), std::invalid_argument);
 }
 
 }  // namespace

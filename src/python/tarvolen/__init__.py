@@ -16,7 +16,8 @@ Truth and score
     :class:`Score`.
 Sweeps
     :func:`sweep`: networks over a range of average degrees, judged by the
-    Run or by a Python detector, and scored.
+    Run, by the baselines of :func:`detectors` or by a Python detector, and
+    scored on the same truth.
 Pictures
     :func:`draw` writes the command's PNG and SVG pictures.
 
@@ -42,6 +43,7 @@ from ._tarvolen import (
     _sweep,
     alpha_boundary,
     border_band,
+    detectors,
     draw,
     generate,
     read_nodes,
@@ -55,6 +57,7 @@ __all__ = [
     "Score",
     "alpha_boundary",
     "border_band",
+    "detectors",
     "draw",
     "generate",
     "read_nodes",
@@ -148,6 +151,7 @@ def sweep(
     centres: Union[int, str] = 121,
     marks: str = "accumulate",
     detector: Optional[Callable[[Network, Any], Any]] = None,
+    detectors: Optional[Sequence[Union[str, Callable[[Network, Any], Any]]]] = None,
     threads: int = 0,
     as_frame: bool = False,
 ) -> Any:
@@ -182,6 +186,12 @@ def sweep(
         integer sequence or array; they are scored exactly as the Run's
         verdicts. It is called with the GIL held, one network at a time.
         What it raises stops the sweep and is raised here.
+    detectors : list of str or callable, optional
+        A bench of detectors instead of one: each network is generated once
+        and judged by every detector in turn, built-in ones by their names
+        (``"cycles"``, ``"degree:0.8"``, see :func:`detectors`) and
+        callables as ``detector`` is, all scored on the same truth. A
+        network's rows come in the list's order.
     threads : int, optional
         How many networks run at once; 0 for as many as the machine has.
     as_frame : bool, optional
@@ -216,6 +226,9 @@ def sweep(
     >>> rows = tarvolen.sweep(degrees=8, seeds=1, nodes=500, detector=degree_one_or_two)
     >>> rows[0]["detector"], rows[0]["flagged"] <= rows[0]["judged"]
     ('degree_one_or_two', True)
+    >>> rows = tarvolen.sweep(degrees=8, seeds=1, nodes=500, detectors=["cycles", "degree", degree_one_or_two])
+    >>> [row["detector"] for row in rows]
+    ['cycles', 'degree', 'degree_one_or_two']
     """
     frame_type = None
     if as_frame:
@@ -235,6 +248,7 @@ def sweep(
         centres=centres,
         marks=marks,
         detector=detector,
+        detectors=detectors,
         threads=threads,
     )
     if frame_type is not None:

@@ -1,0 +1,68 @@
+"""The bench of detectors from Python: each built-in detector judges as the
+command's detect --detector does, and a sweep puts built-in and Python
+detectors on the same networks."""
+
+import numpy as np
+import pytest
+
+import tarvolen
+from conftest import SAMPLES
+
+SAMPLE = SAMPLES / "Node_1500 (400x400) holes.txt"
+BUILT_IN = ["cycles", "degree", "degree:0.6", "two-hop", "two-hop:0.9", "hop-extremes", "hop-extremes:2"]
+
+
+def test_the_detectors_listed_are_those_the_command_takes(cli):
+    listed = tarvolen.detectors()
+    assert listed[0]["name"] == "cycles"
+    for entry in listed:
+        assert entry["description"]
+        cli("detect", SAMPLE, "--detector", entry["name"], "--centres", "5")
+
+
+@pytest.mark.parametrize("detector", BUILT_IN)
+def test_a_built_in_detector_judges_as_the_command_does(cli_json, detector):
+    report = cli_json("detect", SAMPLE, "--json", "--explain", "--centres", "all", "--detector", detector)
+    judgement = tarvolen.read_nodes(SAMPLE).judge(centres="all", detector=detector)
+    assert judgement.detector == report["detector"]
+    assert judgement.boundary_ids.tolist() == sorted(report["boundary"])
+    assert judgement.reasons == [d["reason"] for d in report["details"]]
+    if judgement.scores is not None:
+        np.testing.assert_allclose(judgement.scores, [d["score"] for d in report["details"]], rtol=1e-12)
+
+
+def degree_by_hand(network, ids):
+    """The degree rule with τ = 0.8, from the network's own arrays."""
+    return ids[network.degrees[ids] / network.average_degree < 0.8]
+
+
+def test_the_bench_judges_every_network_by_every_detector():
+    plan = dict(degrees=[8, 12], seeds=2, nodes=600, holes=1, threads=2)
+    bench = tarvolen.sweep(detectors=["cycles", "degree", degree_by_hand], **plan)
+    assert [row["detector"] for row in bench] == ["cycles", "degree", "degree_by_hand"] * 4
+    alone = tarvolen.sweep(**plan)
+    by_detector = {name: [row for row in bench if row["detector"] == name] for name in ("cycles", "degree", "degree_by_hand")}
+    varying = {"seconds", "detector"}
+    strip = lambda rows: [{k: v for k, v in row.items() if k not in varying} for row in rows]
+    assert strip(by_detector["cycles"]) == strip(alone)
+    assert strip(by_detector["degree"]) == strip(by_detector["degree_by_hand"])
+
+
+@pytest.mark.parametrize(
+    "call, error",
+    [
+        (lambda net: net.judge(detector="density"), ValueError),
+        (lambda net: net.judge(detector="degree:0"), ValueError),
+        (lambda net: net.judge(detector="cycles:3"), ValueError),
+        (lambda net: tarvolen.sweep(degrees=8, seeds=1, nodes=300, detectors=["cycles", "density"]), ValueError),
+        (lambda net: tarvolen.sweep(degrees=8, seeds=1, nodes=300, detectors=[]), ValueError),
+        (lambda net: tarvolen.sweep(degrees=8, seeds=1, nodes=300, detectors=[3]), TypeError),
+        (lambda net: tarvolen.sweep(degrees=8, seeds=1, nodes=300, detectors="cycles"), TypeError),
+        (lambda net: tarvolen.sweep(degrees=8, seeds=1, nodes=300, detector=degree_by_hand, detectors=["cycles"]), ValueError),
+    ],
+    ids=["unknown", "zero threshold", "run with parameter", "unknown in bench", "empty bench", "not a detector",
+         "a string for a list", "both"],
+)
+def test_bad_detectors_are_refused(call, error):
+    with pytest.raises(error):
+        call(tarvolen.Network(np.array([[0, 0], [5, 5], [40, 40]])))
