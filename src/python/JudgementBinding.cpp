@@ -8,6 +8,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -55,7 +56,9 @@ std::vector<std::string> Reasons(const NetworkJudgement& judgement)
 py::object Scores(const NetworkJudgement& judgement)
 {
     const Judgement& result = judgement.Result;
-    if (result.Scores.size() != result.Verdicts.size())
+    const bool scored = result.Scores.size() == result.Verdicts.size() &&
+                        std::any_of(result.Scores.begin(), result.Scores.end(), [](const auto& s) { return s.has_value(); });
+    if (!scored)
         return py::none();
     py::array_t<double> scores(static_cast<py::ssize_t>(result.Scores.size()));
     auto out = scores.mutable_unchecked<1>();

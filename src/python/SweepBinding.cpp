@@ -157,7 +157,8 @@ py::list Sweep(const std::vector<double>& degrees, int seeds, int nodes, int hol
         sweepDetector.Flags = CallableDetector(detector);
     }
     std::vector<SweepDetector> bench;
-    if (!detectors.is_none()) {
+    const bool onBench = !detectors.is_none();
+    if (onBench) {
         if (!detector.is_none())
             throw py::value_error("detector and detectors: give one of them, not both");
         if (!py::isinstance<py::sequence>(detectors) || py::isinstance<py::str>(detectors))
@@ -169,8 +170,8 @@ py::list Sweep(const std::vector<double>& degrees, int seeds, int nodes, int hol
     std::vector<SweepRow> rows;
     {
         py::gil_scoped_release release;
-        rows = bench.empty() ? RunStudySweep(plan, std::move(options), sweepDetector)
-                             : RunBenchSweep(plan, std::move(options), bench);
+        rows = onBench ? RunBenchSweep(plan, std::move(options), bench)
+                       : RunStudySweep(plan, std::move(options), sweepDetector);
     }
     // The detectors' functions (and the Python objects they hold) are let go with the GIL held.
     sweepDetector.Flags = nullptr;

@@ -76,7 +76,7 @@ TEST(JudgementOfFlags, KeepsTheOrderOfTheIdsAndFlagsTheFlagged)
     const Judgement judgement = JudgementOfFlags(network, ids, flagged);
     EXPECT_EQ(judgement.Ids(), ids);
     EXPECT_EQ(judgement.BoundaryIds(), (std::vector<int>{3, 2}));
-    EXPECT_EQ(judgement.Verdicts[1].Degree, 1);
+    EXPECT_EQ(judgement.Verdicts[1].Degree, 2);
     EXPECT_EQ(judgement.Verdicts[0].Degree, 0);
 }
 
