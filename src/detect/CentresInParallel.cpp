@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -17,9 +18,11 @@
 
 namespace {
 
-// Large enough that starting the threads costs nothing beside the work,
-// small enough that the display calls kept for a block stay few.
-constexpr int BlockCentres = 16384;
+// Large enough that the centres of a block, judged in cell order, share
+// their neighbourhoods' records in the caches (and that starting the threads
+// costs nothing beside the work); the block's verdicts are kept until its
+// display calls are made.
+constexpr int BlockCentres = 1 << 20;
 
 // The failure of the lowest centre, whichever thread met it first.
 class EarliestFailure {
@@ -68,6 +71,29 @@ void ShowJudged(const Node_Attribute& node, const CentreVerdict& verdict, int pa
         MarkBoundaryNode(node, display);
 }
 
+// The centres in the order of the cells of the range they lie in, row by
+// row: centres judged one after another then share most of their two-hop
+// nodes, whose records stay in the caches, where in id order each centre
+// reads records from all over a large network.
+std::vector<int> CentresByCell(const NetworkState& network, int first, int last)
+{
+    const double side = std::max(1.0, network.CommRange);
+    const auto cell = [&](int i) {
+        const Node_Attribute& node = network.Nodes[i];
+        return std::pair{static_cast<long long>(std::floor(node.Y / side)), static_cast<long long>(std::floor(node.X / side))};
+    };
+    std::vector<std::pair<std::pair<long long, long long>, int>> keyed;
+    keyed.reserve(static_cast<std::size_t>(last - first));
+    for (int i = first; i < last; ++i)
+        keyed.emplace_back(cell(i), i);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<int> order;
+    order.reserve(keyed.size());
+    for (const auto& entry : keyed)
+        order.push_back(entry.second);
+    return order;
+}
+
 }  // namespace
 
 int JudgementThreads(int wanted, int centres)
@@ -94,10 +120,13 @@ std::vector<CentreVerdict> JudgeCentresInParallel(const NetworkState& network, N
     std::vector<int> pairs(static_cast<std::size_t>(std::min(centres, BlockCentres)));
     for (int first = 0; first < centres; first += BlockCentres) {
         const int last = std::min(centres, first + BlockCentres);
+        const std::vector<int> order = CentresByCell(network, first, last);
         // An exception must not leave an OpenMP region: it is kept, and thrown after it.
         EarliestFailure failure;
+        const int count = last - first;
 #pragma omp parallel for num_threads(threads) schedule(dynamic, 64)
-        for (int i = first; i < last; ++i) {
+        for (int k = 0; k < count; ++k) {
+            const int i = order[static_cast<std::size_t>(k)];
             if (failure.Passed(i))
                 continue;
             try {
