@@ -21,21 +21,6 @@ std::vector<int> PlanIds(const SweepPlan& plan, int nodes)
     return ids;
 }
 
-SweepRow RowOf(const SweepJob& job, const CalibratedNetwork& calibrated, const Score& score)
-{
-    SweepRow row;
-    row.TargetDegree = job.TargetDegree;
-    row.Degree = calibrated.Degree;
-    row.Seed = job.Seed;
-    row.Side = calibrated.Truth.Width;
-    row.Nodes = static_cast<int>(calibrated.Network.Nodes.size());
-    row.Counts = score.Counts;
-    row.Precision = score.Precision().Value();
-    row.Recall = score.Recall().Value();
-    row.F1 = score.F1();
-    return row;
-}
-
 }  // namespace
 
 SweepRow RunStudySweepJob(const SweepPlan& plan, const SweepJob& job, const SweepDetector& detector)
@@ -52,7 +37,7 @@ SweepRow RunStudySweepJob(const SweepPlan& plan, const SweepJob& job, const Swee
     const std::vector<int> flagged = detector.Flags(network, ids);
     const Judgement judgement = JudgementOfFlags(*network, ids, flagged);
     const ScoredJudgement scored = ScoreAgainstTruth(*network, judgement, TruthSource{plan.Range, calibrated.Truth});
-    SweepRow row = RowOf(job, calibrated, scored.Result);
+    SweepRow row = SweepRowOf(job, calibrated, scored.Result);
     row.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return row;
 }
@@ -82,8 +67,8 @@ Judgement JudgedBy(const SweepDetector& detector, const std::shared_ptr<StudyNet
     return Judge(*network, ParseDetectorChoice(detector.Name), judge);
 }
 
-// The rows of one network's jobs: generated and opened once, then judged by
-// each job's detector. A row's seconds are the opening and its own judging.
+}  // namespace
+
 std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const SweepJob> jobs,
                                        const std::vector<SweepDetector>& detectors)
 {
@@ -103,15 +88,13 @@ std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const Sw
         const Clock::time_point start = Clock::now();
         const SweepDetector& detector = detectors.at(job.Detector);
         const Judgement judgement = JudgedBy(detector, network, plan);
-        SweepRow row = RowOf(job, calibrated, ScoreAgainstTruth(*network, judgement, truth).Result);
+        SweepRow row = SweepRowOf(job, calibrated, ScoreAgainstTruth(*network, judgement, truth).Result);
         row.Detector = detector.Name;
         row.Seconds = openSeconds + SecondsSince(start);
         rows.push_back(std::move(row));
     }
     return rows;
 }
-
-}  // namespace
 
 std::vector<SweepRow> RunBenchSweep(SweepPlan plan, SweepRunOptions options, const std::vector<SweepDetector>& detectors)
 {

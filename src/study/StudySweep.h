@@ -32,6 +32,12 @@ SweepRow RunStudySweepJob(const SweepPlan& plan, const SweepJob& job, const Swee
 // are those of the Run.
 std::vector<SweepRow> RunStudySweep(const SweepPlan& plan, SweepRunOptions options, const SweepDetector& detector = {});
 
+// The rows of one network's jobs: generated and opened once, then judged
+// by each job's detector (`detectors` by the jobs' Detector index), each
+// row naming it. A row's seconds are the opening and its own judging.
+std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const SweepJob> jobs,
+                                       const std::vector<SweepDetector>& detectors);
+
 // A sweep of several detectors on the same bench: each network generated
 // once and judged by every detector in turn, built-in or given, all scored
 // on the same truth. The rows come in grid order, a network's rows in the

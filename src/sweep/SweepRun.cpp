@@ -21,9 +21,7 @@
 #include <omp.h>
 #endif
 
-namespace {
-
-SweepRow RowOf(const SweepJob& job, const CalibratedNetwork& calibrated, const Score& score)
+SweepRow SweepRowOf(const SweepJob& job, const CalibratedNetwork& calibrated, const Score& score)
 {
     SweepRow row;
     row.TargetDegree = job.TargetDegree;
@@ -37,8 +35,6 @@ SweepRow RowOf(const SweepJob& job, const CalibratedNetwork& calibrated, const S
     row.F1 = score.F1();
     return row;
 }
-
-}  // namespace
 
 SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job)
 {
@@ -56,7 +52,7 @@ SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job)
         DetectBoundaries(network, display, RunOptions{plan.Centres, false, plan.Marks});
     const TruthSource truth{plan.Range, calibrated.Truth};
     const Score score = ScoreJudgement(LabelJudgedNodes(network, verdicts, truth));
-    SweepRow row = RowOf(job, calibrated, score);
+    SweepRow row = SweepRowOf(job, calibrated, score);
     row.Detector = detector;
     row.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return row;

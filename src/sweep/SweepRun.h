@@ -1,5 +1,7 @@
 #pragma once
 
+#include "score/Score.h"
+#include "sweep/Calibration.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepRow.h"
 
@@ -8,6 +10,9 @@
 #include <map>
 #include <span>
 #include <vector>
+
+// The row of the job's calibrated network, scored; its Seconds left at 0.
+SweepRow SweepRowOf(const SweepJob& job, const CalibratedNetwork& calibrated, const Score& score);
 
 // Generates the job's network, judges it as the plan says and scores it
 // against its α-boundary (T) and its border band (T+). The job's detector
