@@ -2,6 +2,7 @@
 // every output, sweep --detectors gives one row a detector whose scores are
 // those of detect on the same network, and bad choices are a bad command line.
 #include "support/CommandRun.h"
+#include "support/SweepFolders.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,14 +27,6 @@ std::vector<std::string> Fields(const std::string& line)
     if (!line.empty() && line.back() == ',')
         fields.emplace_back();
     return fields;
-}
-
-std::vector<std::string> WithoutSeconds(const std::string& csv)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(csv))
-        lines.push_back(line.substr(0, line.rfind(',')));
-    return lines;
 }
 
 bool HasLine(const std::string& text, const std::string& line)
@@ -148,23 +142,15 @@ const std::vector<std::string> BenchDetectors = {"cycles", "degree:0.8", "two-ho
 
 class DetectorSweep : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder_ = new TempDir;
-        for (const char* threads : {"1", "2"}) {
-            std::vector<std::string> arguments = BenchSweep;
-            arguments.insert(arguments.end(), {"--threads", threads, "-o", folder_->PathOf(threads)});
-            const CommandOutcome outcome = RunBinary(arguments);
-            ASSERT_EQ(outcome.Status, 0) << outcome.Err;
-        }
-    }
-    static void TearDownTestSuite() { delete folder_; }
-    static std::string Csv(const char* threads) { return ReadWholeFile(folder_->PathOf(threads) + "/sweep.csv"); }
+    static void SetUpTestSuite() { sweeps_ = std::make_unique<TwoThreadSweeps>(BenchSweep); }
+    static void TearDownTestSuite() { sweeps_.reset(); }
+    static std::string Csv(const char* threads) { return sweeps_->Csv(threads); }
+    static std::string Folder(const char* threads) { return sweeps_->Folder(threads); }
 
-    static TempDir* folder_;
+    static std::unique_ptr<TwoThreadSweeps> sweeps_;
 };
 
-TempDir* DetectorSweep::folder_ = nullptr;
+std::unique_ptr<TwoThreadSweeps> DetectorSweep::sweeps_;
 
 }  // namespace
 
@@ -181,7 +167,7 @@ TEST_F(DetectorSweep, TheTableHasADetectorColumnAndEveryNetworkOnceADetector)
     EXPECT_EQ(lines[0].substr(0, 23), "detector,target_degree,");
     for (std::size_t k = 1; k < lines.size(); ++k)
         EXPECT_EQ(Fields(lines[k])[0], BenchDetectors[(k - 1) % 4]) << lines[k];
-    const nlohmann::json record = nlohmann::json::parse(ReadWholeFile(folder_->PathOf("2") + "/sweep-plan.json"));
+    const nlohmann::json record = nlohmann::json::parse(ReadWholeFile(Folder("2") + "/sweep-plan.json"));
     EXPECT_EQ(record["detectors"].get<std::vector<std::string>>(), BenchDetectors);
 }
 
@@ -220,7 +206,7 @@ TEST_F(DetectorSweep, AResumeWithOtherDetectorsIsRefused)
 {
     std::vector<std::string> arguments = BenchSweep;
     arguments.back() = "cycles,degree";
-    arguments.insert(arguments.end(), {"--resume", "-o", folder_->PathOf("1")});
+    arguments.insert(arguments.end(), {"--resume", "-o", Folder("1")});
     const CommandOutcome outcome = RunInProcess(arguments);
     EXPECT_EQ(outcome.Status, 1);
     EXPECT_NE(outcome.Err.find("--detectors is cycles,degree:0.8,two-hop:0.9,hop-extremes:4 there and cycles,degree:0.8"),

@@ -2,6 +2,7 @@
 // thread count, rows that are the networks "generate" makes and "detect
 // --score" scores, and its rejections.
 #include "support/CommandRun.h"
+#include "support/SweepFolders.h"
 #include "support/TempDir.h"
 
 #include "cli/CommandLine.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,37 +31,19 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-// Every line without its last field, the seconds.
-std::vector<std::string> WithoutSeconds(const std::string& csv)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(csv))
-        lines.push_back(line.substr(0, line.rfind(',')));
-    return lines;
-}
-
 const std::vector<std::string> SmallSweep = {"sweep", "--degrees", "8:16:4", "--seeds", "3", "--nodes", "2500", "--holes", "2"};
 
 class SweepRun : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder_ = new TempDir;
-        for (const char* threads : {"1", "2"}) {
-            std::vector<std::string> arguments = SmallSweep;
-            arguments.insert(arguments.end(), {"--threads", threads, "-o", folder_->PathOf(threads)});
-            const CommandOutcome outcome = RunBinary(arguments);
-            ASSERT_EQ(outcome.Status, 0) << outcome.Err;
-        }
-    }
-    static void TearDownTestSuite() { delete folder_; }
+    static void SetUpTestSuite() { sweeps_ = std::make_unique<TwoThreadSweeps>(SmallSweep); }
+    static void TearDownTestSuite() { sweeps_.reset(); }
+    static std::string Csv(const char* threads) { return sweeps_->Csv(threads); }
+    static std::string Folder(const char* threads) { return sweeps_->Folder(threads); }
 
-    static std::string Csv(const char* threads) { return ReadWholeFile(folder_->PathOf(threads) + "/sweep.csv"); }
-
-    static TempDir* folder_;
+    static std::unique_ptr<TwoThreadSweeps> sweeps_;
 };
 
-TempDir* SweepRun::folder_ = nullptr;
+std::unique_ptr<TwoThreadSweeps> SweepRun::sweeps_;
 
 }  // namespace
 
@@ -117,11 +101,11 @@ TEST_F(SweepRun, RowsAreTheNetworksGenerateMakesAndDetectScores)
 TEST_F(SweepRun, DrawsThePlotAsPngAndSvg)
 {
     for (const char* name : {"sweep.png", "sweep.svg"}) {
-        const std::filesystem::path plot = folder_->PathOf("2") + "/" + name;
+        const std::filesystem::path plot = Folder("2") + "/" + name;
         ASSERT_TRUE(std::filesystem::exists(plot)) << plot;
         EXPECT_GT(std::filesystem::file_size(plot), 10000u) << plot;
     }
-    const std::string svg = ReadWholeFile(folder_->PathOf("2") + "/sweep.svg");
+    const std::string svg = ReadWholeFile(Folder("2") + "/sweep.svg");
     for (const char* text : {"precision", "recall", "F1", "average degree"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
 }

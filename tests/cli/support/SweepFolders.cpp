@@ -1,6 +1,9 @@
 #include "support/SweepFolders.h"
 
 #include "support/CommandRun.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
 
 std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more)
 {
@@ -20,3 +23,13 @@ nlohmann::json RecordIn(const std::filesystem::path& folder)
 {
     return nlohmann::json::parse(ReadWholeFile((folder / "sweep-plan.json").string()));
 }
+
+TwoThreadSweeps::TwoThreadSweeps(const std::vector<std::string>& sweep)
+{
+    for (const char* threads : {"1", "2"}) {
+        const CommandOutcome outcome = RunBinary(With(sweep, {"--threads", threads, "-o", folder_.PathOf(threads)}));
+        EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+    }
+}
+
+std::string TwoThreadSweeps::Csv(const char* threads) const { return ReadWholeFile(folder_.PathOf(threads) + "/sweep.csv"); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -15,3 +17,16 @@ std::vector<std::string> With(std::vector<std::string> arguments, const std::vec
 std::vector<std::string> WithoutSeconds(const std::string& csv);
 
 nlohmann::json RecordIn(const std::filesystem::path& folder);
+
+// A sweep's command line run once with --threads 1 and once with 2, each
+// into a folder of its own ("1", "2"), for the tests that compare them.
+class TwoThreadSweeps {
+public:
+    explicit TwoThreadSweeps(const std::vector<std::string>& sweep);
+
+    std::string Folder(const char* threads) const { return folder_.PathOf(threads); }
+    std::string Csv(const char* threads) const;
+
+private:
+    TempDir folder_;
+};
