@@ -1,13 +1,11 @@
 #include "python/DrawBinding.h"
 
-#include "model/NetworkState.h"
-#include "network/NodeLoader.h"
 #include "pictures/GuiApplicationScope.h"
 #include "pictures/NetworkPictures.h"
 #include "python/JudgementBinding.h"
 #include "python/ScoreBinding.h"
+#include "study/NetworkDrawing.h"
 #include "study/NetworkTruth.h"
-#include "study/StudyDisplay.h"
 
 #include <pybind11/stl.h>
 
@@ -49,20 +47,6 @@ void EnsureGuiApplication()
     py::module_::import("atexit").attr("register")(py::cpp_function([] { scope.reset(); }));
 }
 
-// The Open's drawing (every node) and, when judged, the boundary marks, in
-// the order the window draws them.
-std::vector<RecordedEllipse> DrawingOf(const StudyNetwork& network, const NetworkJudgement* judgement)
-{
-    NetworkState scratch;
-    StudyDisplay display(true);
-    const std::vector<NodePosition> positions(network.Positions().begin(), network.Positions().end());
-    LoadNodes(scratch, positions, display);
-    std::vector<RecordedEllipse> ellipses = display.TakeEllipses();
-    if (judgement != nullptr)
-        ellipses.insert(ellipses.end(), judgement->Result.Marks.begin(), judgement->Result.Marks.end());
-    return ellipses;
-}
-
 PictureTargets TargetOf(const std::string& path, bool fit)
 {
     PictureTargets targets;
@@ -97,7 +81,7 @@ void Draw(const std::shared_ptr<StudyNetwork>& network, const py::object& pathOb
     if (score != nullptr)
         WriteScored(targets, *score);
     else
-        WriteDrawingPictures(targets, DrawingOf(*network, judgement), unused);
+        WriteDrawingPictures(targets, NetworkDrawing(*network, judgement ? &judgement->Result : nullptr), unused);
 }
 
 constexpr const char* DrawDoc = R"doc(Draws a network into a PNG or SVG file, as the command's pictures.

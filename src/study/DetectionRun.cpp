@@ -111,7 +111,7 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
     }
     result.MemoLines = network.OpenMemoLines();
     Append(result.MemoLines, std::move(judgement.MemoLines));
-    result.Ellipses = network.OpenDrawing();
+    result.Ellipses = network.TakeOpenDrawing();
     Append(result.Ellipses, std::move(judgement.Marks));
     if (settings.Truth)
         ScoreVerdicts(network, judgement, settings, result);

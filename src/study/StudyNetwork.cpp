@@ -37,20 +37,7 @@ StudyNetwork::StudyNetwork(StudyNetwork&&) noexcept = default;
 StudyNetwork& StudyNetwork::operator=(StudyNetwork&&) noexcept = default;
 StudyNetwork::~StudyNetwork() = default;
 
-StudyNetwork StudyNetwork::FromFile(const std::string& path, const NetworkOptions& options)
-{
-    StudyNetwork network;
-    network.name_ = path;
-    StudyDisplay display(options.KeepDrawing);
-    network.state_->MemoryBudget = options.MemoryLimit.value_or(DefaultMemoryBudget());
-    OpenSettings open;
-    open.Range = options.Range;
-    open.Tail = options.Tail;
-    network.Keep(Opening(path, [&] { return OpenNetwork(*network.state_, path, display, open); }), display);
-    return network;
-}
-
-StudyNetwork StudyNetwork::FromStream(std::istream& input, const std::string& subject, const NetworkOptions& options)
+StudyNetwork StudyNetwork::ThroughOpen(const std::string& subject, std::istream* input, const NetworkOptions& options)
 {
     StudyNetwork network;
     network.name_ = subject;
@@ -59,9 +46,19 @@ StudyNetwork StudyNetwork::FromStream(std::istream& input, const std::string& su
     OpenSettings open;
     open.Range = options.Range;
     open.Tail = options.Tail;
-    open.Input = &input;
+    open.Input = input;
     network.Keep(Opening(subject, [&] { return OpenNetwork(*network.state_, subject, display, open); }), display);
     return network;
+}
+
+StudyNetwork StudyNetwork::FromFile(const std::string& path, const NetworkOptions& options)
+{
+    return ThroughOpen(path, nullptr, options);
+}
+
+StudyNetwork StudyNetwork::FromStream(std::istream& input, const std::string& subject, const NetworkOptions& options)
+{
+    return ThroughOpen(subject, &input, options);
 }
 
 StudyNetwork StudyNetwork::FromPositions(std::vector<NodePosition> positions, const NetworkOptions& options, std::string name)

@@ -75,6 +75,8 @@ public:
     // The Open's memo lines (the average degree) and, when kept, its drawing.
     const std::vector<std::string>& OpenMemoLines() const { return openMemo_; }
     const std::vector<RecordedEllipse>& OpenDrawing() const { return openDrawing_; }
+    // The Open's drawing handed over, for a caller done with the network: a million nodes draw a million calls.
+    std::vector<RecordedEllipse> TakeOpenDrawing() { return std::move(openDrawing_); }
 
     // The records, for the steps that read neighbour lists.
     const NetworkState& State() const { return *state_; }
@@ -84,6 +86,8 @@ public:
 
 private:
     StudyNetwork();
+    // The window's Open of the file at `subject`, or of `input` when given.
+    static StudyNetwork ThroughOpen(const std::string& subject, std::istream* input, const NetworkOptions& options);
     // Keeps what the Open made: the average, its memo lines and drawing, the arrays.
     void Keep(const ::AverageDegree& average, StudyDisplay& display);
 
