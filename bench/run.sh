@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the optimised tree and runs the benchmarks: the library benchmarks
 # (reading, neighbour search grid vs all pairs, copies, Run) and the
-# whole-process comparison with the floor and the SciPy pipeline, and the
+# whole-process comparison with the floor and the SciPy pipeline, every node
+# judged (on every core, with and without the score), and the
 # table of goals.
 # Usage: bench/run.sh [--quick]   (--quick: 1,500 to 100,000 nodes, without the
 # all-pairs reference at 100,000, which alone takes half a minute)
@@ -29,3 +30,6 @@ QT_QPA_PLATFORM=offscreen build-release/bench/tarvolen_window_bench
 
 echo "== whole process, alternating runs"
 /usr/bin/python3 bench/compare.py --cli build-release/src/cli/tarvolen-cli --floor build-release/bench/tarvolen_floor --nodes "${sizes[@]}"
+
+echo "== every node judged, alternating runs"
+/usr/bin/python3 bench/every_centre.py --cli build-release/src/cli/tarvolen-cli --nodes "${sizes[@]}"

@@ -1,14 +1,16 @@
 #include "detect/CentresInParallel.h"
 
-#include "detect/CentreJudge.h"
+#include "detect/CellOrderedLinks.h"
+#include "detect/FlatCentreJudge.h"
 #include "model/QuietDisplay.h"
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <cmath>
+#include <cstdint>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -71,27 +73,27 @@ void ShowJudged(const Node_Attribute& node, const CentreVerdict& verdict, int pa
         MarkBoundaryNode(node, display);
 }
 
-// The centres in the order of the cells of the range they lie in, row by
-// row: centres judged one after another then share most of their two-hop
-// nodes, whose records stay in the caches, where in id order each centre
-// reads records from all over a large network.
-std::vector<int> CentresByCell(const NetworkState& network, int first, int last)
+// Whether the centres are judged from a copy of the links in cell order:
+// when they are a good part of the network (a copy for a few costs more than
+// it saves), its links are listed once per end, and a second copy of them
+// fits the budget the network was held to.
+bool InCells(const NetworkState& network, int centres)
 {
-    const double side = std::max(1.0, network.CommRange);
-    const auto cell = [&](int i) {
-        const Node_Attribute& node = network.Nodes[i];
-        return std::pair{static_cast<long long>(std::floor(node.Y / side)), static_cast<long long>(std::floor(node.X / side))};
-    };
-    std::vector<std::pair<std::pair<long long, long long>, int>> keyed;
-    keyed.reserve(static_cast<std::size_t>(last - first));
-    for (int i = first; i < last; ++i)
-        keyed.emplace_back(cell(i), i);
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<int> order;
-    order.reserve(keyed.size());
-    for (const auto& entry : keyed)
-        order.push_back(entry.second);
-    return order;
+    return network.LinksListedOncePerEnd() && std::int64_t{centres} * 8 >= network.NodeCount &&
+           network.NeighbourLinks() <= network.MemoryBudget / (2 * sizeof(int));
+}
+
+// The slots of the ids first .. last - 1, in slot order.
+std::vector<int> SlotsOf(const CellOrderedLinks& links, int first, int last)
+{
+    std::vector<int> slots;
+    slots.reserve(static_cast<std::size_t>(last - first));
+    for (int slot = 0; slot < links.Nodes(); ++slot) {
+        const int id = links.IdAt(slot);
+        if (id >= first && id < last)
+            slots.push_back(slot);
+    }
+    return slots;
 }
 
 }  // namespace
@@ -114,26 +116,31 @@ std::vector<CentreVerdict> JudgeCentresInParallel(const NetworkState& network, N
                                                   const RunOptions& options, int centres, int threads)
 {
     std::vector<CentreVerdict> verdicts(static_cast<std::size_t>(centres));
-    std::vector<CentreJudge> judges;
+    std::vector<FlatCentreJudge> judges;
     for (int t = 0; t < threads; ++t)
-        judges.emplace_back(options.KeepCycleSets);
+        judges.emplace_back(options.KeepCycleSets, network.LinksListedOncePerEnd());
+    const std::optional<CellOrderedLinks> cells =
+        InCells(network, centres) ? std::optional<CellOrderedLinks>(std::in_place, network) : std::nullopt;
     std::vector<int> pairs(static_cast<std::size_t>(std::min(centres, BlockCentres)));
     for (int first = 0; first < centres; first += BlockCentres) {
         const int last = std::min(centres, first + BlockCentres);
-        const std::vector<int> order = CentresByCell(network, first, last);
+        // Slots when judged from the copy, ids otherwise.
+        const std::vector<int> order = cells ? SlotsOf(*cells, first, last) : IdsByCell(network, first, last);
         // An exception must not leave an OpenMP region: it is kept, and thrown after it.
         EarliestFailure failure;
         const int count = last - first;
 #pragma omp parallel for num_threads(threads) schedule(dynamic, 64)
         for (int k = 0; k < count; ++k) {
-            const int i = order[static_cast<std::size_t>(k)];
+            const int place = order[static_cast<std::size_t>(k)];
+            const int i = cells ? cells->IdAt(place) : place;
             if (failure.Passed(i))
                 continue;
             try {
-                CentreJudge& judge = judges[static_cast<std::size_t>(ThreadNumber())];
+                FlatCentreJudge& judge = judges[static_cast<std::size_t>(ThreadNumber())];
                 QuietDisplay quiet;
-                const NeighbourhoodMarks marks{&network.Nodes[i]};
-                verdicts[static_cast<std::size_t>(i)] = judge.Judge(network, i, marks, quiet);
+                verdicts[static_cast<std::size_t>(i)] =
+                    cells ? judge.JudgeInCells(*cells, place, quiet)
+                          : judge.Judge(network, i, NeighbourhoodMarks{&network.Nodes[i]}, quiet);
                 pairs[static_cast<std::size_t>(i - first)] = judge.PairsRecorded();
             } catch (...) {
                 failure.Keep(i, std::current_exception());

@@ -12,7 +12,7 @@ int JudgementThreads(int wanted, int centres);
 
 // Judges the nodes 0 .. centres - 1 each on its own (MarkMode::PerCentre),
 // `threads` at once, in blocks: the threads share a block's centres, each in
-// its own CentreJudge and without touching the records' marks; then the
+// its own judge and without touching the records' marks; then the
 // calling thread makes the display calls of the block's centres in centre
 // order, the very calls the sequential Run makes. So the verdicts and
 // everything shown are the same for any number of threads. A failure is

@@ -2,9 +2,11 @@
 
 #include "detect/CentreJudge.h"
 #include "detect/CentresInParallel.h"
+#include "detect/FlatCentreJudge.h"
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 std::string_view ReasonText(VerdictReason reason)
@@ -50,13 +52,14 @@ void UnmarkNeighbourhood(NetworkState& network, int centre)
 }
 
 // One centre after another, the marks on the records: the window's Run.
-std::vector<CentreVerdict> JudgeInOrder(NetworkState& network, NetworkDisplay& display, const RunOptions& options, int centres)
+template <class Judge>
+std::vector<CentreVerdict> JudgeInOrder(NetworkState& network, NetworkDisplay& display, const RunOptions& options,
+                                        int centres, Judge& judge)
 {
     std::vector<CentreVerdict> verdicts;
     const bool perCentre = options.Marks == MarkMode::PerCentre;
     // Only accumulating marks can leave a neighbour with nothing unmarked for good.
     std::vector<char> exhausted(perCentre ? 0 : static_cast<std::size_t>(network.NodeCount), 0);
-    CentreJudge judge(options.KeepCycleSets);
     const RecordMarks marks{network.Nodes};
     for (int i = 0; i < centres; ++i) {
         display.ProcessMessages();
@@ -64,7 +67,7 @@ std::vector<CentreVerdict> JudgeInOrder(NetworkState& network, NetworkDisplay& d
         MarkNeighbourhood(network, i);
         display.ProcessMessages();
         CentreVerdict verdict = judge.Judge(network, i, marks, display, perCentre ? nullptr : &exhausted);
-        if (options.KeepCentreStates)
+        if constexpr (std::is_same_v<Judge, CentreJudge>)
             judge.HandStateTo(network, i);
         if (verdict.Boundary)
             MarkBoundaryNode(network.Nodes[i], display);
@@ -84,11 +87,15 @@ std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDispla
     network.ResetRunState();
     const int centres = std::max(0, std::min(options.Centres, network.NodeCount));
     if (options.Marks == MarkMode::PerCentre) {
-        const int threads = JudgementThreads(options.Threads, centres);
-        if (threads > 1 && !options.KeepCentreStates)
-            return JudgeCentresInParallel(network, display, options, centres, threads);
+        if (!options.KeepCentreStates)
+            return JudgeCentresInParallel(network, display, options, centres, JudgementThreads(options.Threads, centres));
     }
-    return JudgeInOrder(network, display, options, centres);
+    if (options.KeepCentreStates) {
+        CentreJudge judge(options.KeepCycleSets);
+        return JudgeInOrder(network, display, options, centres, judge);
+    }
+    FlatCentreJudge judge(options.KeepCycleSets, network.LinksListedOncePerEnd());
+    return JudgeInOrder(network, display, options, centres, judge);
 }
 
 std::vector<int> BoundaryIds(const std::vector<CentreVerdict>& verdicts)

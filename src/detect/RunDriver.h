@@ -52,9 +52,9 @@ void MarkBoundaryNode(const Node_Attribute& node, NetworkDisplay& display);
 // Each run starts from the state that loading leaves, so a repeated run
 // decides exactly as the first did. A centre's pairs, groups and sets are
 // dropped once it is judged unless options.KeepCentreStates asks for them. With
-// per-centre marks and more than one thread the centres are judged in
-// parallel, with the same verdicts and the same display calls, in the same
-// order, from the calling thread.
+// per-centre marks the centres are judged in the order of their cells, on
+// as many threads as asked, with the same verdicts and the same display
+// calls, in centre order, from the calling thread.
 std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDisplay& display, const RunOptions& options = {});
 
 // The ids of the centres judged boundary nodes, in the verdicts' order (ascending for a Run's).

@@ -6,14 +6,16 @@ void NetworkState::ReplaceNodes(std::unique_ptr<Node_Attribute[]> nodes, int cou
     groupTables_.clear();
     centres_.clear();
     neighbourIds_ = {};
+    listing_ = LinkListing::AsGiven;
     nodeStorage_ = std::move(nodes);
     Nodes = nodeStorage_.get();
     NodeCount = count;
 }
 
-const int* NetworkState::AdoptNeighbourIds(std::vector<int> ids)
+const int* NetworkState::AdoptNeighbourIds(std::vector<int> ids, LinkListing listing)
 {
     neighbourIds_ = std::move(ids);
+    listing_ = listing;
     // A network without links still has its (empty) arrays, told apart from
     // a network whose neighbours were never found.
     neighbourIds_.reserve(1);

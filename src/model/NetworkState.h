@@ -9,6 +9,11 @@
 #include <memory>
 #include <vector>
 
+// How a network's neighbour arrays list its links. The neighbour search
+// lists every link once at each of its ends; arrays made another way are
+// taken as they are, with links perhaps listed twice or at one end only.
+enum class LinkListing { AsGiven, OncePerEnd };
+
 // The communication range at start, and the one every Open of the window sets.
 inline constexpr double OpenCommRange = 18.0;
 
@@ -31,8 +36,12 @@ public:
 
     // Makes `nodes` the node array, releasing the previous network entirely.
     void ReplaceNodes(std::unique_ptr<Node_Attribute[]> nodes, int count);
-    // Makes `ids` the storage of every node's neighbour array, releasing the previous one.
-    const int* AdoptNeighbourIds(std::vector<int> ids);
+    // Makes `ids` the storage of every node's neighbour array, releasing the
+    // previous one; `listing` says how the arrays that point into it list the links.
+    const int* AdoptNeighbourIds(std::vector<int> ids, LinkListing listing = LinkListing::AsGiven);
+    // True when every link is known to be listed once at each of its ends, so
+    // that a judgement need not count a link's listings at its far end.
+    bool LinksListedOncePerEnd() const { return listing_ == LinkListing::OncePerEnd; }
     // How many neighbour ids the network holds.
     std::size_t NeighbourLinks() const { return neighbourIds_.size(); }
 
@@ -51,6 +60,7 @@ public:
 private:
     std::unique_ptr<Node_Attribute[]> nodeStorage_;
     std::vector<int> neighbourIds_;
+    LinkListing listing_ = LinkListing::AsGiven;
     // A deque: growing it for a later centre keeps earlier references valid.
     std::deque<CentreState> centres_;
     std::vector<std::unique_ptr<std::vector<Pairs>>> pairTables_;

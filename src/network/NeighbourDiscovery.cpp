@@ -44,7 +44,7 @@ AverageDegree DiscoverNeighbours(NetworkState& network, NetworkDisplay& display)
     // Reset only once the network is accepted: a refused one keeps the sum of its degrees.
     network.DegreeSum = 0.0;
 
-    const int* ids = network.AdoptNeighbourIds(std::move(lists.Ids));
+    const int* ids = network.AdoptNeighbourIds(std::move(lists.Ids), LinkListing::OncePerEnd);
     for (int i = 0; i < network.NodeCount; ++i) {
         Node_Attribute& node = network.Nodes[i];
         const auto index = static_cast<std::size_t>(i);

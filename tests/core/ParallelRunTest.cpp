@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -245,4 +247,127 @@ TEST(ParallelRun, ManyBlocksInOrder)
     QuietDisplay quiet;
     const std::vector<CentreVerdict> first = DetectBoundaries(network, quiet, part);
     ExpectSameVerdicts(first, std::vector<CentreVerdict>(sequential.begin(), sequential.begin() + 20001));
+}
+
+namespace {
+
+// The opened network's lists, changed by `change`, made the network's own.
+template <class Change>
+void RelistLinks(NetworkState& network, Change change)
+{
+    std::vector<std::vector<int>> lists(static_cast<std::size_t>(network.NodeCount));
+    for (int i = 0; i < network.NodeCount; ++i) {
+        const Node_Attribute& node = network.Nodes[i];
+        lists[static_cast<std::size_t>(i)].assign(node.Neighbours, node.Neighbours + node.Degree);
+    }
+    change(lists);
+    std::vector<int> ids;
+    std::vector<std::size_t> starts;
+    for (const std::vector<int>& list : lists) {
+        starts.push_back(ids.size());
+        ids.insert(ids.end(), list.begin(), list.end());
+    }
+    const int* storage = network.AdoptNeighbourIds(std::move(ids));
+    for (int i = 0; i < network.NodeCount; ++i) {
+        network.Nodes[i].Neighbours = storage + starts[static_cast<std::size_t>(i)];
+        network.Nodes[i].Degree = static_cast<int>(lists[static_cast<std::size_t>(i)].size());
+    }
+}
+
+// Every third link of a node to a higher id listed twice, at both ends.
+void RepeatSomeLinks(std::vector<std::vector<int>>& lists)
+{
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const std::vector<int> list = lists[i];
+        for (std::size_t k = 0; k < list.size(); k += 3) {
+            const auto j = static_cast<std::size_t>(list[k]);
+            if (j <= i)
+                continue;
+            lists[i].insert(std::lower_bound(lists[i].begin(), lists[i].end(), list[k]), list[k]);
+            lists[j].insert(std::lower_bound(lists[j].begin(), lists[j].end(), static_cast<int>(i)), static_cast<int>(i));
+        }
+    }
+}
+
+// Every fourth node forgets its links to lower ids; the lower ends keep them.
+void DropSomeBackLinks(std::vector<std::vector<int>>& lists)
+{
+    for (std::size_t i = 0; i < lists.size(); i += 4)
+        std::erase_if(lists[i], [&](int j) { return static_cast<std::size_t>(j) < i; });
+}
+
+}  // namespace
+
+// Hand-made networks may list a link twice or at one end only. A pair then
+// counts the links at its far end, as the steps do; taking such a network
+// for one whose links are each listed once at both ends would change the
+// groups, and with them verdicts.
+TEST(ParallelRun, RepeatedAndOneWayLinksAsStepByStep)
+{
+    using Change = void (*)(std::vector<std::vector<int>>&);
+    const std::pair<const char*, Change> changes[] = {
+        {"repeated links", RepeatSomeLinks},
+        {"one-way links", DropSomeBackLinks},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        NetworkState network;
+        Open(network, NetworkCase{"Uniform", 1200, 358, 76});
+        RelistLinks(network, change);
+        const std::vector<CentreVerdict> onItsOwn = JudgedStepByStep(network, true, true);
+        for (const int threads : {1, 2})
+            ExpectSameVerdicts(Judge(network, EveryCentre(MarkMode::PerCentre, threads, true)).Verdicts, onItsOwn);
+        const std::vector<CentreVerdict> accumulating = JudgedStepByStep(network, false, true);
+        ExpectSameVerdicts(Judge(network, EveryCentre(MarkMode::Accumulate, 1, true)).Verdicts, accumulating);
+    }
+}
+
+namespace {
+
+// Each link listed once at each of its ends, checked the slow way.
+bool ListedOncePerEnd(const NetworkState& network)
+{
+    for (int i = 0; i < network.NodeCount; ++i) {
+        const Node_Attribute& node = network.Nodes[i];
+        for (int k = 0; k < node.Degree; ++k) {
+            const int j = node.Neighbours[k];
+            const Node_Attribute& other = network.Nodes[j];
+            if (j == i || std::count(node.Neighbours, node.Neighbours + node.Degree, j) != 1 ||
+                std::count(other.Neighbours, other.Neighbours + other.Degree, i) != 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// The judgement skips the look-up of a pair's links at their far end only
+// where the neighbour search made the arrays, which list each link once at
+// both ends; arrays set any other way are counted as they are.
+TEST_P(ParallelRunTest, OnlyTheNeighbourSearchsListsAreTakenAsListedOncePerEnd)
+{
+    NetworkState network;
+    Open(network, GetParam());
+    EXPECT_TRUE(network.LinksListedOncePerEnd());
+    EXPECT_TRUE(ListedOncePerEnd(network));
+    RelistLinks(network, [](std::vector<std::vector<int>>&) {});
+    EXPECT_FALSE(network.LinksListedOncePerEnd());
+    network.ReplaceNodes(nullptr, 0);
+    EXPECT_FALSE(network.LinksListedOncePerEnd());
+}
+
+// Judging most of a network copies its links in cell order; a network held
+// to a budget with no room for the copy is judged from its own arrays
+// instead, to the same verdicts and calls.
+TEST(ParallelRun, NoRoomForACopyOfTheLinks)
+{
+    NetworkState network;
+    Open(network, NetworkCase{"Uniform", 1500, 400, 78});
+    const Judged roomy = Judge(network, EveryCentre(MarkMode::PerCentre, 2, true));
+    network.MemoryBudget = network.NeighbourLinks() * sizeof(int);
+    const Judged tight = Judge(network, EveryCentre(MarkMode::PerCentre, 2, true));
+    ExpectSameVerdicts(tight.Verdicts, roomy.Verdicts);
+    EXPECT_TRUE(tight.Calls == roomy.Calls);
+    ExpectSameVerdicts(tight.Verdicts, JudgedStepByStep(network, true, true));
 }
