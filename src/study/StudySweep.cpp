@@ -70,7 +70,7 @@ Judgement JudgedBy(const SweepDetector& detector, const std::shared_ptr<StudyNet
 }  // namespace
 
 std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const SweepJob> jobs,
-                                       const std::vector<SweepDetector>& detectors)
+                                       const std::vector<SweepDetector>& detectors, const BenchJudged& judged)
 {
     if (jobs.empty())
         return {};
@@ -88,9 +88,12 @@ std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const Sw
         const Clock::time_point start = Clock::now();
         const SweepDetector& detector = detectors.at(job.Detector);
         const Judgement judgement = JudgedBy(detector, network, plan);
-        SweepRow row = SweepRowOf(job, calibrated, ScoreAgainstTruth(*network, judgement, truth).Result);
+        const ScoredJudgement scored = ScoreAgainstTruth(*network, judgement, truth);
+        SweepRow row = SweepRowOf(job, calibrated, scored.Result);
         row.Detector = detector.Name;
         row.Seconds = openSeconds + SecondsSince(start);
+        if (judged)
+            judged(job, row, judgement, scored);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "score/Outcome.h"
+#include "sweep/CurveRow.h"
+#include "sweep/SweepPlan.h"
+#include "sweep/SweepRow.h"
+#include "sweep/SweepRun.h"
+
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Whether a detector chosen as NAME[:PARAMETER] has a score, and so a
+// threshold curve. Throws DetectorChoiceError for a name the catalogue does not know.
+bool DetectorHasCurve(std::string_view detector);
+
+// The detectors of `detectors` that have a curve, as the catalogue names them without their parameter.
+std::vector<std::string> CurvedDetectors(const std::vector<std::string>& detectors);
+
+// One scored detector's curve on one network: for each threshold, the
+// judged nodes (labelled, beside their scores) flagged when their score is
+// below it, counted as the network's row counts them. A node without a
+// score is flagged at no threshold. `row` gives the network's degree, seed, side and nodes.
+std::vector<CurveRow> CurveOfScores(const SweepRow& row, std::size_t network, const std::string& detector,
+                                    std::span<const JudgedNode> labelled, std::span<const std::optional<double>> scores,
+                                    std::span<const double> thresholds);
+
+// The threshold curves of a sweep that names its detectors, gathered while
+// it runs: its Runner judges each network as RunDetectorSweepNetwork does
+// and keeps the curve of each detector with a score, from whichever thread
+// runs the network.
+class CurveCollector {
+public:
+    explicit CurveCollector(std::vector<double> thresholds) : thresholds_(std::move(thresholds)) {}
+    CurveCollector(const CurveCollector&) = delete;
+    CurveCollector& operator=(const CurveCollector&) = delete;
+
+    // The sweep's runner; it refers to this collector, which must outlive the sweep.
+    SweepNetworkRunner Runner();
+
+    // Every curve row gathered, in grid order: network, then the plan's detectors, then thresholds ascending.
+    std::vector<CurveRow> Rows() const;
+
+private:
+    std::vector<double> thresholds_;
+    mutable std::mutex mutex_;
+    std::vector<CurveRow> rows_;
+};
