@@ -39,8 +39,10 @@ using BenchJudged = std::function<void(const SweepJob& job, const SweepRow& row,
 
 // The rows of one network's jobs: generated and opened once, then judged
 // by each job's detector (`detectors` by the jobs' Detector index), each
-// row naming it. A row's seconds are the opening and its own judging;
-// what `judged` does is counted in none.
+// row naming it. A row's seconds are the opening and its own judging and
+// scoring; the truth's labels of the judged nodes are made by the first
+// detector's scoring and reused by the next ones that judge the same ids,
+// so the first row holds their cost. What `judged` does is counted in none.
 std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const SweepJob> jobs,
                                        const std::vector<SweepDetector>& detectors, const BenchJudged& judged = {});
 
