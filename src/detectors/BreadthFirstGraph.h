@@ -26,6 +26,8 @@ public:
     }
     // The id in the input of node k.
     int Original(int k) const { return original_[static_cast<std::size_t>(k)]; }
+    // Hops from node k to the first node of its component: the search that numbered them.
+    int HopsFromFirst(int k) const { return hops_[static_cast<std::size_t>(k)]; }
     // Where each component starts, ascending, and then Nodes(): a component
     // is a run of consecutive numbers, and the first of each is its lowest id.
     const std::vector<int>& ComponentStarts() const { return starts_; }
@@ -35,4 +37,5 @@ private:
     std::vector<std::size_t> offsets_;
     std::vector<int> targets_;
     std::vector<int> starts_;
+    std::vector<int> hops_;
 };

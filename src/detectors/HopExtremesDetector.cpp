@@ -40,6 +40,19 @@ public:
         }
     }
 
+    // Sets the distances of the component begin .. end - 1 from its first
+    // node, as the graph's numbering found them: the search it would repeat.
+    void FromFirst(int begin, int end)
+    {
+        for (const int v : order_)
+            distance_[static_cast<std::size_t>(v)] = Unreached;
+        order_.clear();
+        for (int v = begin; v < end; ++v) {
+            distance_[static_cast<std::size_t>(v)] = graph_.HopsFromFirst(v);
+            order_.push_back(v);
+        }
+    }
+
     int Distance(int v) const { return distance_[static_cast<std::size_t>(v)]; }
 
     // No neighbour of v is farther from the last root than v.
@@ -70,7 +83,10 @@ void ForEachRoot(const BreadthFirstGraph& graph, int rootsPerComponent, Visit vi
         const int end = starts[c + 1];
         int root = begin;  // the component's lowest id
         for (int k = 0; k < rootsPerComponent; ++k) {
-            search.From(root);
+            if (k == 0)
+                search.FromFirst(begin, end);
+            else
+                search.From(root);
             visit(search, begin, end, root);
             int farthest = -1;
             int best = 0;  // a root's least distance is 0: it is never chosen again
@@ -122,6 +138,8 @@ std::vector<DetectorVerdict> HopExtremesDetector::Judge(const DetectorInput& inp
         judgedHere[static_cast<std::size_t>(v)] = judged[static_cast<std::size_t>(graph.Original(v))];
     std::vector<char> flaggedHere(nodes, 0);
     ForEachRoot(graph, roots_, [&](const ComponentSearch& search, int begin, int end, int) {
+        // Each node's check reads only the distances: the nodes are shared among the cores.
+#pragma omp parallel for schedule(static) if (end - begin > 4096)
         for (int v = begin; v < end; ++v)
             if (judgedHere[static_cast<std::size_t>(v)] && !flaggedHere[static_cast<std::size_t>(v)] && search.Extreme(v))
                 flaggedHere[static_cast<std::size_t>(v)] = 1;
