@@ -4,6 +4,7 @@
 #include "study/DetectorSweep.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 bool DetectorHasCurve(std::string_view detector)
 {
@@ -68,3 +69,19 @@ std::vector<CurveRow> CurveCollector::Rows() const
     std::stable_sort(rows.begin(), rows.end(), [](const CurveRow& a, const CurveRow& b) { return a.Network < b.Network; });
     return rows;
 }
+
+CurveSweep RunCurveSweep(const SweepPlan& plan, SweepRunOptions options, std::vector<double> thresholds)
+{
+    if (CurvedDetectors(plan.Detectors).empty())
+        throw std::invalid_argument("curve: none of the detectors has a score, so there is no threshold to sweep; "
+                                    "degree and two-hop have one");
+    if (plan.Shard.Count != 1 || !options.Done.empty())
+        throw std::invalid_argument("curve: a curve is drawn from the whole sweep, not from a shard or a resumed one");
+    CurveCollector collector(std::move(thresholds));
+    options.Network = collector.Runner();
+    CurveSweep sweep;
+    sweep.Rows = RunSweep(plan, options);
+    sweep.Curve = collector.Rows();
+    return sweep;
+}
+

@@ -50,3 +50,18 @@ private:
     mutable std::mutex mutex_;
     std::vector<CurveRow> rows_;
 };
+
+// A sweep's rows and its threshold curve.
+struct CurveSweep {
+    std::vector<SweepRow> Rows;
+    std::vector<CurveRow> Curve;
+};
+
+// Runs the plan's whole grid as the command's sweep --curve does: each
+// network judged by each of the plan's detectors, and the curve of each one
+// with a score at every threshold. Throws std::invalid_argument when none of
+// the plan's detectors has a score, or for a plan with a shard or rows
+// done (a curve is of the whole grid), and DetectorChoiceError for a name
+// the catalogue does not know.
+CurveSweep RunCurveSweep(const SweepPlan& plan, SweepRunOptions options, std::vector<double> thresholds);
+
