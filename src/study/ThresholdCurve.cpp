@@ -41,6 +41,21 @@ std::vector<CurveRow> CurveOfScores(const SweepRow& row, std::size_t network, co
     return curve;
 }
 
+namespace {
+
+// Whether no detector before this one has its name: "degree:0.7" and
+// "degree:0.9" cut the same scores, so only the first gives a curve.
+bool FirstOfItsName(const std::vector<std::string>& detectors, std::size_t index)
+{
+    const std::string name = ParseDetectorChoice(detectors.at(index)).Name;
+    for (std::size_t k = 0; k < index; ++k)
+        if (ParseDetectorChoice(detectors[k]).Name == name)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 SweepNetworkRunner CurveCollector::Runner()
 {
     return [this](const SweepPlan& plan, std::span<const SweepJob> jobs) {
@@ -48,7 +63,7 @@ SweepNetworkRunner CurveCollector::Runner()
         const auto judged = [&](const SweepJob& job, const SweepRow& row, const Judgement& judgement,
                                 const ScoredJudgement& scored) {
             const std::string& name = plan.Detectors.at(job.Detector);
-            if (!DetectorHasCurve(name))
+            if (!DetectorHasCurve(name) || !FirstOfItsName(plan.Detectors, job.Detector))
                 return;
             std::vector<CurveRow> own = CurveOfScores(row, job.Network(plan), ParseDetectorChoice(name).Name,
                                                       scored.Judged, judgement.Scores, thresholds_);

@@ -32,7 +32,8 @@ std::vector<CurveRow> CurveOfScores(const SweepRow& row, std::size_t network, co
 // The threshold curves of a sweep that names its detectors, gathered while
 // it runs: its Runner judges each network as RunDetectorSweepNetwork does
 // and keeps the curve of each detector with a score, from whichever thread
-// runs the network.
+// runs the network. Two choices of one detector ("degree:0.7",
+// "degree:0.9") cut the same scores: the first of them gives the curve.
 class CurveCollector {
 public:
     explicit CurveCollector(std::vector<double> thresholds) : thresholds_(std::move(thresholds)) {}
