@@ -3,6 +3,7 @@
 #include "study/StudyError.h"
 #include "pictures/GuiApplicationScope.h"
 #include "pictures/PngPicture.h"
+#include "cli/CurveOption.h"
 #include "cli/NumberChecks.h"
 #include "cli/OptionConflict.h"
 #include "cli/RunChoices.h"
@@ -244,6 +245,12 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
             "Judge every network with each of these detectors (cycles, degree[:TAU], two-hop[:TAU], "
             "hop-extremes[:K]), scored on the same truth: one row each, and sweep.csv gains a first column detector")
         ->type_name("LIST");
+    sweep
+        ->add_option_function<std::string>(
+            "--curve", [&options](const std::string& text) { options.Curve = ParseCurveOption(text); },
+            "Sweep the threshold TAU of the detectors with a score (degree, two-hop) from FROM to TO by STEP as "
+            "well: curve.csv, and precision against recall in curve.png and curve.svg")
+        ->type_name("FROM:TO:STEP");
     sweep->add_option("--threads", options.Threads, "Threads to share the networks among (0: every core)")
         ->check(WholeBetween(0, MostThreads))
         ->capture_default_str();
@@ -303,9 +310,16 @@ void CheckPlan(const SweepPlan& plan)
 void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std::ostream& err)
 {
     CheckPlan(options.Plan);
+    if (!options.Curve.empty())
+        CheckCurvePlan(options.Plan, options.Resume);
     const std::filesystem::path folder = PrepareFolder(options.OutputFolder);
     const bool plots = options.Plan.Shard.Count == 1;
-    CheckOutputs({}, FolderOutputs(folder, plots, true));
+    std::vector<NamedFile> outputs = FolderOutputs(folder, plots, true);
+    if (!options.Curve.empty()) {
+        for (const std::filesystem::path& path : CurveOutputs(folder))
+            outputs.push_back({"--output", path.string()});
+    }
+    CheckOutputs({}, outputs);
     const SweepRecord record = RecordOfSweep(options.Plan, TARVOLEN_VERSION);
     FolderSweep sweep = Reported("sweep", [&] {
         return options.Resume ? FolderSweep::Resume(folder, record) : FolderSweep::Start(folder, record);
@@ -314,13 +328,16 @@ void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std:
         out << "Resuming the sweep in " << folder.string() << ": " << sweep.DoneCount() << " of "
             << RecordJobs(record).size() << " networks done before\n";
     ProgressLine progress(err);
+    CurveCollector curve(options.Curve);
     const std::vector<SweepRow> rows = Reported("sweep", [&] {
         const SweepProgress told = options.Progress ? SweepProgress([&](std::size_t done, std::size_t total) {
             progress.Tell(done, total);
         })
                                                     : SweepProgress();
         // A sweep that names its detectors opens each network once for all of them.
-        const SweepNetworkRunner network = options.Plan.Detectors.empty() ? SweepNetworkRunner() : RunDetectorSweepNetwork;
+        const SweepNetworkRunner network = !options.Curve.empty()           ? curve.Runner()
+                                           : options.Plan.Detectors.empty() ? SweepNetworkRunner()
+                                                                            : RunDetectorSweepNetwork;
         return sweep.Run(options.Threads, told, network);
     });
     WriteFolderTable(folder, rows);
@@ -329,6 +346,8 @@ void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std:
         WritePlots(folder, rows, record, out);
         out << "Plots: " << (folder / "sweep.png").string() << ", " << (folder / "sweep.svg").string() << '\n';
     }
+    if (!options.Curve.empty())
+        WriteCurveFiles(folder, curve.Rows(), rows, options.Plan, out);
     Reported("sweep", [&] { sweep.Finish(); });
 }
 

@@ -14,6 +14,8 @@ struct SweepCommandOptions {
     int Threads = 0;  // 0: every core
     std::string OutputFolder;
     bool Resume = false;  // go on with the sweep in OutputFolder
+    // The thresholds of --curve, ascending; empty without it.
+    std::vector<double> Curve;
     // A line of progress on the error stream; chosen by the caller, for a terminal.
     bool Progress = false;
 };

@@ -1,5 +1,7 @@
 #include "detectors/HopExtremesDetector.h"
 
+#include "detectors/BreadthFirstGraph.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -8,16 +10,17 @@ namespace {
 constexpr int Unreached = INT_MAX;
 
 // Hop distances from one root over its component, kept in one array for the
-// whole network: only the component's entries are written.
+// whole network: only the component's entries are written. Nodes in the
+// graph's numbering.
 class ComponentSearch {
 public:
-    explicit ComponentSearch(const DetectorInput& input)
-        : input_(input), distance_(static_cast<std::size_t>(input.Nodes()), Unreached)
+    explicit ComponentSearch(const BreadthFirstGraph& graph)
+        : graph_(graph), distance_(static_cast<std::size_t>(graph.Nodes()), Unreached)
     {
     }
 
-    // The component's nodes in breadth-first order from `root`, with their distances.
-    const std::vector<int>& From(int root)
+    // Sets the distances of the component's nodes from `root`.
+    void From(int root)
     {
         for (const int v : order_)
             distance_[static_cast<std::size_t>(v)] = Unreached;
@@ -27,7 +30,7 @@ public:
         for (std::size_t next = 0; next < order_.size(); ++next) {
             const int v = order_[next];
             const int farther = distance_[static_cast<std::size_t>(v)] + 1;
-            for (const int n : input_.Neighbours[static_cast<std::size_t>(v)]) {
+            for (const int n : graph_.Neighbours(v)) {
                 int& d = distance_[static_cast<std::size_t>(n)];
                 if (d == Unreached) {
                     d = farther;
@@ -35,7 +38,19 @@ public:
                 }
             }
         }
-        return order_;
+    }
+
+    // Sets the distances of the component begin .. end - 1 from its first
+    // node, as the graph's numbering found them: the search it would repeat.
+    void FromFirst(int begin, int end)
+    {
+        for (const int v : order_)
+            distance_[static_cast<std::size_t>(v)] = Unreached;
+        order_.clear();
+        for (int v = begin; v < end; ++v) {
+            distance_[static_cast<std::size_t>(v)] = graph_.HopsFromFirst(v);
+            order_.push_back(v);
+        }
     }
 
     int Distance(int v) const { return distance_[static_cast<std::size_t>(v)]; }
@@ -44,43 +59,42 @@ public:
     bool Extreme(int v) const
     {
         const int own = Distance(v);
-        const auto lists = input_.Neighbours[static_cast<std::size_t>(v)];
-        return std::none_of(lists.begin(), lists.end(), [&](int n) { return Distance(n) > own; });
+        const auto list = graph_.Neighbours(v);
+        return std::none_of(list.begin(), list.end(), [&](int n) { return Distance(n) > own; });
     }
 
 private:
-    const DetectorInput& input_;
+    const BreadthFirstGraph& graph_;
     std::vector<int> distance_;
     std::vector<int> order_;
 };
 
-// Runs every root of every component, telling `visit` the search after each root.
+// Runs every root of every component, telling `visit` the search after
+// each root with the component's nodes, begin to end in the graph's numbering.
 template <class Visit>
-void ForEachRoot(const DetectorInput& input, int rootsPerComponent, Visit visit)
+void ForEachRoot(const BreadthFirstGraph& graph, int rootsPerComponent, Visit visit)
 {
-    const auto nodes = static_cast<std::size_t>(input.Nodes());
-    ComponentSearch search(input);
-    std::vector<char> placed(nodes, 0);
+    ComponentSearch search(graph);
     // The least distance to the roots chosen so far, of the current component's nodes.
-    std::vector<int> least(nodes, Unreached);
-    for (int first = 0; first < input.Nodes(); ++first) {
-        if (placed[static_cast<std::size_t>(first)])
-            continue;
-        std::vector<int> component = search.From(first);
-        std::sort(component.begin(), component.end());  // ascending, for the lowest id on ties
-        for (const int v : component)
-            placed[static_cast<std::size_t>(v)] = 1;
-        int root = first;
+    std::vector<int> least(static_cast<std::size_t>(graph.Nodes()), Unreached);
+    const std::vector<int>& starts = graph.ComponentStarts();
+    for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
+        const int begin = starts[c];
+        const int end = starts[c + 1];
+        int root = begin;  // the component's lowest id
         for (int k = 0; k < rootsPerComponent; ++k) {
-            if (k > 0)
+            if (k == 0)
+                search.FromFirst(begin, end);
+            else
                 search.From(root);
-            visit(search, component, root);
+            visit(search, begin, end, root);
             int farthest = -1;
             int best = 0;  // a root's least distance is 0: it is never chosen again
-            for (const int v : component) {
+            for (int v = begin; v < end; ++v) {
                 int& d = least[static_cast<std::size_t>(v)];
                 d = std::min(d, search.Distance(v));
-                if (d > best) {
+                // The lowest id in the input on ties, whatever the numbering.
+                if (d > best || (d == best && farthest >= 0 && graph.Original(v) < graph.Original(farthest))) {
                     best = d;
                     farthest = v;
                 }
@@ -98,30 +112,41 @@ std::string HopExtremesDetector::Name() const { return "hop-extremes:" + std::to
 
 std::vector<std::vector<int>> HopExtremeRoots(const DetectorInput& input, int rootsPerComponent)
 {
+    const BreadthFirstGraph graph(input);
     std::vector<std::vector<int>> roots;
     int current = -1;
-    ForEachRoot(input, rootsPerComponent, [&](const ComponentSearch&, const std::vector<int>& component, int root) {
-        if (component.front() != current) {
-            current = component.front();
+    ForEachRoot(graph, rootsPerComponent, [&](const ComponentSearch&, int begin, int, int root) {
+        if (begin != current) {
+            current = begin;
             roots.emplace_back();
         }
-        roots.back().push_back(root);
+        roots.back().push_back(graph.Original(root));
     });
     return roots;
 }
 
 std::vector<DetectorVerdict> HopExtremesDetector::Judge(const DetectorInput& input, std::span<const int> ids) const
 {
+    const BreadthFirstGraph graph(input);
     const auto nodes = static_cast<std::size_t>(input.Nodes());
     std::vector<char> judged(nodes, 0);
     for (const int id : ids)
         judged[static_cast<std::size_t>(id)] = 1;
-    std::vector<char> flagged(nodes, 0);
-    ForEachRoot(input, roots_, [&](const ComponentSearch& search, const std::vector<int>& component, int) {
-        for (const int v : component)
-            if (judged[static_cast<std::size_t>(v)] && !flagged[static_cast<std::size_t>(v)] && search.Extreme(v))
-                flagged[static_cast<std::size_t>(v)] = 1;
+    // In the graph's numbering, so that the checks read memory in order.
+    std::vector<char> judgedHere(nodes, 0);
+    for (int v = 0; v < graph.Nodes(); ++v)
+        judgedHere[static_cast<std::size_t>(v)] = judged[static_cast<std::size_t>(graph.Original(v))];
+    std::vector<char> flaggedHere(nodes, 0);
+    ForEachRoot(graph, roots_, [&](const ComponentSearch& search, int begin, int end, int) {
+        // Each node's check reads only the distances: the nodes are shared among the cores.
+#pragma omp parallel for schedule(static) if (end - begin > 4096)
+        for (int v = begin; v < end; ++v)
+            if (judgedHere[static_cast<std::size_t>(v)] && !flaggedHere[static_cast<std::size_t>(v)] && search.Extreme(v))
+                flaggedHere[static_cast<std::size_t>(v)] = 1;
     });
+    std::vector<char> flagged(nodes, 0);
+    for (int v = 0; v < graph.Nodes(); ++v)
+        flagged[static_cast<std::size_t>(graph.Original(v))] = flaggedHere[static_cast<std::size_t>(v)];
     std::vector<DetectorVerdict> verdicts;
     verdicts.reserve(ids.size());
     for (const int id : ids) {

@@ -1,5 +1,7 @@
 #include "detectors/NeighbourhoodSize.h"
 
+#include "detectors/BreadthFirstGraph.h"
+
 #include <numeric>
 
 std::vector<std::int64_t> DegreesOf(const DetectorInput& input)
@@ -13,26 +15,33 @@ std::vector<std::int64_t> DegreesOf(const DetectorInput& input)
 
 std::vector<std::int64_t> TwoHopCountsOf(const DetectorInput& input)
 {
-    const auto nodes = static_cast<std::size_t>(input.Nodes());
-    std::vector<std::int64_t> counts(nodes, 0);
-    // The last node whose count saw each node: one array for all, no clearing between nodes.
-    std::vector<int> seenBy(nodes, -1);
-    for (int v = 0; v < input.Nodes(); ++v) {
-        std::int64_t count = 0;
-        seenBy[static_cast<std::size_t>(v)] = v;
-        const auto see = [&](int u) {
-            int& seen = seenBy[static_cast<std::size_t>(u)];
-            if (seen != v) {
-                seen = v;
-                ++count;
+    const BreadthFirstGraph graph(input);
+    const std::int64_t nodes = graph.Nodes();
+    std::vector<std::int64_t> counts(static_cast<std::size_t>(nodes), 0);
+    // Each thread counts a run of the numbering with marks of its own: the counts do not depend on the threads.
+#pragma omp parallel
+    {
+        // The last node whose count saw each node: one array for all, no clearing between nodes.
+        std::vector<int> seenBy(static_cast<std::size_t>(nodes), -1);
+#pragma omp for schedule(static)
+        for (std::int64_t k = 0; k < nodes; ++k) {
+            const int v = static_cast<int>(k);
+            std::int64_t count = 0;
+            seenBy[static_cast<std::size_t>(v)] = v;
+            const auto see = [&](int u) {
+                int& seen = seenBy[static_cast<std::size_t>(u)];
+                if (seen != v) {
+                    seen = v;
+                    ++count;
+                }
+            };
+            for (const int n : graph.Neighbours(v)) {
+                see(n);
+                for (const int m : graph.Neighbours(n))
+                    see(m);
             }
-        };
-        for (const int n : input.Neighbours[static_cast<std::size_t>(v)]) {
-            see(n);
-            for (const int m : input.Neighbours[static_cast<std::size_t>(n)])
-                see(m);
+            counts[static_cast<std::size_t>(graph.Original(v))] = count;
         }
-        counts[static_cast<std::size_t>(v)] = count;
     }
     return counts;
 }

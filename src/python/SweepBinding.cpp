@@ -2,9 +2,13 @@
 
 #include "python/IntegerArrays.h"
 #include "python/OpenOptions.h"
+#include "detectors/DetectorCatalogue.h"
 #include "study/StudySweep.h"
+#include "study/ThresholdCurve.h"
 #include "sweep/Calibration.h"
+#include "sweep/CurveCsv.h"
 #include "sweep/SweepCsv.h"
+#include "sweep/ThresholdSteps.h"
 #include "truth/AlphaBoundary.h"
 
 #include <pybind11/numpy.h>
@@ -88,6 +92,25 @@ py::dict RowDict(const SweepRow& r, const std::vector<std::string>& names, const
     for (std::size_t k = 0; k < names.size() && k < values.size(); ++k)
         row[py::str(names[k])] = values[k];
     row["detector"] = detector;
+    return row;
+}
+
+// A row of the threshold curve as curve.csv has it, by its columns' names.
+py::dict CurveRowDict(const CurveRow& r)
+{
+    const ScoreCounts& c = r.Counts;
+    const Score score = r.Scored();
+    const std::vector<py::object> values{
+        py::str(r.Detector),  py::float_(r.Threshold),    py::float_(r.TargetDegree), py::float_(r.Degree),
+        py::int_(r.Seed),     py::int_(r.Side),           py::int_(r.Nodes),          py::int_(c.Judged),
+        py::int_(c.Flagged),  py::int_(c.Truth),          py::int_(c.TruthPlus),      py::int_(c.Found),
+        py::int_(c.Accepted), py::int_(c.FalseAlarms),    py::int_(c.Missed),         py::int_(c.Interior),
+        Nullable(score.Precision().Value()), Nullable(score.Recall().Value())};
+    py::dict row;
+    std::istringstream header(CurveCsvHeader);
+    std::size_t k = 0;
+    for (std::string name; std::getline(header, name, ',') && k < values.size(); ++k)
+        row[py::str(name)] = values[k];
     return row;
 }
 
@@ -183,6 +206,44 @@ py::list Sweep(const std::vector<double>& degrees, int seeds, int nodes, int hol
     return result;
 }
 
+py::tuple CurveSweepOf(const std::vector<double>& degrees, int seeds, int nodes, int holes, double range,
+                       const py::object& centres, const std::string& marks, const std::vector<std::string>& detectors,
+                       int threads, double from, double to, double step)
+{
+    SweepPlan plan;
+    plan.Degrees = degrees;
+    plan.Seeds = seeds;
+    plan.Nodes = nodes;
+    plan.Holes = holes;
+    plan.Range = range;
+    plan.Centres = CentresOf(centres);
+    plan.Marks = MarksOf(marks);
+    CheckPlan(plan, threads);
+    for (const std::string& name : detectors)
+        plan.Detectors.push_back(ParseDetectorChoice(name).Text);
+    std::vector<double> thresholds;
+    try {
+        thresholds = ThresholdSteps(from, to, step);
+    } catch (const std::invalid_argument& error) {
+        throw py::value_error(std::string("curve: ") + error.what());
+    }
+    SweepRunOptions options;
+    options.Threads = threads;
+    CurveSweep sweep;
+    {
+        py::gil_scoped_release release;
+        sweep = RunCurveSweep(plan, std::move(options), std::move(thresholds));
+    }
+    const std::vector<std::string> names = ColumnNames();
+    py::list rows;
+    for (const SweepRow& row : sweep.Rows)
+        rows.append(RowDict(row, names, row.Detector));
+    py::list curve;
+    for (const CurveRow& row : sweep.Curve)
+        curve.append(CurveRowDict(row));
+    return py::make_tuple(rows, curve);
+}
+
 }  // namespace
 
 void BindSweep(py::module_& module)
@@ -191,4 +252,8 @@ void BindSweep(py::module_& module)
                py::arg("holes"), py::arg("range"), py::arg("centres"), py::arg("marks"), py::arg("detector"),
                py::arg("detectors"), py::arg("threads"), "The sweep's rows as dicts; see tarvolen.sweep.");
     module.attr("SWEEP_COLUMNS") = ColumnNames();
+    module.def("_curve_sweep", &CurveSweepOf, py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("nodes"),
+               py::arg("holes"), py::arg("range"), py::arg("centres"), py::arg("marks"), py::arg("detectors"),
+               py::arg("threads"), py::arg("curve_from"), py::arg("curve_to"), py::arg("curve_step"),
+               "The sweep's rows and its curve's rows as dicts; see tarvolen.sweep.");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "study/StudySweep.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepRow.h"
 
@@ -13,3 +14,7 @@
 // judgement and scoring. Throws DetectorChoiceError for a detector the
 // catalogue does not know.
 std::vector<SweepRow> RunDetectorSweepNetwork(const SweepPlan& plan, std::span<const SweepJob> jobs);
+
+// The same, telling `judged` of each judgement, scored.
+std::vector<SweepRow> RunDetectorSweepNetworkTelling(const SweepPlan& plan, std::span<const SweepJob> jobs,
+                                                     const BenchJudged& judged);

@@ -67,10 +67,45 @@ Judgement JudgedBy(const SweepDetector& detector, const std::shared_ptr<StudyNet
     return Judge(*network, ParseDetectorChoice(detector.Name), judge);
 }
 
+// The truth of one network's judged nodes, labelled once for all the
+// detectors that judge the same ids: the α-boundary test is most of a
+// scoring's cost, and the labels do not depend on who flags.
+class SharedLabels {
+public:
+    SharedLabels(const StudyNetwork& network, TruthSource truth) : network_(network), truth_(std::move(truth)) {}
+
+    ScoredJudgement Score(const Judgement& judgement)
+    {
+        if (labels_.empty() || !SameIds(judgement)) {
+            ScoredJudgement scored = ScoreAgainstTruth(network_, judgement, truth_);
+            labels_ = scored.Judged;
+            return scored;
+        }
+        ScoredJudgement scored;
+        scored.Judged = labels_;
+        for (std::size_t k = 0; k < scored.Judged.size(); ++k)
+            scored.Judged[k].Flagged = judgement.Verdicts[k].Boundary;
+        scored.Result = ScoreJudgement(scored.Judged);
+        return scored;
+    }
+
+private:
+    bool SameIds(const Judgement& judgement) const
+    {
+        return judgement.Verdicts.size() == labels_.size() &&
+               std::equal(labels_.begin(), labels_.end(), judgement.Verdicts.begin(),
+                          [](const JudgedNode& node, const CentreVerdict& verdict) { return node.Id == verdict.Id; });
+    }
+
+    const StudyNetwork& network_;
+    TruthSource truth_;
+    std::vector<JudgedNode> labels_;
+};
+
 }  // namespace
 
 std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const SweepJob> jobs,
-                                       const std::vector<SweepDetector>& detectors)
+                                       const std::vector<SweepDetector>& detectors, const BenchJudged& judged)
 {
     if (jobs.empty())
         return {};
@@ -82,15 +117,18 @@ std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const Sw
     const auto network =
         std::make_shared<StudyNetwork>(StudyNetwork::FromPositions(calibrated.Network.Nodes, options, "sweep network"));
     const double openSeconds = SecondsSince(opening);
-    const TruthSource truth{plan.Range, calibrated.Truth};
+    SharedLabels labels(*network, TruthSource{plan.Range, calibrated.Truth});
     std::vector<SweepRow> rows;
     for (const SweepJob& job : jobs) {
         const Clock::time_point start = Clock::now();
         const SweepDetector& detector = detectors.at(job.Detector);
         const Judgement judgement = JudgedBy(detector, network, plan);
-        SweepRow row = SweepRowOf(job, calibrated, ScoreAgainstTruth(*network, judgement, truth).Result);
+        const ScoredJudgement scored = labels.Score(judgement);
+        SweepRow row = SweepRowOf(job, calibrated, scored.Result);
         row.Detector = detector.Name;
         row.Seconds = openSeconds + SecondsSince(start);
+        if (judged)
+            judged(job, row, judgement, scored);
         rows.push_back(std::move(row));
     }
     return rows;

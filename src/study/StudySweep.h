@@ -1,5 +1,6 @@
 #pragma once
 
+#include "study/JudgementScore.h"
 #include "study/StudyNetwork.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepRow.h"
@@ -32,11 +33,18 @@ SweepRow RunStudySweepJob(const SweepPlan& plan, const SweepJob& job, const Swee
 // are those of the Run.
 std::vector<SweepRow> RunStudySweep(const SweepPlan& plan, SweepRunOptions options, const SweepDetector& detector = {});
 
+// Told of each detector's judgement of a bench network, scored, once its row is made.
+using BenchJudged = std::function<void(const SweepJob& job, const SweepRow& row, const Judgement& judgement,
+                                       const ScoredJudgement& scored)>;
+
 // The rows of one network's jobs: generated and opened once, then judged
 // by each job's detector (`detectors` by the jobs' Detector index), each
-// row naming it. A row's seconds are the opening and its own judging.
+// row naming it. A row's seconds are the opening and its own judging and
+// scoring; the truth's labels of the judged nodes are made by the first
+// detector's scoring and reused by the next ones that judge the same ids,
+// so the first row holds their cost. What `judged` does is counted in none.
 std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const SweepJob> jobs,
-                                       const std::vector<SweepDetector>& detectors);
+                                       const std::vector<SweepDetector>& detectors, const BenchJudged& judged = {});
 
 // A sweep of several detectors on the same bench: each network generated
 // once and judged by every detector in turn, built-in or given, all scored

@@ -200,3 +200,40 @@ def test_as_frame_gives_the_rows_as_a_data_frame():
     assert frame.drop(columns="seconds").fillna(absent).to_dict("records") == [
         {k: (absent if v is None else v) for k, v in row.items() if k != "seconds"} for row in rows
     ]
+
+
+CURVE_PLAN = dict(degrees=[7.0, 9.0], seeds=1, nodes=400, holes=1, centres="all")
+
+
+def test_the_curve_is_the_commands_curve_csv(cli, tmp_path):
+    cli("sweep", "--degrees", "7:9:2", "--seeds", 1, "--nodes", 400, "--holes", 1, "--centres", "all",
+        "--detectors", "cycles,degree,two-hop:0.9", "--curve", "0.5:1:0.25", "--threads", 2, "-o", tmp_path)
+    with open(tmp_path / "curve.csv", newline="") as table:
+        expected = list(csv.DictReader(table))
+    rows, points = tarvolen.sweep(**CURVE_PLAN, detectors=["cycles", "degree", "two-hop:0.9"], curve=(0.5, 1, 0.25),
+                                  threads=2)
+    assert [row["detector"] for row in rows] == ["cycles", "degree:0.8", "two-hop:0.9"] * 2
+    assert len(points) == len(expected) == 2 * 2 * 3
+    for point, line in zip(points, expected):
+        assert list(point) == list(line) == tarvolen.CURVE_COLUMNS
+        assert point["detector"] == line["detector"]
+        assert point["threshold"] == float(line["threshold"])
+        assert_rows_match(point, {k: v for k, v in line.items() if k not in ("detector", "threshold")})
+
+
+@pytest.mark.parametrize(
+    "options, error, message",
+    [
+        (dict(detectors=["cycles", "degree"], curve=(0.5, 1.0, 0.0)), ValueError, "curve: STEP must be above 0"),
+        (dict(detectors=["cycles", "degree"], curve=(1.0, 0.5, 0.1)), ValueError, "curve: FROM must not be above TO"),
+        (dict(detectors=["cycles", "hop-extremes"], curve=(0.5, 1.0, 0.1)), ValueError,
+         "curve: none of the detectors has a score"),
+        (dict(detectors=["cycles", lambda network, ids: ids], curve=(0.5, 1.0, 0.1)), TypeError,
+         "curve: detectors must be a list of built-in detectors' names"),
+        (dict(detectors=["degree"], curve=(0.5, 1.0)), TypeError, "curve must be three numbers"),
+    ],
+    ids=["step zero", "from above to", "no score", "a callable", "two numbers"],
+)
+def test_a_bad_curve_is_refused_before_any_network(options, error, message):
+    with pytest.raises(error, match=message):
+        tarvolen.sweep(degrees=7, seeds=1, nodes=400, **options)

@@ -32,7 +32,7 @@ Examples
 from __future__ import annotations
 
 import math
-from typing import Any, Callable, Optional, Sequence, Union
+from typing import Any, Callable, Optional, Sequence, Tuple, Union
 
 from ._tarvolen import (
     SWEEP_COLUMNS,
@@ -40,6 +40,7 @@ from ._tarvolen import (
     Judgement,
     Network,
     Score,
+    _curve_sweep,
     _sweep,
     alpha_boundary,
     border_band,
@@ -119,6 +120,41 @@ def to_networkx(network: Network) -> Any:
 Network.to_networkx = to_networkx  # type: ignore[attr-defined]
 
 
+def _curve_sweep_of(degrees, seeds, nodes, holes, range, centres, marks, detector, detectors, threads, curve, frame_type):
+    """The rows and the curve's rows of a sweep with a threshold curve."""
+    if detector is not None:
+        raise ValueError("curve: give the detectors by name in detectors, not detector")
+    if detectors is None or isinstance(detectors, str) or not all(isinstance(d, str) for d in detectors):
+        raise TypeError("curve: detectors must be a list of built-in detectors' names")
+    try:
+        curve_from, curve_to, curve_step = (float(value) for value in curve)
+    except (TypeError, ValueError) as error:
+        raise TypeError(f"curve must be three numbers (from, to, step), not {curve!r}") from error
+    rows, points = _curve_sweep(
+        degrees=_degrees_of(degrees),
+        seeds=seeds,
+        nodes=nodes,
+        holes=holes,
+        range=range,
+        centres=centres,
+        marks=marks,
+        detectors=list(detectors),
+        threads=threads,
+        curve_from=curve_from,
+        curve_to=curve_to,
+        curve_step=curve_step,
+    )
+    if frame_type is not None:
+        return frame_type(rows, columns=[*SWEEP_COLUMNS, "detector"]), frame_type(points, columns=CURVE_COLUMNS)
+    return rows, points
+
+
+CURVE_COLUMNS = [
+    "detector", "threshold", "target_degree", "degree", "seed", "side", "nodes", "judged", "flagged",
+    "alpha_boundary", "truth_plus", "found", "accepted", "false_alarms", "missed", "interior", "precision", "recall",
+]
+
+
 def _degrees_of(degrees: Union[str, float, Sequence[float]]) -> list:
     """The target degrees: a sequence, one number, or "FROM:TO:STEP" as the command takes them."""
     if isinstance(degrees, str):
@@ -154,6 +190,7 @@ def sweep(
     detectors: Optional[Sequence[Union[str, Callable[[Network, Any], Any]]]] = None,
     threads: int = 0,
     as_frame: bool = False,
+    curve: Optional[Tuple[float, float, float]] = None,
 ) -> Any:
     """Judges and scores networks over a range of average degrees.
 
@@ -196,6 +233,17 @@ def sweep(
         How many networks run at once; 0 for as many as the machine has.
     as_frame : bool, optional
         Return a pandas DataFrame rather than a list of dicts.
+    curve : (from, to, step), optional
+        Also sweep the threshold tau of the detectors with a score
+        (``degree``, ``two-hop``) from ``from`` to ``to`` by ``step``, as
+        ``tarvolen-cli sweep --curve`` does: ``detectors`` must then be
+        built-in names, at least one of them scored, and the result is a
+        pair ``(rows, curve_rows)``, ``curve_rows`` one a scored detector,
+        network and threshold with the columns of ``curve.csv``
+        (``detector, threshold, target_degree, degree, seed, side, nodes,
+        judged, flagged, alpha_boundary, truth_plus, found, accepted,
+        false_alarms, missed, interior, precision, recall``), each as
+        ``detect`` with ``detector="NAME:tau"`` would score that network.
 
     Returns
     -------
@@ -229,6 +277,9 @@ def sweep(
     >>> rows = tarvolen.sweep(degrees=8, seeds=1, nodes=500, detectors=["cycles", "degree", degree_one_or_two])
     >>> [row["detector"] for row in rows]
     ['cycles', 'degree', 'degree_one_or_two']
+    >>> rows, points = tarvolen.sweep(degrees=8, seeds=1, nodes=500, detectors=["cycles", "degree"], curve=(0.5, 1.0, 0.25))
+    >>> [(p["detector"], p["threshold"]) for p in points]
+    [('degree', 0.5), ('degree', 0.75), ('degree', 1.0)]
     """
     frame_type = None
     if as_frame:
@@ -239,6 +290,9 @@ def sweep(
                 "as_frame=True needs pandas, which is not installed (Debian: apt install python3-pandas)"
             ) from error
         frame_type = pandas.DataFrame
+    if curve is not None:
+        return _curve_sweep_of(degrees, seeds, nodes, holes, range, centres, marks, detector, detectors, threads,
+                               curve, frame_type)
     rows = _sweep(
         degrees=_degrees_of(degrees),
         seeds=seeds,

@@ -11,6 +11,7 @@ _Marks = Literal["accumulate", "per-centre"]
 _Centres = Union[int, Literal["all"]]
 
 SWEEP_COLUMNS: list[str]
+CURVE_COLUMNS: list[str]
 
 class Network:
     def __init__(self, positions: npt.ArrayLike, *, range: float = 18.0) -> None: ...
@@ -157,6 +158,21 @@ def sweep(
     threads: int = 0,
     as_frame: Literal[True],
 ) -> Any: ...
+@overload
+def sweep(
+    *,
+    degrees: Union[str, float, Sequence[float]],
+    seeds: int = 20,
+    nodes: int = 10000,
+    holes: int = 3,
+    range: float = 18.0,
+    centres: _Centres = 121,
+    marks: _Marks = "accumulate",
+    detectors: Sequence[str],
+    threads: int = 0,
+    as_frame: bool = False,
+    curve: tuple[float, float, float],
+) -> tuple[Any, Any]: ...
 def draw(
     network: Network,
     path: _Path,
