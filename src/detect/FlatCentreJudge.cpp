@@ -1,16 +1,11 @@
 #include "detect/FlatCentreJudge.h"
 
+#include "detect/TwoHopPairs.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-// Occurrences of `id` in a neighbour array, which is ascending.
-int CountLinks(const Node_Attribute& node, int id)
-{
-    const auto [from, to] = std::equal_range(node.Neighbours, node.Neighbours + node.Degree, id);
-    return static_cast<int>(to - from);
-}
 
 std::uint64_t PairKey(int twoHop, int via)
 {
@@ -26,27 +21,10 @@ template <class Marks>
 void FlatCentreJudge::RecordPairs(const NetworkState& network, int centre, const Marks& marked, NetworkDisplay& display,
                                   std::vector<char>* exhausted)
 {
-    const Node_Attribute& node = network.Nodes[centre];
-    for (int a = 0; a < node.Degree; ++a) {
-        const int v = node.Neighbours[a];
-        const auto via = static_cast<std::size_t>(v);
-        if (exhausted && (*exhausted)[via])
-            continue;
-        const Node_Attribute& viaNode = network.Nodes[v];
-        bool anyUnmarked = false;
-        for (int b = 0; b < viaNode.Degree; ++b) {
-            const int t = viaNode.Neighbours[b];
-            if (marked(t))
-                continue;
-            anyUnmarked = true;
-            for (int n = simpleLinks_ ? 1 : CountLinks(network.Nodes[t], v); n > 0; --n) {
-                display.ProcessMessages();
-                pairs_.push_back(PairKey(t, v));
-            }
-        }
-        if (exhausted && !anyUnmarked)
-            (*exhausted)[via] = 1;
-    }
+    ForEachTwoHopLink(network, centre, marked, simpleLinks_, exhausted, [&](int t, int v) {
+        display.ProcessMessages();
+        pairs_.push_back(PairKey(t, v));
+    });
     pairCount_ = static_cast<int>(pairs_.size());
 }
 

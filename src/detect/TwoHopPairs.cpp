@@ -4,16 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Occurrences of `id` in a neighbour array, which is ascending.
-std::size_t CountLinks(const Node_Attribute& node, int id)
-{
-    const auto [from, to] = std::equal_range(node.Neighbours, node.Neighbours + node.Degree, id);
-    return static_cast<std::size_t>(to - from);
-}
-
-}  // namespace
 
 void RecordTwoHopPairs(NetworkState& network, int centre, NetworkDisplay& display, std::vector<char>* exhausted)
 {
@@ -27,29 +17,12 @@ template <class Marks>
 void RecordTwoHopPairs(const NetworkState& network, int centre, CentreState& c, const Marks& marked,
                        NetworkDisplay& display, std::vector<char>* exhausted)
 {
-    const Node_Attribute& node = network.Nodes[centre];
-    for (int a = 0; a < node.Degree; ++a) {
-        const int v = node.Neighbours[a];
-        const auto via = static_cast<std::size_t>(v);
-        if (exhausted && (*exhausted)[via])
-            continue;
-        const Node_Attribute& viaNode = network.Nodes[v];
-        bool anyUnmarked = false;
-        for (int b = 0; b < viaNode.Degree; ++b) {
-            const int t = viaNode.Neighbours[b];
-            if (marked(t))
-                continue;
-            anyUnmarked = true;
-            for (std::size_t n = CountLinks(network.Nodes[t], v); n > 0; --n) {
-                display.ProcessMessages();
-                c.PairTable->push_back({t, v});
-                c.PairList.push_back(c.PairTable->back());
-                ++c.PairCount;
-            }
-        }
-        if (exhausted && !anyUnmarked)
-            (*exhausted)[via] = 1;
-    }
+    ForEachTwoHopLink(network, centre, marked, false, exhausted, [&](int t, int v) {
+        display.ProcessMessages();
+        c.PairTable->push_back({t, v});
+        c.PairList.push_back(c.PairTable->back());
+        ++c.PairCount;
+    });
 }
 
 template void RecordTwoHopPairs<RecordMarks>(const NetworkState&, int, CentreState&, const RecordMarks&,

@@ -5,7 +5,45 @@
 #include "model/NetworkDisplay.h"
 #include "model/NetworkState.h"
 
+#include <algorithm>
 #include <vector>
+
+// How often `id` stands in a node's neighbour array, which is ascending.
+inline int TimesListed(const Node_Attribute& node, int id)
+{
+    const auto [from, to] = std::equal_range(node.Neighbours, node.Neighbours + node.Degree, id);
+    return static_cast<int>(to - from);
+}
+
+// Calls visit(t, v) once for every link centre - neighbour v - unmarked node
+// t, in the order of the centre's neighbour array, then of v's; a link that
+// t lists more than once is visited as often. With `linksOncePerEnd` (the
+// network's arrays list every link once at each end) that count is 1, and
+// t's array is not read. `exhausted`: see RecordTwoHopPairs.
+template <class Marks, class Visit>
+void ForEachTwoHopLink(const NetworkState& network, int centre, const Marks& marked, bool linksOncePerEnd,
+                       std::vector<char>* exhausted, Visit visit)
+{
+    const Node_Attribute& node = network.Nodes[centre];
+    for (int a = 0; a < node.Degree; ++a) {
+        const int v = node.Neighbours[a];
+        const auto via = static_cast<std::size_t>(v);
+        if (exhausted && (*exhausted)[via])
+            continue;
+        const Node_Attribute& viaNode = network.Nodes[v];
+        bool anyUnmarked = false;
+        for (int b = 0; b < viaNode.Degree; ++b) {
+            const int t = viaNode.Neighbours[b];
+            if (marked(t))
+                continue;
+            anyUnmarked = true;
+            for (int n = linksOncePerEnd ? 1 : TimesListed(network.Nodes[t], v); n > 0; --n)
+                visit(t, v);
+        }
+        if (exhausted && !anyUnmarked)
+            (*exhausted)[via] = 1;
+    }
+}
 
 // Records one pair (t, v) for every link centre - neighbour v - unmarked node t,
 // in the order of the centre's neighbour array, then of v's; pumps messages

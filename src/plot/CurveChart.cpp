@@ -1,5 +1,7 @@
 #include "plot/CurveChart.h"
 
+#include "plot/ChartRendering.h"
+
 #include <QChart>
 #include <QGraphicsScene>
 #include <QLineSeries>
@@ -99,14 +101,5 @@ void PaintCurveChart(QPainter& painter, const QRectF& target, const CurveSummary
     y->setTitleText("precision (pooled over the band's networks)");
     y->setRange(0.0, 1.0);
     y->setTickCount(11);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->resize(target.size());
-    scene.setSceneRect(QRectF(QPointF(0, 0), target.size()));
-    scene.render(&painter, target, scene.sceneRect());
+    AttachAxesAndPaint(scene, *chart, x, y, Qt::AlignRight, painter, target);
 }

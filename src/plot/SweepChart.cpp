@@ -1,6 +1,8 @@
 #include "plot/SweepChart.h"
 
 #include <QAreaSeries>
+#include "plot/ChartRendering.h"
+
 #include <QChart>
 #include <QGraphicsScene>
 #include <QLegendMarker>
@@ -118,14 +120,5 @@ void PaintSweepChart(QPainter& painter, const QRectF& target, const std::vector<
     y->setTitleText("score (mean over seeds, 95% band)");
     y->setRange(0.0, 1.0);
     y->setTickCount(11);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->resize(target.size());
-    scene.setSceneRect(QRectF(QPointF(0, 0), target.size()));
-    scene.render(&painter, target, scene.sceneRect());
+    AttachAxesAndPaint(scene, *chart, x, y, Qt::AlignBottom, painter, target);
 }

@@ -159,9 +159,9 @@ std::vector<SweepDetector> BenchDetectors(const py::sequence& detectors)
     return bench;
 }
 
-py::list Sweep(const std::vector<double>& degrees, int seeds, int nodes, int holes, double range,
-               const py::object& centres, const std::string& marks, const py::object& detector,
-               const py::object& detectors, int threads)
+// The plan of a sweep from the module's arguments, refused before any network if it cannot run.
+SweepPlan CheckedPlan(const std::vector<double>& degrees, int seeds, int nodes, int holes, double range,
+                      const py::object& centres, const std::string& marks, int threads)
 {
     SweepPlan plan;
     plan.Degrees = degrees;
@@ -172,6 +172,14 @@ py::list Sweep(const std::vector<double>& degrees, int seeds, int nodes, int hol
     plan.Centres = CentresOf(centres);
     plan.Marks = MarksOf(marks);
     CheckPlan(plan, threads);
+    return plan;
+}
+
+py::list Sweep(const std::vector<double>& degrees, int seeds, int nodes, int holes, double range,
+               const py::object& centres, const std::string& marks, const py::object& detector,
+               const py::object& detectors, int threads)
+{
+    SweepPlan plan = CheckedPlan(degrees, seeds, nodes, holes, range, centres, marks, threads);
     SweepDetector sweepDetector;
     if (!detector.is_none()) {
         if (!PyCallable_Check(detector.ptr()))
@@ -210,15 +218,7 @@ py::tuple CurveSweepOf(const std::vector<double>& degrees, int seeds, int nodes,
                        const py::object& centres, const std::string& marks, const std::vector<std::string>& detectors,
                        int threads, double from, double to, double step)
 {
-    SweepPlan plan;
-    plan.Degrees = degrees;
-    plan.Seeds = seeds;
-    plan.Nodes = nodes;
-    plan.Holes = holes;
-    plan.Range = range;
-    plan.Centres = CentresOf(centres);
-    plan.Marks = MarksOf(marks);
-    CheckPlan(plan, threads);
+    SweepPlan plan = CheckedPlan(degrees, seeds, nodes, holes, range, centres, marks, threads);
     for (const std::string& name : detectors)
         plan.Detectors.push_back(ParseDetectorChoice(name).Text);
     std::vector<double> thresholds;
