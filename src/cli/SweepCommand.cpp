@@ -1,3 +1,4 @@
+#include "cli/LinkOptions.h"
 #include "cli/SweepCommand.h"
 
 #include "study/StudyError.h"
@@ -244,6 +245,8 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
             "Judge every network with each of these detectors (cycles, degree[:TAU], two-hop[:TAU], "
             "hop-extremes[:K]), scored on the same truth: one row each, and sweep.csv gains a first column detector")
         ->type_name("LIST");
+    // Each network's degree is calibrated under the model; sweep.csv gains a first column links.
+    AddLinkOptions(*sweep, plan.Links);
     sweep->add_option("--threads", options.Threads, "Threads to share the networks among (0: every core)")
         ->check(WholeBetween(0, MostThreads))
         ->capture_default_str();
