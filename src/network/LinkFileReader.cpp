@@ -115,6 +115,24 @@ NeighbourLists ParseLinkText(std::string_view text, const std::string& name, std
     return ListsOf(std::move(directed), nodes);
 }
 
+NeighbourLists ListsOfLinks(const std::vector<std::pair<int, int>>& links, std::size_t nodes, const std::string& name)
+{
+    std::vector<std::pair<int, int>> directed;
+    directed.reserve(2 * links.size());
+    for (std::size_t row = 0; row < links.size(); ++row) {
+        const auto [source, target] = links[row];
+        for (const int id : {source, target})
+            if (id < 0 || static_cast<std::size_t>(id) >= nodes)
+                throw LinkFileError(name, "row " + std::to_string(row) + ": node " + std::to_string(id) +
+                                              " is not in the network of " + std::to_string(nodes) + " nodes");
+        if (source == target)
+            throw LinkFileError(name, "row " + std::to_string(row) + ": node " + std::to_string(source) + " is linked to itself");
+        directed.emplace_back(source, target);
+        directed.emplace_back(target, source);
+    }
+    return ListsOf(std::move(directed), nodes);
+}
+
 NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes)
 {
     std::ifstream file(path, std::ios::binary);

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // A link file that cannot be read as the links of its network. The message
 // tells the fault and its line; File() names the file.
@@ -33,6 +35,10 @@ private:
 // not two ids throws LinkFileError naming the line. The lists come out
 // ascending and symmetric.
 NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes);
+
+// The lists of links given in memory, checked as a file's lines are: a
+// fault throws LinkFileError naming `name` and the link's row, from 0.
+NeighbourLists ListsOfLinks(const std::vector<std::pair<int, int>>& links, std::size_t nodes, const std::string& name);
 
 // The same for text in memory; `name` stands for the file in errors.
 NeighbourLists ParseLinkText(std::string_view text, const std::string& name, std::size_t nodes);

@@ -77,6 +77,8 @@ StudyNetwork StudyNetwork::FromPositions(std::vector<NodePosition> positions, co
     const ::AverageDegree average = Opening(network.name_, [&] {
         LoadNodes(state, positions, display);
         state.CommRange = options.Range;
+        if (options.GivenLinks)
+            return AdoptGivenNeighbours(state, ListsOfLinks(*options.GivenLinks, positions.size(), network.name_), display);
         if (!options.LinkFile.empty())
             return AdoptGivenNeighbours(state, ReadLinkFile(options.LinkFile, positions.size()), display);
         return DiscoverNeighbours(state, display, options.Links);

@@ -35,6 +35,8 @@ struct NetworkOptions {
     LinkModel Links;
     // When not empty, the links are read from this CSV file (network/LinkFileReader.h) instead.
     std::string LinkFile;
+    // When set, exactly these links, one pair a link (FromPositions only).
+    std::optional<std::vector<std::pair<int, int>>> GivenLinks;
 };
 
 // A network opened for a study: the nodes as read, every node's neighbours
