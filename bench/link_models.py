@@ -30,6 +30,7 @@ def main():
     parser.add_argument("--nodes", type=int, default=1000000)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--folder", default="build-release/bench-data")
+    parser.add_argument("--models", nargs="+", default=MODELS, help="the models to time; udg is always among them")
     parser.add_argument("--every-node", action="store_true",
                         help="also judge every node (per-centre marks): long links make that far slower")
     args = parser.parse_args()
@@ -38,7 +39,7 @@ def main():
     folder.mkdir(parents=True, exist_ok=True)
     network = sample(args.cli, args.nodes, folder)
     commands = {(judged, model): [args.cli, "detect", str(network), "--links", model, "--link-seed", "1"] + extra
-                for judged, extra in cases.items() for model in MODELS}
+                for judged, extra in cases.items() for model in ["udg"] + [m for m in args.models if m != "udg"]}
     figures = measure(commands, args.runs)
     print(f"{args.nodes:,} nodes, median of {args.runs} runs")
     for (judged, model), (seconds, mb) in figures.items():
@@ -47,10 +48,12 @@ def main():
     print("\ngoals")
     for judged in cases:
         udg = figures[(judged, "udg")][0]
-        extra = figures[(judged, "qudg:0.7")][0] / udg - 1
-        print(f"  {judged}: qudg:0.7 adds {extra * 100:+.1f} % (goal <= 20 %): {verdict(extra <= 0.20)}")
-        ratio = figures[(judged, "lognormal:6")][0] / udg
-        print(f"  {judged}: lognormal:6 takes {ratio:.2f} x (goal <= 2 x): {verdict(ratio <= 2)}")
+        if (judged, "qudg:0.7") in figures:
+            extra = figures[(judged, "qudg:0.7")][0] / udg - 1
+            print(f"  {judged}: qudg:0.7 adds {extra * 100:+.1f} % (goal <= 20 %): {verdict(extra <= 0.20)}")
+        if (judged, "lognormal:6") in figures:
+            ratio = figures[(judged, "lognormal:6")][0] / udg
+            print(f"  {judged}: lognormal:6 takes {ratio:.2f} x (goal <= 2 x): {verdict(ratio <= 2)}")
 
 
 if __name__ == "__main__":
