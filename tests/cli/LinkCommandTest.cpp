@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +102,29 @@ TEST(LinkCommand, BadModelsAndCombinationsAreBadCommandLines)
           {"sweep", "--degrees", "8:8:1", "--links", "qudg:0", "-o", dir.PathOf("s")}}) {
         const CommandOutcome outcome = RunInProcess(arguments);
         EXPECT_EQ(outcome.Status, 2) << arguments[3] << ": " << outcome.Err;
+    }
+}
+
+TEST(LinkCommand, ASweepRecordsItsModelAndResumeRefusesAnother)
+{
+    const TempDir dir;
+    const std::string folder = dir.PathOf("s");
+    const std::vector<std::string> sweep{"sweep", "--degrees", "8:10:2", "--seeds", "2", "--nodes", "600",
+                                         "--threads", "1", "--links", "qudg:0.7", "--link-seed", "3", "-o", folder};
+    const CommandOutcome first = RunInProcess(sweep);
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    const CommandOutcome table = RunInProcess({"sweep-merge", folder, "-o", dir.PathOf("m")});
+    ASSERT_EQ(table.Status, 0) << table.Err;
+    std::vector<std::string> resumed = sweep;
+    resumed.push_back("--resume");
+    EXPECT_EQ(RunInProcess(resumed).Status, 0);
+    for (const auto& [option, value] : {std::pair<std::string, std::string>{"--links", "qudg:0.6"}, {"--link-seed", "4"}}) {
+        std::vector<std::string> other = resumed;
+        const auto at = std::find(other.begin(), other.end(), option);
+        *(at + 1) = value;
+        const CommandOutcome refused = RunInProcess(other);
+        EXPECT_NE(refused.Status, 0) << option;
+        EXPECT_NE(refused.Err.find(option + " is"), std::string::npos) << refused.Err;
     }
 }
 
