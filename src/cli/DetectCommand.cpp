@@ -3,6 +3,7 @@
 #include "cli/ByteSize.h"
 #include "study/StudyError.h"
 #include "cli/JsonReport.h"
+#include "cli/LinkOptions.h"
 #include "cli/NumberChecks.h"
 #include "cli/OptionConflict.h"
 #include "cli/RunChoices.h"
@@ -121,6 +122,12 @@ void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
             "--memory-limit", [&settings](const std::string& text) { settings.MemoryLimit = ParseByteSize(text); },
             "Refuse networks whose neighbour arrays need more bytes than this (default: half the memory)")
         ->check(ByteCount);
+    CLI::Option* links = AddLinkOptions(detect, settings.Links);
+    AddPathOption(detect, "--edges", options.EdgesFile,
+                  "Judge the network with exactly the links of this CSV file (source,target, ids 0 to N - 1 of the "
+                  "node file, as --edges-csv writes it) instead of the range's; the positions still serve the "
+                  "pictures and the truth")
+        ->excludes(links);
 }
 
 void AddDetectorOption(CLI::App& detect, DetectionSettings& settings)
@@ -207,6 +214,7 @@ void CheckFiles(const DetectCommandOptions& options)
 {
     std::vector<NamedFile> inputs{{"FILE", options.Settings.File}};
     AddNamedFile(inputs, "--truth", options.TruthFile);
+    AddNamedFile(inputs, "--edges", options.EdgesFile);
     std::vector<NamedFile> outputs;
     options.Pictures.AddOutputs(outputs);
     options.Exports.AddOutputs(outputs);
@@ -219,6 +227,7 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
 {
     CheckFiles(options);
     DetectionSettings settings = options.Settings;
+    settings.LinkFile = options.EdgesFile.value_or(std::string());
     settings.KeepCycleSets = options.Explain;
     if (options.Verbose)
         settings.Warnings = WarningsTo(err);

@@ -22,6 +22,7 @@ struct DetectCommandOptions {
     bool Score = false;
     std::optional<std::string> TruthFile;  // absent: T+ by one hop
     std::optional<double> AlphaRadius;  // the range when absent
+    std::optional<std::string> EdgesFile;  // --edges: the network's links, instead of the range's
 };
 
 // Declares "detect", its file and its options on `app`; parsing fills `options`.

@@ -1,3 +1,4 @@
+#include "cli/LinkOptions.h"
 #include "cli/SweepCommand.h"
 
 #include "study/StudyError.h"
@@ -251,6 +252,8 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
             "Sweep the threshold TAU of the detectors with a score (degree, two-hop) from FROM to TO by STEP as "
             "well: curve.csv, and precision against recall in curve.png and curve.svg")
         ->type_name("FROM:TO:STEP");
+    // Each network's degree is calibrated under the model; sweep.csv gains a first column links.
+    AddLinkOptions(*sweep, plan.Links);
     sweep->add_option("--threads", options.Threads, "Threads to share the networks among (0: every core)")
         ->check(WholeBetween(0, MostThreads))
         ->capture_default_str();

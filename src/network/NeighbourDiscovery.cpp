@@ -29,18 +29,35 @@ void CheckMemoryBudget(std::size_t links, std::size_t budget)
                                    Bytes(budget));
 }
 
-}  // namespace
-
-AverageDegree DiscoverNeighbours(NetworkState& network, NetworkDisplay& display)
+void RefuseEmpty(NetworkState& network)
 {
     if (network.NodeCount == 0) {
         network.DegreeSum = 0.0;
         throw InvalidFloatingPointOperation();
     }
-    const NeighbourSearch search(Positions(network), network.CommRange);
+}
+
+}  // namespace
+
+AverageDegree DiscoverNeighbours(NetworkState& network, NetworkDisplay& display, const LinkModel& links)
+{
+    RefuseEmpty(network);
+    const std::vector<NodePosition> positions = Positions(network);
+    const NeighbourSearch search(positions, network.CommRange, links);
     std::vector<std::size_t> offsets = search.CountLinks();
     CheckMemoryBudget(offsets.back(), network.MemoryBudget);
-    NeighbourLists lists = search.Lists(std::move(offsets));
+    return AdoptNeighbours(network, search.Lists(std::move(offsets)), display);
+}
+
+AverageDegree AdoptGivenNeighbours(NetworkState& network, NeighbourLists lists, NetworkDisplay& display)
+{
+    RefuseEmpty(network);
+    CheckMemoryBudget(lists.Links(), network.MemoryBudget);
+    return AdoptNeighbours(network, std::move(lists), display);
+}
+
+AverageDegree AdoptNeighbours(NetworkState& network, NeighbourLists lists, NetworkDisplay& display)
+{
     // Reset only once the network is accepted: a refused one keeps the sum of its degrees.
     network.DegreeSum = 0.0;
 

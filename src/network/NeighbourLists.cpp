@@ -1,8 +1,10 @@
 #include "network/NeighbourLists.h"
 
+#include "network/LinkRule.h"
 #include "network/RangeTest.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -68,38 +70,59 @@ bool SmallCoordinates(std::span<const NodePosition> nodes)
                        [](const NodePosition& p) { return p.X > -bound && p.X < bound && p.Y > -bound && p.Y < bound; });
 }
 
+// Which of the pairs within the search's range are linked: every one for the
+// unit disk, the link rule's choice for another model.
+struct EveryPair {
+    bool operator()(std::size_t, int, const NodePosition&, const NodePosition&) const { return true; }
+};
+
+struct ModelPairs {
+    const LinkRule& Rule;
+    bool operator()(std::size_t i, int j, const NodePosition& p, const NodePosition& q) const
+    {
+        return Rule.Links(static_cast<int>(i), j, SquaredDistance(p.X, p.Y, q.X, q.Y));
+    }
+};
+
 // What a query does with the buckets [from, to) around node i: count its
 // neighbours among them, or append them.
+template <class Keep>
 struct CountSink {
+    Keep Linked;
     std::size_t Count = 0;
     void operator()(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
                     const RangeCheck& within)
     {
         std::size_t count = 0;
         for (std::size_t k = from; k < to; ++k)
-            count += static_cast<std::size_t>(within(p, b.Position[k]) && static_cast<std::size_t>(b.Node[k]) != i);
+            count += static_cast<std::size_t>(within(p, b.Position[k]) && static_cast<std::size_t>(b.Node[k]) != i &&
+                                              Linked(i, b.Node[k], p, b.Position[k]));
         Count += count;
     }
 };
 
+template <class Keep>
 struct PositionSink {
+    Keep Linked;
     std::vector<NodePosition> Found;
     void operator()(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
                     const RangeCheck& within)
     {
         for (std::size_t k = from; k < to; ++k)
-            if (static_cast<std::size_t>(b.Node[k]) != i && within(p, b.Position[k]))
+            if (static_cast<std::size_t>(b.Node[k]) != i && within(p, b.Position[k]) && Linked(i, b.Node[k], p, b.Position[k]))
                 Found.push_back(b.Position[k]);
     }
 };
 
+template <class Keep>
 struct ListSink {
+    Keep Linked;
     std::vector<int> Found;
     void operator()(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
                     const RangeCheck& within)
     {
         for (std::size_t k = from; k < to; ++k)
-            if (static_cast<std::size_t>(b.Node[k]) != i && within(p, b.Position[k]))
+            if (static_cast<std::size_t>(b.Node[k]) != i && within(p, b.Position[k]) && Linked(i, b.Node[k], p, b.Position[k]))
                 Found.push_back(b.Node[k]);
     }
 };
@@ -210,8 +233,8 @@ private:
 // depend on how many threads there are or which one answers which node.
 constexpr std::int64_t ChunkOfQueries = 512;
 
-template <class Grid>
-std::vector<std::size_t> CountIn(const Grid& grid, const RangeCheck& within)
+template <class Grid, class Keep>
+std::vector<std::size_t> CountIn(const Grid& grid, const RangeCheck& within, const Keep& linked)
 {
     const Buckets& b = grid.Nodes();
     std::vector<std::size_t> offsets(b.Node.size() + 1, 0);
@@ -222,7 +245,7 @@ std::vector<std::size_t> CountIn(const Grid& grid, const RangeCheck& within)
         for (std::int64_t k = 0; k < queries; ++k) {
             const auto at = static_cast<std::size_t>(k);
             const auto node = static_cast<std::size_t>(b.Node[at]);
-            CountSink sink;
+            CountSink<Keep> sink{linked};
             grid.Neighbours(node, b.Position[at], within, sink);
             offsets[node + 1] = sink.Count;
         }
@@ -233,8 +256,8 @@ std::vector<std::size_t> CountIn(const Grid& grid, const RangeCheck& within)
 }
 
 // Writes every node's list straight into place: no intermediate copy.
-template <class Grid>
-NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, std::vector<std::size_t> offsets)
+template <class Grid, class Keep>
+NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, const Keep& linked, std::vector<std::size_t> offsets)
 {
     const Buckets& b = grid.Nodes();
     NeighbourLists lists;
@@ -243,7 +266,7 @@ NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, std::vector<st
     const auto queries = static_cast<std::int64_t>(b.Node.size());
 #pragma omp parallel
     {
-        ListSink sink;
+        ListSink<Keep> sink{linked, {}};
 #pragma omp for schedule(dynamic, ChunkOfQueries)
         for (std::int64_t k = 0; k < queries; ++k) {
             const auto at = static_cast<std::size_t>(k);
@@ -262,7 +285,25 @@ NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, std::vector<st
 struct NeighbourSearch::Grid {
     std::variant<std::monostate, DenseGrid, SparseGrid> Cells;
     bool SmallCoordinates = true;
+    // Absent for the unit disk, whose every pair in range is linked.
+    std::optional<LinkRule> Rule;
+
+    // Runs `work` with the pairs' filter of this search.
+    template <class Work>
+    decltype(auto) WithFilter(Work&& work) const
+    {
+        if (Rule)
+            return work(ModelPairs{*Rule});
+        return work(EveryPair{});
+    }
 };
+
+NeighbourSearch::NeighbourSearch(std::span<const NodePosition> nodes, double range, const LinkModel& links)
+    : NeighbourSearch(nodes, LinkReach(links, range))
+{
+    if (!links.IsUnitDisk())
+        grid_->Rule.emplace(links, range);
+}
 
 NeighbourSearch::NeighbourSearch(std::span<const NodePosition> nodes, double range)
     : nodes_(nodes), range_(range), grid_(std::make_unique<Grid>())
@@ -296,7 +337,9 @@ std::vector<std::size_t> NeighbourSearch::CountLinks() const
             if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
                 return {0};
             else
-                return CountIn(cells, RangeCheck(range_, grid_->SmallCoordinates));
+                return grid_->WithFilter([&](const auto& linked) {
+                    return CountIn(cells, RangeCheck(range_, grid_->SmallCoordinates), linked);
+                });
         },
         grid_->Cells);
 }
@@ -308,7 +351,9 @@ NeighbourLists NeighbourSearch::Lists(std::vector<std::size_t> offsets) const
             if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
                 return {};
             else
-                return FillIn(cells, RangeCheck(range_, grid_->SmallCoordinates), std::move(offsets));
+                return grid_->WithFilter([&](const auto& linked) {
+                    return FillIn(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, std::move(offsets));
+                });
         },
         grid_->Cells);
 }
@@ -326,11 +371,12 @@ void NeighbourSearch::NeighboursOf(std::size_t node, std::vector<int>& ids) cons
     std::visit(
         [&](const auto& cells) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>) {
-                ListSink sink;
-                sink.Found = std::move(ids);
-                cells.Neighbours(node, nodes_[node], RangeCheck(range_, grid_->SmallCoordinates), sink);
-                std::sort(sink.Found.begin(), sink.Found.end());
-                ids = std::move(sink.Found);
+                grid_->WithFilter([&](const auto& linked) {
+                    ListSink<std::decay_t<decltype(linked)>> sink{linked, std::move(ids)};
+                    cells.Neighbours(node, nodes_[node], RangeCheck(range_, grid_->SmallCoordinates), sink);
+                    std::sort(sink.Found.begin(), sink.Found.end());
+                    ids = std::move(sink.Found);
+                });
             }
         },
         grid_->Cells);
@@ -342,10 +388,11 @@ void NeighbourSearch::NeighbourPositionsOf(std::size_t node, std::vector<NodePos
     std::visit(
         [&](const auto& cells) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>) {
-                PositionSink sink;
-                sink.Found = std::move(positions);
-                cells.Neighbours(node, nodes_[node], RangeCheck(range_, grid_->SmallCoordinates), sink);
-                positions = std::move(sink.Found);
+                grid_->WithFilter([&](const auto& linked) {
+                    PositionSink<std::decay_t<decltype(linked)>> sink{linked, std::move(positions)};
+                    cells.Neighbours(node, nodes_[node], RangeCheck(range_, grid_->SmallCoordinates), sink);
+                    positions = std::move(sink.Found);
+                });
             }
         },
         grid_->Cells);
@@ -367,6 +414,28 @@ NeighbourLists FindNeighbourLists(std::span<const NodePosition> nodes, double ra
 {
     const NeighbourSearch search(nodes, range);
     return search.Lists(search.CountLinks());
+}
+
+NeighbourLists FindNeighbourLists(std::span<const NodePosition> nodes, double range, const LinkModel& links)
+{
+    const NeighbourSearch search(nodes, range, links);
+    return search.Lists(search.CountLinks());
+}
+
+NeighbourLists FindNeighbourListsAllPairs(std::span<const NodePosition> nodes, double range, const LinkModel& links)
+{
+    const LinkRule rule(links, range);
+    NeighbourLists lists;
+    lists.Offsets.reserve(nodes.size() + 1);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (std::size_t j = 0; j < nodes.size(); ++j) {
+            if (j != i && rule.Links(static_cast<int>(i), static_cast<int>(j),
+                                     SquaredDistance(nodes[i].X, nodes[i].Y, nodes[j].X, nodes[j].Y)))
+                lists.Ids.push_back(static_cast<int>(j));
+        }
+        lists.Offsets.push_back(lists.Ids.size());
+    }
+    return lists;
 }
 
 NeighbourLists FindNeighbourListsAllPairs(std::span<const NodePosition> nodes, double range)

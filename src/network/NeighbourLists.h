@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NodePosition.h"
+#include "network/LinkModel.h"
 
 #include <cstddef>
 #include <memory>
@@ -28,6 +29,9 @@ struct NeighbourLists {
 class NeighbourSearch {
 public:
     NeighbourSearch(std::span<const NodePosition> nodes, double range);
+    // The links of a model: the grid reaches as far as a link can
+    // (LinkReach), and each pair within it is kept as the model decides.
+    NeighbourSearch(std::span<const NodePosition> nodes, double range, const LinkModel& links);
     ~NeighbourSearch();
     NeighbourSearch(const NeighbourSearch&) = delete;
     NeighbourSearch& operator=(const NeighbourSearch&) = delete;
@@ -62,3 +66,7 @@ NeighbourLists FindNeighbourLists(std::span<const NodePosition> nodes, double ra
 // The same relation by testing every ordered pair: the reference the grid is
 // checked and measured against.
 NeighbourLists FindNeighbourListsAllPairs(std::span<const NodePosition> nodes, double range);
+
+// The links a model makes: the grid's, and the all-pairs reference.
+NeighbourLists FindNeighbourLists(std::span<const NodePosition> nodes, double range, const LinkModel& links);
+NeighbourLists FindNeighbourListsAllPairs(std::span<const NodePosition> nodes, double range, const LinkModel& links);

@@ -1,6 +1,7 @@
 #include "network/OpenNetwork.h"
 
 #include "network/CaptionSuffix.h"
+#include "network/LinkFileReader.h"
 #include "network/NeighbourDiscovery.h"
 #include "network/NodeFileReader.h"
 #include "network/NodeLoader.h"
@@ -14,5 +15,7 @@ AverageDegree OpenNetwork(NetworkState& network, const std::string& path, Networ
         LoadNodeFile(network, path, display, settings.Tail);
     network.CommRange = settings.Range;
     display.ProcessMessages();
-    return DiscoverNeighbours(network, display);
+    if (!settings.LinkFile.empty())
+        return AdoptGivenNeighbours(network, ReadLinkFile(settings.LinkFile, static_cast<std::size_t>(network.NodeCount)), display);
+    return DiscoverNeighbours(network, display, settings.Links);
 }

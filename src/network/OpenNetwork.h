@@ -3,6 +3,7 @@
 #include "model/NetworkDisplay.h"
 #include "model/NetworkState.h"
 #include "network/DegreeText.h"
+#include "network/LinkModel.h"
 #include "network/NodeFileReader.h"
 
 #include <iosfwd>
@@ -17,6 +18,10 @@ struct OpenSettings {
     std::string InputName = "(standard input)";
     // When set, the file is read past its pairs and what it held there is told here.
     IgnoredTail* Tail = nullptr;
+    // Which pairs are linked: the unit disk unless another model is chosen.
+    LinkModel Links;
+    // When not empty, the links are read from this file (ReadLinkFile) instead.
+    std::string LinkFile;
 };
 
 // What choosing a file does: the caption suffix, reading, drawing and listing

@@ -77,12 +77,15 @@ int Checked32(long long value, const std::string& where)
 
 }  // namespace
 
-std::vector<NodePosition> PositionsOfArray(const py::handle& object)
+namespace {
+
+// The rows of an (N, 2) integer array as pairs; `what` names the array and `row` one row in errors.
+std::vector<NodePosition> PairsOfArray(const py::handle& object, const std::string& what, const std::string& row)
 {
     const py::array given = AsArray(object);
     if (given.ndim() != 2 || given.shape(1) != 2)
-        throw py::value_error("positions must have the shape (N, 2), not " + ShapeText(given));
-    const py::array array = NativeIntegers(given, "positions");
+        throw py::value_error(what + " must have the shape (" + (what == "positions" ? "N" : "E") + ", 2), not " + ShapeText(given));
+    const py::array array = NativeIntegers(given, what);
     const ElementReader read = ReaderOf(array);
     const auto* data = static_cast<const char*>(array.data());
     const py::ssize_t rows = array.shape(0);
@@ -90,11 +93,24 @@ std::vector<NodePosition> PositionsOfArray(const py::handle& object)
     const py::ssize_t columnStride = array.strides(1);
     std::vector<NodePosition> positions(static_cast<std::size_t>(rows));
     for (py::ssize_t i = 0; i < rows; ++i) {
-        const char* row = data + i * rowStride;
-        const std::string where = "position " + std::to_string(i);
-        positions[static_cast<std::size_t>(i)] = {Checked32(read(row), where), Checked32(read(row + columnStride), where)};
+        const char* at = data + i * rowStride;
+        const std::string where = row + " " + std::to_string(i);
+        positions[static_cast<std::size_t>(i)] = {Checked32(read(at), where), Checked32(read(at + columnStride), where)};
     }
     return positions;
+}
+
+}  // namespace
+
+std::vector<NodePosition> PositionsOfArray(const py::handle& object) { return PairsOfArray(object, "positions", "position"); }
+
+std::vector<std::pair<int, int>> LinksOfArray(const py::handle& object)
+{
+    const std::vector<NodePosition> rows = PairsOfArray(object, "edges", "edge");
+    std::vector<std::pair<int, int>> links(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        links[i] = {rows[i].X, rows[i].Y};
+    return links;
 }
 
 std::vector<int> IdsOfSequence(const py::handle& object, const std::string& what)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The positions of an (N, 2) array of any integer dtype, byte order, memory
@@ -15,6 +16,9 @@
 // of integers (floats, booleans, objects) and ValueError for another shape
 // or a value outside the 32-bit range. N may be 0.
 std::vector<NodePosition> PositionsOfArray(const pybind11::handle& object);
+
+// The links of an (E, 2) integer array, one row a link, read as PositionsOfArray reads positions.
+std::vector<std::pair<int, int>> LinksOfArray(const pybind11::handle& object);
 
 // The ids of a one-dimensional integer sequence or array, `what` naming it
 // in errors; an empty sequence of any type gives no ids.

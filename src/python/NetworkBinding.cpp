@@ -35,10 +35,28 @@ py::array ReadOnlyView(std::vector<py::ssize_t> shape, std::vector<py::ssize_t> 
 
 std::shared_ptr<StudyNetwork> Opened(StudyNetwork network) { return std::make_shared<StudyNetwork>(std::move(network)); }
 
-std::shared_ptr<StudyNetwork> NetworkOfPositions(const py::handle& positions, double range)
+LinkModel LinksNamed(const std::string& links, std::uint64_t seed)
+{
+    try {
+        LinkModel model = ParseLinkModel(links);
+        model.Seed = seed;
+        return model;
+    } catch (const LinkModelError& error) {
+        throw py::value_error(std::string("links: ") + error.what());
+    }
+}
+
+std::shared_ptr<StudyNetwork> NetworkOfPositions(const py::handle& positions, double range, const std::string& links,
+                                                 std::uint64_t linkSeed, const py::object& edges)
 {
     NetworkOptions options;
     options.Range = CheckedDistance(range, "range");
+    options.Links = LinksNamed(links, linkSeed);
+    if (!edges.is_none()) {
+        if (!options.Links.IsUnitDisk())
+            throw py::value_error("edges and links: give the links either by a model or as edges, not both");
+        options.GivenLinks = LinksOfArray(edges);
+    }
     std::vector<NodePosition> nodes = PositionsOfArray(positions);
     py::gil_scoped_release release;
     return Opened(StudyNetwork::FromPositions(std::move(nodes), options));
@@ -92,8 +110,9 @@ std::string NetworkRepr(const StudyNetwork& network)
 
 constexpr const char* NetworkDoc = R"doc(A sensor network: nodes at pixel positions and their links.
 
-Two nodes are linked (are neighbours) when they lie strictly closer than
-the radio range: ``(x_u - x_v)**2 + (y_u - y_v)**2 < range**2``. The
+By default two nodes are linked (are neighbours) when they lie strictly
+closer than the radio range: ``(x_u - x_v)**2 + (y_u - y_v)**2 < range**2``.
+Another link model, or the links themselves, may be given instead. The
 network is opened as the command's ``detect`` and the window's Open do it.
 
 Parameters
@@ -103,14 +122,29 @@ positions : array_like of int, shape (N, 2)
     dtype whose values fit in 32 bits, in any memory order; copied once.
 range : float, optional
     The radio range in pixels, 18 by default.
+links : str, optional
+    The link model, as ``tarvolen-cli detect --links`` takes it: ``"udg"``
+    (the default), ``"qudg:ALPHA[:P|linear]"`` (the quasi unit disk: linked
+    closer than ``ALPHA * range``, never at or beyond the range, between
+    with chance ``P``, 0.5 by default, or falling linearly) or
+    ``"lognormal:SIGMA[:ETA]"`` (log-normal shadowing, chance one half at
+    the range, searched out to where it falls below 1e-6).
+link_seed : int, optional
+    Seed of the model's draws, 0 by default: a pair's fate is a hash of the
+    seed and its two ids, the same on every machine.
+edges : array_like of int, shape (E, 2), optional
+    Exactly these links, one row ``source, target`` a link, ids of the rows
+    of `positions`; either direction links both and a repeat counts once.
+    The positions then serve only the pictures and the truth.
 
 Raises
 ------
 TypeError
     For an array that is not of integers (floats, booleans, objects).
 ValueError
-    For another shape, a value outside the 32-bit range, no nodes, or a
-    range that is not a positive number.
+    For another shape, a value outside the 32-bit range, no nodes, a range
+    that is not a positive number, an unknown link model, or an edge that
+    links a node to itself or names no node (the message gives its row).
 MemoryError
     For a network whose neighbour lists would pass the memory budget.
 
@@ -129,6 +163,10 @@ Examples
 array([1, 1, 0], dtype=int32)
 >>> net.edges()
 array([[0, 1]], dtype=int32)
+>>> tarvolen.Network(np.array([[0, 0], [10, 0], [30, 0]]), edges=[[2, 0]]).edges()
+array([[0, 2]], dtype=int32)
+>>> tarvolen.Network(np.array([[0, 0], [10, 0], [30, 0]]), links="qudg:0.7", link_seed=1).degrees
+array([1, 1, 0], dtype=int32)
 )doc";
 
 constexpr const char* ReadNodesDoc = R"doc(Reads a node file and opens its network.
@@ -244,7 +282,8 @@ array([[0, 1],
 void BindNetwork(py::module_& module)
 {
     NetworkClass network(module, "Network", NetworkDoc);
-    network.def(py::init(&NetworkOfPositions), py::arg("positions"), py::kw_only(), py::arg("range") = OpenCommRange);
+    network.def(py::init(&NetworkOfPositions), py::arg("positions"), py::kw_only(), py::arg("range") = OpenCommRange,
+                py::arg("links") = "udg", py::arg("link_seed") = 0, py::arg("edges") = py::none());
     BindProperties(network);
     BindLinks(network);
     BindJudge(network);

@@ -20,6 +20,8 @@ StudyNetwork Open(const DetectionSettings& settings, std::istream& standardInput
 {
     NetworkOptions options;
     options.Range = settings.Range;
+    options.Links = settings.Links;
+    options.LinkFile = settings.LinkFile;
     options.MemoryLimit = settings.MemoryLimit;
     options.KeepDrawing = settings.KeepDrawing;
     options.Tail = tail;

@@ -24,6 +24,9 @@
 struct DetectionSettings {
     std::string File;  // "-" for standard input
     double Range = OpenCommRange;
+    // Which pairs are linked, or, when LinkFile is given, the file that lists the links.
+    LinkModel Links;
+    std::string LinkFile;
     int Centres = RunCentres;
     std::optional<std::size_t> MemoryLimit;  // half the physical memory when absent
     MarkMode Marks = MarkMode::Accumulate;

@@ -1,6 +1,7 @@
 #include "study/StudyNetwork.h"
 
 #include "model/Errors.h"
+#include "network/LinkFileReader.h"
 #include "network/MemoryBudget.h"
 #include "network/NeighbourDiscovery.h"
 #include "network/NodeLoader.h"
@@ -23,6 +24,8 @@ AverageDegree Opening(const std::string& subject, Open open)
         return open();
     } catch (const NodeFileError& error) {
         throw StudyError(subject, error.what(), error.Errno() != 0 ? FaultKind::Unreadable : FaultKind::BadData);
+    } catch (const LinkFileError& error) {
+        throw StudyError(error.File(), error.what(), error.Errno() != 0 ? FaultKind::Unreadable : FaultKind::BadData);
     } catch (const InvalidFloatingPointOperation&) {
         throw StudyError(subject, NoNodes);
     } catch (const MemoryBudgetExceeded& error) {
@@ -47,6 +50,8 @@ StudyNetwork StudyNetwork::ThroughOpen(const std::string& subject, std::istream*
     open.Range = options.Range;
     open.Tail = options.Tail;
     open.Input = input;
+    open.Links = options.Links;
+    open.LinkFile = options.LinkFile;
     network.Keep(Opening(subject, [&] { return OpenNetwork(*network.state_, subject, display, open); }), display);
     return network;
 }
@@ -72,7 +77,11 @@ StudyNetwork StudyNetwork::FromPositions(std::vector<NodePosition> positions, co
     const ::AverageDegree average = Opening(network.name_, [&] {
         LoadNodes(state, positions, display);
         state.CommRange = options.Range;
-        return DiscoverNeighbours(state, display);
+        if (options.GivenLinks)
+            return AdoptGivenNeighbours(state, ListsOfLinks(*options.GivenLinks, positions.size(), network.name_), display);
+        if (!options.LinkFile.empty())
+            return AdoptGivenNeighbours(state, ReadLinkFile(options.LinkFile, positions.size()), display);
+        return DiscoverNeighbours(state, display, options.Links);
     });
     network.positions_ = std::move(positions);
     network.Keep(average, display);

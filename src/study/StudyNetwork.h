@@ -4,6 +4,7 @@
 #include "model/NodePosition.h"
 #include "model/RecordedEllipse.h"
 #include "network/DegreeText.h"
+#include "network/LinkModel.h"
 #include "network/NodeFileReader.h"
 
 #include <cstddef>
@@ -30,6 +31,12 @@ struct NetworkOptions {
     bool KeepDrawing = false;
     // When set, a node file is read past its pairs and what it held there is told here.
     IgnoredTail* Tail = nullptr;
+    // Which pairs are linked: the unit disk unless another model is chosen.
+    LinkModel Links;
+    // When not empty, the links are read from this CSV file (network/LinkFileReader.h) instead.
+    std::string LinkFile;
+    // When set, exactly these links, one pair a link (FromPositions only).
+    std::optional<std::vector<std::pair<int, int>>> GivenLinks;
 };
 
 // A network opened for a study: the nodes as read, every node's neighbours
@@ -41,7 +48,8 @@ class StudyNetwork {
 public:
     // Throws StudyError naming `path` for a file that cannot be read
     // (FaultKind::Unreadable), is not a node file or holds no nodes
-    // (BadData), or whose network is over the memory budget (OverBudget).
+    // (BadData), or whose network is over the memory budget (OverBudget);
+    // a link file's faults name the link file.
     static StudyNetwork FromFile(const std::string& path, const NetworkOptions& options = {});
     // The same for a stream already open; `subject` names it in errors ("-" for standard input).
     static StudyNetwork FromStream(std::istream& input, const std::string& subject, const NetworkOptions& options = {});

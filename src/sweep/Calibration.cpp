@@ -55,11 +55,11 @@ int CorrectedSide(int side, double measured, double target)
 
 }  // namespace
 
-double MeasuredDegree(std::span<const NodePosition> nodes, double range)
+double MeasuredDegree(std::span<const NodePosition> nodes, double range, const LinkModel& links)
 {
     if (nodes.empty())
         return 0.0;
-    const NeighbourSearch search(nodes, range);
+    const NeighbourSearch search(nodes, range, links);
     return static_cast<double>(search.CountLinks().back()) / static_cast<double>(nodes.size());
 }
 
@@ -86,7 +86,8 @@ std::optional<std::string> WhyUnreachable(double target, int nodes, double range
     return std::nullopt;
 }
 
-CalibratedNetwork CalibrateNetwork(double target, std::uint64_t seed, int nodes, int holes, double range)
+CalibratedNetwork CalibrateNetwork(double target, std::uint64_t seed, int nodes, int holes, double range,
+                                   const LinkModel& links)
 {
     if (const std::optional<std::string> why = WhyUnreachable(target, nodes, range))
         throw std::runtime_error(*why);
@@ -94,10 +95,10 @@ CalibratedNetwork CalibrateNetwork(double target, std::uint64_t seed, int nodes,
     int side = std::max(1, static_cast<int>(std::lround(SideFor(target, nodes, range))));
     for (int attempt = 1; attempt <= MostAttempts; ++attempt) {
         GeneratedNetwork network = GenerateSquare(side, seed, nodes, holes);
-        const double degree = MeasuredDegree(network.Nodes, range);
+        const double degree = MeasuredDegree(network.Nodes, range, links);
         if (std::fabs(degree - target) <= CalibrationTolerance * target) {
             FieldTruth truth{side, side, range, network.Holes, seed};
-            return {std::move(network), std::move(truth), degree, attempt};
+            return {std::move(network), std::move(truth), degree, attempt, links};
         }
         side = CorrectedSide(side, degree, target);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generate/NetworkGenerator.h"
+#include "network/LinkModel.h"
 #include "truth/FieldTruth.h"
 
 #include <cstdint>
@@ -16,6 +17,8 @@ struct CalibratedNetwork {
     FieldTruth Truth;
     double Degree = 0.0;  // measured: 2 · links / nodes, as the tool reports it
     int Attempts = 0;
+    // The model the degree was measured under.
+    LinkModel Links;
 };
 
 // Why no field of `nodes` nodes can have an average degree within the
@@ -24,13 +27,15 @@ struct CalibratedNetwork {
 // it can be tried.
 std::optional<std::string> WhyUnreachable(double target, int nodes, double range);
 
-// The average degree of the nodes at that range.
-double MeasuredDegree(std::span<const NodePosition> nodes, double range);
+// The average degree of the nodes at that range, linked by the model.
+double MeasuredDegree(std::span<const NodePosition> nodes, double range, const LinkModel& links = {});
 
 // Generates a square field of `nodes` nodes and `holes` holes whose measured
 // average degree lies within CalibrationTolerance of `target`: the side
 // starts from the density that degree needs away from the borders and is
 // corrected until the measured degree is close enough. The same arguments
-// give the same network. Throws std::runtime_error when no side reaches
+// give the same network. The degree is measured with the links of `links`,
+// the unit disk's unless another model is given. Throws std::runtime_error when no side reaches
 // the target (too few nodes to reach it, say).
-CalibratedNetwork CalibrateNetwork(double target, std::uint64_t seed, int nodes, int holes, double range);
+CalibratedNetwork CalibrateNetwork(double target, std::uint64_t seed, int nodes, int holes, double range,
+                                   const LinkModel& links = {});

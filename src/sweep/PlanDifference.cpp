@@ -38,9 +38,9 @@ std::string DetectorsText(const std::vector<std::string>& detectors)
     return text.empty() ? std::string("not given") : text;
 }
 
-const std::array<Aspect, 10>& PlanAspects()
+const std::array<Aspect, 12>& PlanAspects()
 {
-    static const std::array<Aspect, 10> aspects{{
+    static const std::array<Aspect, 12> aspects{{
         {"the program version", [](const SweepRecord& r) { return r.Version; }},
         {"--degrees", [](const SweepRecord& r) { return DegreesText(r.Plan.Degrees); }},
         {"--seeds", [](const SweepRecord& r) { return std::to_string(r.Plan.Seeds); }},
@@ -50,6 +50,8 @@ const std::array<Aspect, 10>& PlanAspects()
         {"--centres", [](const SweepRecord& r) { return std::to_string(r.Plan.Centres); }},
         {"--marks", [](const SweepRecord& r) { return std::string(MarksName(r.Plan.Marks)); }},
         {"--detectors", [](const SweepRecord& r) { return DetectorsText(r.Plan.Detectors); }},
+        {"--links", [](const SweepRecord& r) { return LinkModelText(r.Plan.Links); }},
+        {"--link-seed", [](const SweepRecord& r) { return std::to_string(r.Plan.Links.Seed); }},
         {"the number of shards (N of --shard K/N)", [](const SweepRecord& r) { return std::to_string(r.ShardCount); }},
     }};
     return aspects;

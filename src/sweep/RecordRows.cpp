@@ -30,6 +30,10 @@ std::optional<std::string> RowMismatch(const SweepRow& row, const SweepJob& job,
     if (row.Detector != detector)
         return "a row of " + DetectorText(row.Detector) + " where the plan record has " + DetectorText(detector) +
                " for the network of " + NetworkText(planned, job.Seed);
+    const std::string links = SweepLinksText(plan.Links);
+    if (row.Links != links)
+        return "a row linked by " + (row.Links.empty() ? std::string("udg") : row.Links) + " where the plan record has " +
+               (links.empty() ? std::string("udg") : links);
     if (row.Nodes != plan.Nodes)
         return "a network of " + std::to_string(row.Nodes) + " nodes where the plan record has " +
                std::to_string(plan.Nodes);

@@ -1,5 +1,7 @@
 #include "sweep/SweepCsv.h"
 
+#include "network/LinkModel.h"
+
 #include <charconv>
 #include <cmath>
 #include <type_traits>
@@ -16,6 +18,8 @@ const char* const SweepCsvHeader =
 const char* const SweepCsvDetectorHeader =
     "detector,target_degree,degree,seed,side,nodes,judged,flagged,alpha_boundary,truth_plus,found,accepted,"
     "false_alarms,missed,interior,precision,recall,f1,seconds";
+
+const char* const SweepCsvLinksColumn = "links,";
 
 namespace {
 
@@ -37,7 +41,7 @@ std::string SweepDegreeText(double degree) { return Fixed(degree, 4); }
 std::string SweepCsvLine(const SweepRow& r)
 {
     const ScoreCounts& c = r.Counts;
-    std::string line = (r.Detector.empty() ? std::string() : r.Detector + ',') + Fixed(r.TargetDegree, 4) + ',' + Fixed(r.Degree, 4) + ',' + std::to_string(r.Seed) + ',' +
+    std::string line = (r.Links.empty() ? std::string() : r.Links + ',') + (r.Detector.empty() ? std::string() : r.Detector + ',') + Fixed(r.TargetDegree, 4) + ',' + Fixed(r.Degree, 4) + ',' + std::to_string(r.Seed) + ',' +
                        std::to_string(r.Side) + ',' + std::to_string(r.Nodes);
     for (const std::size_t count : {c.Judged, c.Flagged, c.Truth, c.TruthPlus, c.Found, c.Accepted, c.FalseAlarms,
                                     c.Missed, c.Interior})
@@ -108,7 +112,18 @@ SweepRow RowOfFields(std::vector<std::string_view> f)
 {
     constexpr std::size_t columns = 18;
     SweepRow r;
-    // A sweep that names its detectors writes the detector first.
+    // A sweep under another link model than the unit disk writes it first.
+    if (f.size() > columns && (f.front().starts_with("qudg:") || f.front().starts_with("lognormal:"))) {
+        try {
+            r.Links = LinkModelText(ParseLinkModel(std::string(f.front())));
+        } catch (const LinkModelError& error) {
+            throw std::invalid_argument("not a link model: \"" + std::string(f.front()) + "\": " + error.what());
+        }
+        if (r.Links != f.front())
+            throw std::invalid_argument("the link model \"" + std::string(f.front()) + "\" is not written as " + r.Links);
+        f.erase(f.begin());
+    }
+    // A sweep that names its detectors writes the detector next.
     if (f.size() == columns + 1) {
         if (!IsDetectorName(f.front()))
             throw std::invalid_argument("not a detector: \"" + std::string(f.front()) + "\"");
@@ -144,6 +159,8 @@ bool NamesDetectors(const std::vector<SweepRow>& rows) { return !rows.empty() &&
 
 void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows)
 {
+    if (!rows.empty() && !rows.front().Links.empty())
+        out << SweepCsvLinksColumn;
     out << (NamesDetectors(rows) ? SweepCsvDetectorHeader : SweepCsvHeader) << '\n';
     for (const SweepRow& row : rows)
         out << SweepCsvLine(row) << '\n';
@@ -194,8 +211,10 @@ std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
     const std::vector<std::string> lines = TableLines(in);
     if (lines.empty())
         throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: the file is empty");
-    const bool detectors = lines.front() == SweepCsvDetectorHeader;
-    if (lines.front() != SweepCsvHeader && !detectors)
+    const bool links = lines.front().starts_with(SweepCsvLinksColumn);
+    const std::string header = links ? lines.front().substr(std::string_view(SweepCsvLinksColumn).size()) : lines.front();
+    const bool detectors = header == SweepCsvDetectorHeader;
+    if (header != SweepCsvHeader && !detectors)
         throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: \"" + Excerpt(lines.front()) + "\"");
     std::vector<SweepRow> rows;
     for (std::size_t k = 1; k < lines.size(); ++k) {
@@ -207,6 +226,9 @@ std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
             if (rows.back().Detector.empty() == detectors)
                 throw std::invalid_argument(detectors ? "no detector, where the header has the column"
                                                       : "a detector, where the header has no such column");
+            if (rows.back().Links.empty() == links)
+                throw std::invalid_argument(links ? "no link model, where the header has the column"
+                                                  : "a link model, where the header has no such column");
         } catch (const std::invalid_argument& error) {
             throw std::runtime_error(name + ": line " + number + ": " + error.what());
         }

@@ -18,6 +18,10 @@ extern const char* const SweepCsvHeader;
 // detectors (every row then names its own).
 extern const char* const SweepCsvDetectorHeader;
 
+// The prefix of either header for a sweep whose networks are not linked by
+// the unit disk: every row then names its link model first.
+extern const char* const SweepCsvLinksColumn;
+
 // Whether the rows name their detectors, and so their table has the column.
 bool NamesDetectors(const std::vector<SweepRow>& rows);
 

@@ -1,5 +1,7 @@
 #include "sweep/SweepPlan.h"
 
+std::string SweepLinksText(const LinkModel& links) { return links.IsUnitDisk() ? std::string() : LinkModelText(links); }
+
 std::vector<SweepJob> SweepJobs(const SweepPlan& plan)
 {
     std::vector<SweepJob> jobs;

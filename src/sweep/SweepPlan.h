@@ -2,6 +2,7 @@
 
 #include "detect/RunDriver.h"
 #include "model/NetworkState.h"
+#include "network/LinkModel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,8 @@ struct SweepPlan {
     // "degree:0.8"), one row each. Empty: the Run alone, and the table has
     // no detector column.
     std::vector<std::string> Detectors;
+    // Which pairs each network links, with its link seed; the degree is calibrated under it.
+    LinkModel Links;
     SweepShard Shard;
 
     // How many rows each network gives: one a detector, at least one.
@@ -48,6 +51,10 @@ struct SweepJob {
     // The network of the job: the jobs of one network share it.
     std::size_t Network(const SweepPlan& plan) const { return Index / plan.RowsPerNetwork(); }
 };
+
+// The plan's link model as its rows name it: empty for the unit disk, whose
+// table has no column for it, otherwise LinkModelText.
+std::string SweepLinksText(const LinkModel& links);
 
 // The jobs of the plan's shard, in grid order. A shard holds whole
 // networks: every detector's job of each network it takes.

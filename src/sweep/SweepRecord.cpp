@@ -20,7 +20,7 @@ using Json = nlohmann::ordered_json;
 constexpr int RecordFormat = 1;
 
 const char* const Keys[] = {"sweep_plan", "version", "degrees", "seeds", "nodes", "holes", "range",
-                            "centres", "marks", "detectors", "shard_count", "shards", "partial"};
+                            "centres", "marks", "detectors", "links", "link_seed", "shard_count", "shards", "partial"};
 
 const Json& Member(const Json& record, const char* key)
 {
@@ -95,6 +95,30 @@ std::vector<std::string> Detectors(const Json& record)
     return detectors;
 }
 
+// Absent for the unit disk: a record without it is one.
+LinkModel Links(const Json& record)
+{
+    const auto found = record.find("links");
+    if (found == record.end()) {
+        if (record.contains("link_seed"))
+            throw std::invalid_argument("\"link_seed\" without \"links\"");
+        return {};
+    }
+    if (!found->is_string())
+        throw std::invalid_argument("\"links\" is not a link model");
+    LinkModel links;
+    try {
+        links = ParseLinkModel(found->get<std::string>());
+    } catch (const LinkModelError& error) {
+        throw std::invalid_argument(std::string("\"links\": ") + error.what());
+    }
+    const auto seed = record.find("link_seed");
+    if (seed == record.end() || !seed->is_number_unsigned())
+        throw std::invalid_argument("\"link_seed\" is not a whole number from 0 up");
+    links.Seed = seed->get<std::uint64_t>();
+    return links;
+}
+
 SweepPlan PlanOf(const Json& record)
 {
     SweepPlan plan;
@@ -108,6 +132,7 @@ SweepPlan PlanOf(const Json& record)
     plan.Centres = WholeMember(record, "centres", 0, INT_MAX);
     plan.Marks = Marks(record);
     plan.Detectors = Detectors(record);
+    plan.Links = Links(record);
     return plan;
 }
 
@@ -210,6 +235,10 @@ void WriteSweepRecord(std::ostream& out, const SweepRecord& record)
     json["marks"] = MarksName(plan.Marks);
     if (!plan.Detectors.empty())
         json["detectors"] = plan.Detectors;
+    if (!plan.Links.IsUnitDisk()) {
+        json["links"] = LinkModelText(plan.Links);
+        json["link_seed"] = plan.Links.Seed;
+    }
     json["shard_count"] = record.ShardCount;
     json["shards"] = record.Shards;
     json["partial"] = record.Partial;

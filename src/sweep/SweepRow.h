@@ -11,6 +11,8 @@
 struct SweepRow {
     // The detector that judged, when the sweep names its detectors; empty otherwise.
     std::string Detector;
+    // The link model the network was linked under (LinkModelText), when not the unit disk; empty otherwise.
+    std::string Links;
     double TargetDegree = 0.0;
     double Degree = 0.0;
     std::uint64_t Seed = 0;

@@ -27,6 +27,7 @@ SweepRow SweepRowOf(const SweepJob& job, const CalibratedNetwork& calibrated, co
     row.TargetDegree = job.TargetDegree;
     row.Degree = calibrated.Degree;
     row.Seed = job.Seed;
+    row.Links = SweepLinksText(calibrated.Links);
     row.Side = calibrated.Truth.Width;
     row.Nodes = static_cast<int>(calibrated.Network.Nodes.size());
     row.Counts = score.Counts;
@@ -42,12 +43,13 @@ SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job)
     if (!detector.empty() && detector != "cycles")
         throw std::invalid_argument("the sweep's own jobs judge with the Run (cycles), not with " + detector);
     const auto start = std::chrono::steady_clock::now();
-    const CalibratedNetwork calibrated = CalibrateNetwork(job.TargetDegree, job.Seed, plan.Nodes, plan.Holes, plan.Range);
+    const CalibratedNetwork calibrated =
+        CalibrateNetwork(job.TargetDegree, job.Seed, plan.Nodes, plan.Holes, plan.Range, plan.Links);
     NetworkState network;
     QuietDisplay display;
     LoadNodes(network, calibrated.Network.Nodes, display);
     network.CommRange = plan.Range;
-    DiscoverNeighbours(network, display);
+    DiscoverNeighbours(network, display, plan.Links);
     const std::vector<CentreVerdict> verdicts =
         DetectBoundaries(network, display, RunOptions{plan.Centres, false, plan.Marks});
     const TruthSource truth{plan.Range, calibrated.Truth};

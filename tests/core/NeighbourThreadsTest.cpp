@@ -68,3 +68,29 @@ INSTANTIATE_TEST_SUITE_P(Networks, NeighbourThreadsTest,
                                            ThreadsCase{"Dense3000", 3000, 40, 11},
                                            ThreadsCase{"Sparse5000", 5000, 20000, 13}),
                          [](const ::testing::TestParamInfo<ThreadsCase>& tested) { return tested.param.Name; });
+
+namespace {
+
+NeighbourLists ModelSearchWith(int threads, const std::vector<NodePosition>& nodes, const LinkModel& model)
+{
+    const ThreadCount count(threads);
+    return FindNeighbourLists(nodes, 18.0, model);
+}
+
+}  // namespace
+
+// A model's draws come from the pair's ids alone, so no thread count changes a link.
+TEST(NeighbourThreadsModels, ModelLinksAreTheSameForAnyNumberOfThreads)
+{
+    const std::vector<NodePosition> nodes = UniformPositions(17, 20000, 1460);
+    for (const std::string text : {"qudg:0.6", "qudg:0.5:linear", "lognormal:6", "lognormal:3:2"}) {
+        SCOPED_TRACE(text);
+        LinkModel model = ParseLinkModel(text);
+        model.Seed = 99;
+        const NeighbourLists one = ModelSearchWith(1, nodes, model);
+        ASSERT_GT(one.Links(), 0u);
+        const NeighbourLists two = ModelSearchWith(2, nodes, model);
+        EXPECT_EQ(two.Offsets, one.Offsets);
+        EXPECT_EQ(two.Ids, one.Ids);
+    }
+}

@@ -82,3 +82,30 @@ TEST(SweepCsvRead, AFolderNamedLikeTheTableIsToldAsAFolder)
         EXPECT_EQ(std::string(error.what()), "is a folder, not a sweep table");
     }
 }
+
+TEST(SweepCsvRead, ALinkModelColumnReadsBackAndMustMatchItsHeader)
+{
+    const std::string links = SweepCsvLinksColumn;
+    for (const std::string model : {"qudg:0.7:0.5", "lognormal:6:3"}) {
+        for (const bool detectors : {false, true}) {
+            SCOPED_TRACE(model + (detectors ? " with detectors" : ""));
+            const std::string header = links + (detectors ? SweepCsvDetectorHeader : SweepCsvHeader);
+            const std::string prefix = model + "," + (detectors ? "degree:0.8," : "");
+            const std::string text = header + "\n" + prefix + RowA + "\n" + prefix + RowB + "\n";
+            std::istringstream in(text);
+            const std::vector<SweepRow> rows = ReadSweepCsv(in, "t.csv");
+            ASSERT_EQ(rows.size(), 2u);
+            EXPECT_EQ(rows[0].Links, model);
+            EXPECT_EQ(rows[0].Detector, detectors ? "degree:0.8" : "");
+            std::ostringstream again;
+            WriteSweepCsv(again, rows);
+            EXPECT_EQ(again.str(), text);
+        }
+    }
+    const std::string linked = links + Header + "\n";
+    EXPECT_NE(RefusalOf(linked + RowA + "\n").find("line 2: no link model"), std::string::npos);
+    EXPECT_NE(RefusalOf(Header + "\nqudg:0.7:0.5," + RowA + "\n").find("line 2: a link model"), std::string::npos);
+    // A model must be written as the table writes it, every parameter given.
+    EXPECT_NE(RefusalOf(linked + "qudg:0.7," + RowA + "\n").find("line 2:"), std::string::npos);
+    EXPECT_NE(RefusalOf(linked + "qudg:3:0.5," + RowA + "\n").find("line 2: not a link model"), std::string::npos);
+}

@@ -65,6 +65,26 @@ TEST(SweepRecord, ReadsBackTheVeryPlanWritten)
     EXPECT_FALSE(DifferenceOfSweeps(read, written).has_value());
 }
 
+TEST(SweepRecord, ReadsBackTheLinkModelAndItsSeed)
+{
+    for (const std::string text : {"qudg:0.7:linear", "lognormal:6:2.5"}) {
+        SweepPlan plan = Plan();
+        plan.Links = ParseLinkModel(text);
+        plan.Links.Seed = 18446744073709551615u;
+        const SweepRecord read = ReadBack(RecordOfSweep(plan, "0.2.0"));
+        EXPECT_EQ(read.Plan.Links, plan.Links) << text;
+        SweepRecord otherSeed = RecordOfSweep(plan, "0.2.0");
+        otherSeed.Plan.Links.Seed = 1;
+        const std::optional<PlanDifference> difference = DifferenceOfPlans(read, otherSeed);
+        ASSERT_TRUE(difference.has_value());
+        EXPECT_EQ(difference->Option, "--link-seed");
+    }
+    // The unit disk writes neither key, as before there were models.
+    std::stringstream text;
+    WriteSweepRecord(text, RecordOfSweep(Plan(), "0.2.0"));
+    EXPECT_EQ(text.str().find("link"), std::string::npos);
+}
+
 TEST(SweepRecord, ReadsBackAPartialMergeAndEveryCentre)
 {
     SweepRecord record = RecordOfSweep(Plan(), "0.2.0");
@@ -173,6 +193,12 @@ const BadRecordCase BadRecordCases[] = {
     {"ShardsNotAscending", Shards("4", "[3, 1]", "true")},
     {"ShardsTwice", Shards("4", "[1, 1]", "true")},
     {"PartialNotABoolean", Shards("2", "[1]", "0")},
+    {"LinksUnknown", Record({{"links", "\"disk\""}, {"link_seed", "1"}})},
+    {"LinksOutOfBounds", Record({{"links", "\"qudg:1.5:0.5\""}, {"link_seed", "1"}})},
+    {"LinksANumber", Record({{"links", "0.7"}, {"link_seed", "1"}})},
+    {"LinksWithoutSeed", Record({{"links", "\"qudg:0.7:0.5\""}})},
+    {"LinkSeedNegative", Record({{"links", "\"lognormal:6:3\""}, {"link_seed", "-1"}})},
+    {"LinkSeedWithoutLinks", Record({{"link_seed", "1"}})},
 };
 
 class BadSweepRecord : public testing::TestWithParam<BadRecordCase> {};
@@ -235,6 +261,13 @@ const DifferenceCase DifferenceCases[] = {
     {"Centres", [](SweepRecord& r) { r.Plan.Centres = 50; }, {"--centres", "121", "50"}},
     {"Marks", [](SweepRecord& r) { r.Plan.Marks = MarkMode::PerCentre; }, {"--marks", "accumulate", "per-centre"}},
     {"ShardCount", [](SweepRecord& r) { r.ShardCount = 3; }, {"the number of shards (N of --shard K/N)", "2", "3"}},
+    {"Links", [](SweepRecord& r) { r.Plan.Links = ParseLinkModel("qudg:0.7"); }, {"--links", "udg", "qudg:0.7:0.5"}},
+    {"LinkSeed",
+     [](SweepRecord& r) {
+         r.Plan.Links = ParseLinkModel("lognormal:6");
+         r.Plan.Links.Seed = 5;
+     },
+     {"--links", "udg", "lognormal:6:3"}},
     // The first difference is named, in the order the options are read.
     {"NodesAndMarks",
      [](SweepRecord& r) {

@@ -14,7 +14,15 @@ SWEEP_COLUMNS: list[str]
 CURVE_COLUMNS: list[str]
 
 class Network:
-    def __init__(self, positions: npt.ArrayLike, *, range: float = 18.0) -> None: ...
+    def __init__(
+        self,
+        positions: npt.ArrayLike,
+        *,
+        range: float = 18.0,
+        links: str = "udg",
+        link_seed: int = 0,
+        edges: npt.ArrayLike | None = None,
+    ) -> None: ...
     @property
     def positions(self) -> npt.NDArray[np.int32]: ...
     @property

@@ -1,0 +1,35 @@
+#include "cli/LinkOptions.h"
+
+#include "cli/NumberChecks.h"
+
+#include <string>
+
+CLI::Option* AddLinkOptions(CLI::App& command, LinkModel& links)
+{
+    CLI::Option* model =
+        command
+            .add_option_function<std::string>(
+                "--links",
+                [&links](const std::string& text) {
+                    try {
+                        const std::uint64_t seed = links.Seed;
+                        links = ParseLinkModel(text);
+                        links.Seed = seed;
+                    } catch (const LinkModelError& error) {
+                        throw CLI::ValidationError("--links", error.what());
+                    }
+                },
+                "Which pairs are linked: udg (closer than the range), qudg:ALPHA[:P|linear] (closer than ALPHA times "
+                "the range always, from there to the range with chance P, 0.5 by default, or falling linearly), or "
+                "lognormal:SIGMA[:ETA] (log-normal shadowing of SIGMA dB and path-loss exponent ETA, 3 by default: "
+                "chance one half at the range, searched out to where it falls below 1e-6)")
+            ->type_name("MODEL")
+            ->default_str("udg");
+    command
+        .add_option_function<std::string>(
+            "--link-seed", [&links](const std::string& text) { links.Seed = ParseSeed("--link-seed", text); },
+            "Seed of the links' draws, 0 to 2^64 - 1: the same file and seed give the same links on every machine")
+        ->type_name("UINT64")
+        ->default_str("0");
+    return model;
+}

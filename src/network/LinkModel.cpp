@@ -1,0 +1,115 @@
+#include "network/LinkModel.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Q⁻¹(1e-6): the standard normal tail falls to LogNormalCut this many deviations out.
+constexpr double CutDeviations = 4.753424308822899;
+
+std::vector<std::string_view> Fields(std::string_view text)
+{
+    std::vector<std::string_view> fields;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t colon = text.find(':', from);
+        fields.push_back(text.substr(from, colon - from));
+        if (colon == std::string_view::npos)
+            return fields;
+        from = colon + 1;
+    }
+}
+
+double Number(std::string_view field, const std::string& what)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || error != std::errc() || end != field.data() + field.size() || !std::isfinite(value))
+        throw LinkModelError(what + " must be a number, not \"" + std::string(field) + "\"");
+    return value;
+}
+
+std::string Shortest(double value)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::to_string(value);
+}
+
+LinkModel QuasiUnitDisk(const std::vector<std::string_view>& fields)
+{
+    if (fields.size() < 2 || fields.size() > 3)
+        throw LinkModelError("a quasi unit disk is qudg:ALPHA or qudg:ALPHA:P or qudg:ALPHA:linear");
+    LinkModel model;
+    model.Model = LinkModel::Kind::QuasiUnitDisk;
+    model.Alpha = Number(fields[1], "the quasi unit disk's ALPHA");
+    if (!(model.Alpha > 0.0 && model.Alpha <= 1.0))
+        throw LinkModelError("the quasi unit disk's ALPHA must lie in (0, 1], not " + Shortest(model.Alpha));
+    if (fields.size() == 3) {
+        if (fields[2] == "linear") {
+            model.GreyChance.reset();
+        } else {
+            model.GreyChance = Number(fields[2], "the quasi unit disk's P");
+            if (!(*model.GreyChance >= 0.0 && *model.GreyChance <= 1.0))
+                throw LinkModelError("the quasi unit disk's P must lie in [0, 1], not " + Shortest(*model.GreyChance));
+        }
+    }
+    return model;
+}
+
+LinkModel LogNormal(const std::vector<std::string_view>& fields)
+{
+    if (fields.size() < 2 || fields.size() > 3)
+        throw LinkModelError("log-normal shadowing is lognormal:SIGMA or lognormal:SIGMA:ETA");
+    LinkModel model;
+    model.Model = LinkModel::Kind::LogNormal;
+    model.Sigma = Number(fields[1], "the log-normal SIGMA");
+    if (!(model.Sigma > 0.0))
+        throw LinkModelError("the log-normal SIGMA must be positive, not " + Shortest(model.Sigma));
+    if (fields.size() == 3) {
+        model.Eta = Number(fields[2], "the log-normal ETA");
+        if (!(model.Eta > 0.0))
+            throw LinkModelError("the log-normal ETA must be positive, not " + Shortest(model.Eta));
+    }
+    return model;
+}
+
+}  // namespace
+
+LinkModel ParseLinkModel(const std::string& text)
+{
+    const std::vector<std::string_view> fields = Fields(text);
+    if (fields[0] == "udg") {
+        if (fields.size() != 1)
+            throw LinkModelError("the unit disk \"udg\" takes no parameters");
+        return {};
+    }
+    if (fields[0] == "qudg")
+        return QuasiUnitDisk(fields);
+    if (fields[0] == "lognormal")
+        return LogNormal(fields);
+    throw LinkModelError("unknown link model \"" + text + "\": the models are udg, qudg:ALPHA[:P|linear] and lognormal:SIGMA[:ETA]");
+}
+
+std::string LinkModelText(const LinkModel& model)
+{
+    switch (model.Model) {
+    case LinkModel::Kind::QuasiUnitDisk:
+        return "qudg:" + Shortest(model.Alpha) + ":" + (model.GreyChance ? Shortest(*model.GreyChance) : std::string("linear"));
+    case LinkModel::Kind::LogNormal:
+        return "lognormal:" + Shortest(model.Sigma) + ":" + Shortest(model.Eta);
+    case LinkModel::Kind::UnitDisk:
+        break;
+    }
+    return "udg";
+}
+
+double LinkReach(const LinkModel& model, double range)
+{
+    if (model.Model != LinkModel::Kind::LogNormal)
+        return range;
+    return range * std::pow(10.0, CutDeviations * model.Sigma / (10.0 * model.Eta));
+}

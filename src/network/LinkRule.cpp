@@ -1,0 +1,82 @@
+#include "network/LinkRule.h"
+
+#include "network/PairDraw.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Enough rows that a draw falls between two neighbouring rows' chances rarely.
+constexpr std::size_t TableRows = 1 << 16;
+
+double NormalTail(double deviations) { return 0.5 * std::erfc(deviations / std::numbers::sqrt2); }
+
+}  // namespace
+
+LinkRule::LinkRule(const LinkModel& model, double range) : model_(model), range_(range)
+{
+    if (model.Model == LinkModel::Kind::QuasiUnitDisk) {
+        const long double inner = static_cast<long double>(model.Alpha) * range;
+        sureBelow_ = inner * inner;
+    }
+    if (model.Model == LinkModel::Kind::LogNormal) {
+        const long double reach = LinkReach(model, range);
+        step_ = reach * reach / TableRows;
+        table_.resize(TableRows + 1);
+        for (std::size_t k = 0; k <= TableRows; ++k)
+            table_[k] = LogNormalChance(step_ * static_cast<long double>(k));
+    }
+}
+
+double LinkRule::LogNormalChance(long double squaredDistance) const
+{
+    if (squaredDistance <= 0)
+        return 1.0;
+    // log10(d / range) = ½ log10(d² / range²)
+    const double ratio = static_cast<double>(squaredDistance / (static_cast<long double>(range_) * range_));
+    return NormalTail(10.0 * model_.Eta * 0.5 * std::log10(ratio) / model_.Sigma);
+}
+
+double LinkRule::Chance(long double squaredDistance) const
+{
+    switch (model_.Model) {
+    case LinkModel::Kind::UnitDisk:
+        return squaredDistance < static_cast<long double>(range_) * range_ ? 1.0 : 0.0;
+    case LinkModel::Kind::QuasiUnitDisk: {
+        if (squaredDistance < sureBelow_)
+            return 1.0;
+        if (!(squaredDistance < static_cast<long double>(range_) * range_))
+            return 0.0;
+        if (model_.GreyChance)
+            return *model_.GreyChance;
+        const double inner = model_.Alpha * range_;
+        return (range_ - std::sqrt(static_cast<double>(squaredDistance))) / (range_ - inner);
+    }
+    case LinkModel::Kind::LogNormal: {
+        const double chance = LogNormalChance(squaredDistance);
+        return chance < LogNormalCut ? 0.0 : chance;
+    }
+    }
+    return 0.0;
+}
+
+bool LinkRule::Links(int a, int b, long double squaredDistance) const
+{
+    if (model_.Model == LinkModel::Kind::UnitDisk)
+        return Chance(squaredDistance) > 0.0;
+    if (squaredDistance < sureBelow_)
+        return true;
+    const double draw = PairDraw(model_.Seed, a, b);
+    if (model_.Model == LinkModel::Kind::LogNormal) {
+        // The chance falls with distance: the row below bounds it from above, the row above from below.
+        const auto row = static_cast<std::size_t>(squaredDistance / step_);
+        if (row < TableRows) {
+            if (draw >= table_[row])
+                return false;
+            if (draw < table_[row + 1] && table_[row + 1] >= LogNormalCut)
+                return true;
+        }
+    }
+    return draw < Chance(squaredDistance);
+}

@@ -1,0 +1,298 @@
+#include "support/RandomPositions.h"
+#include "network/LinkModel.h"
+#include "network/LinkRule.h"
+#include "network/NeighbourLists.h"
+#include "network/PairDraw.h"
+#include "network/RangeTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+// The link models: what they read, which pairs they link, and how often.
+
+namespace {
+
+constexpr double Range = 18.0;
+// The two-sided 99.9 % normal quantile.
+constexpr double Z999 = 3.2905267314919255;
+
+struct ParseCase {
+    std::string Text;
+    std::string ReadsBack;  // empty: refused
+};
+
+const ParseCase ParseCases[] = {
+    {"udg", "udg"},
+    {"qudg:0.7", "qudg:0.7:0.5"},
+    {"qudg:0.5:0.25", "qudg:0.5:0.25"},
+    {"qudg:1", "qudg:1:0.5"},
+    {"qudg:0.6:linear", "qudg:0.6:linear"},
+    {"qudg:0.6:0", "qudg:0.6:0"},
+    {"lognormal:6", "lognormal:6:3"},
+    {"lognormal:4.5:2", "lognormal:4.5:2"},
+    {"", ""},
+    {"disk", ""},
+    {"udg:1", ""},
+    {"qudg", ""},
+    {"qudg:0", ""},
+    {"qudg:1.5", ""},
+    {"qudg:-0.2", ""},
+    {"qudg:0.7:1.2", ""},
+    {"qudg:0.7:square", ""},
+    {"qudg:0.7:0.5:1", ""},
+    {"qudg:x", ""},
+    {"qudg:0.7:", ""},
+    {"lognormal", ""},
+    {"lognormal:0", ""},
+    {"lognormal:6:0", ""},
+    {"lognormal:6:-1", ""},
+    {"lognormal:nan", ""},
+    {"lognormal:inf", ""},
+    {"lognormal:6:3:1", ""},
+};
+
+class LinkModelParse : public ::testing::TestWithParam<ParseCase> {};
+
+double NormalTail(double x) { return 0.5 * std::erfc(x / std::sqrt(2.0)); }
+
+// Every unordered pair within `reach` of each other, with whether the model linked it.
+struct JudgedPair {
+    double Distance;
+    bool Linked;
+    int I;
+    int J;
+};
+
+bool Contains(const NeighbourLists& lists, int node, int other)
+{
+    const auto ids = lists.Of(static_cast<std::size_t>(node));
+    return std::binary_search(ids.begin(), ids.end(), other);
+}
+
+std::vector<JudgedPair> PairsWithin(const std::vector<NodePosition>& nodes, double reach, const NeighbourLists& linked)
+{
+    const NeighbourLists near = FindNeighbourLists(nodes, reach);
+    std::vector<JudgedPair> pairs;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (const int j : near.Of(i))
+            if (static_cast<std::size_t>(j) > i)
+                pairs.push_back({std::sqrt(static_cast<double>(SquaredDistance(nodes[i].X, nodes[i].Y, nodes[j].X, nodes[j].Y))),
+                                 Contains(linked, static_cast<int>(i), j), static_cast<int>(i), j});
+    return pairs;
+}
+
+// The pairs of [low, high) linked as often as `chance` says, within the 99.9 % interval
+// of a sum of independent draws; returns how many pairs the bin held.
+std::size_t ExpectLinkedAsOftenAsChance(const std::vector<JudgedPair>& pairs, double low, double high,
+                                        double (*chance)(double))
+{
+    double expected = 0.0;
+    double variance = 0.0;
+    double linked = 0.0;
+    std::size_t count = 0;
+    for (const JudgedPair& pair : pairs) {
+        if (pair.Distance < low || pair.Distance >= high)
+            continue;
+        const double p = chance(pair.Distance);
+        expected += p;
+        variance += p * (1.0 - p);
+        linked += pair.Linked ? 1.0 : 0.0;
+        ++count;
+    }
+    EXPECT_NEAR(linked, expected, Z999 * std::sqrt(variance) + 1e-9)
+        << "distances [" << low << ", " << high << ") over " << count << " pairs";
+    return count;
+}
+
+void ExpectAscendingAndSymmetric(const NeighbourLists& lists)
+{
+    for (std::size_t i = 0; i + 1 < lists.Offsets.size(); ++i) {
+        const auto ids = lists.Of(i);
+        EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()) && std::adjacent_find(ids.begin(), ids.end()) == ids.end())
+            << "node " << i;
+        for (const int j : ids) {
+            ASSERT_NE(static_cast<std::size_t>(j), i);
+            ASSERT_TRUE(Contains(lists, j, static_cast<int>(i))) << i << " lists " << j << " but not the reverse";
+        }
+    }
+}
+
+LinkModel Parsed(const std::string& text, std::uint64_t seed)
+{
+    LinkModel model = ParseLinkModel(text);
+    model.Seed = seed;
+    return model;
+}
+
+}  // namespace
+
+TEST_P(LinkModelParse, ReadsBackOrRefuses)
+{
+    const ParseCase& c = GetParam();
+    if (c.ReadsBack.empty()) {
+        EXPECT_THROW(ParseLinkModel(c.Text), LinkModelError);
+        return;
+    }
+    const LinkModel model = ParseLinkModel(c.Text);
+    EXPECT_EQ(LinkModelText(model), c.ReadsBack);
+    EXPECT_EQ(ParseLinkModel(LinkModelText(model)), model);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkModelParse, ::testing::ValuesIn(ParseCases));
+
+TEST(LinkReach, UnitDisksReachTheRangeAndShadowingReachesWhereTheChanceFallsToTheCut)
+{
+    EXPECT_EQ(LinkReach(ParseLinkModel("udg"), Range), Range);
+    EXPECT_EQ(LinkReach(ParseLinkModel("qudg:0.5:linear"), Range), Range);
+    for (const std::string text : {"lognormal:6", "lognormal:2:4", "lognormal:10:2"}) {
+        const LinkModel model = ParseLinkModel(text);
+        const double reach = LinkReach(model, Range);
+        EXPECT_NEAR(NormalTail(10.0 * model.Eta * std::log10(reach / Range) / model.Sigma), LogNormalCut, 1e-9) << text;
+        const LinkRule rule(model, Range);
+        EXPECT_EQ(rule.Chance(static_cast<long double>(reach) * reach * 1.0001L), 0.0) << text;
+    }
+}
+
+TEST(PairDraw, IsSymmetricAndDependsOnTheSeedAndBothIds)
+{
+    EXPECT_EQ(PairDraw(7, 3, 11), PairDraw(7, 11, 3));
+    EXPECT_NE(PairDraw(7, 3, 11), PairDraw(8, 3, 11));
+    EXPECT_NE(PairDraw(7, 3, 11), PairDraw(7, 3, 12));
+    EXPECT_NE(PairDraw(7, 3, 11), PairDraw(7, 4, 11));
+    for (int k = 0; k < 1000; ++k) {
+        const double draw = PairDraw(1, k, k + 1);
+        ASSERT_GE(draw, 0.0);
+        ASSERT_LT(draw, 1.0);
+    }
+}
+
+// About 40,000 nodes at density 0.04: some 300,000 pairs in the grey zone of qudg:0.5.
+class LinkStatistics : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { nodes_ = new std::vector<NodePosition>(UniformPositions(20261217, 40000, 1000)); }
+    static void TearDownTestSuite()
+    {
+        delete nodes_;
+        nodes_ = nullptr;
+    }
+    static const std::vector<NodePosition>& Nodes() { return *nodes_; }
+
+private:
+    static inline std::vector<NodePosition>* nodes_ = nullptr;
+};
+
+TEST_F(LinkStatistics, QuasiUnitDiskLinksTheInnerDiskNeverTheRangeAndTheGreyZoneAtItsChance)
+{
+    const NeighbourLists lists = FindNeighbourLists(Nodes(), Range, Parsed("qudg:0.5:0.3", 5));
+    ExpectAscendingAndSymmetric(lists);
+    const std::vector<JudgedPair> pairs = PairsWithin(Nodes(), 2 * Range, lists);
+    std::size_t grey = 0;
+    std::size_t linked = 0;
+    for (const JudgedPair& pair : pairs) {
+        if (pair.Distance < 0.5 * Range) {
+            ASSERT_TRUE(pair.Linked) << "a pair " << pair.Distance << " apart";
+        } else if (pair.Distance >= Range) {
+            ASSERT_FALSE(pair.Linked) << "a pair " << pair.Distance << " apart";
+        } else {
+            ++grey;
+            linked += pair.Linked ? 1 : 0;
+        }
+    }
+    ASSERT_GE(grey, 100000u);
+    const double n = static_cast<double>(grey);
+    EXPECT_NEAR(static_cast<double>(linked) / n, 0.3, Z999 * std::sqrt(0.3 * 0.7 / n)) << grey << " grey pairs";
+}
+
+TEST_F(LinkStatistics, LinearQuasiUnitDiskFallsFromOneToNoneAcrossTheGreyZone)
+{
+    const NeighbourLists lists = FindNeighbourLists(Nodes(), Range, Parsed("qudg:0.4:linear", 9));
+    ExpectAscendingAndSymmetric(lists);
+    const std::vector<JudgedPair> pairs = PairsWithin(Nodes(), Range * 1.5, lists);
+    for (const JudgedPair& pair : pairs) {
+        if (pair.Distance < 0.4 * Range) {
+            ASSERT_TRUE(pair.Linked) << "a pair " << pair.Distance << " apart";
+        }
+        if (pair.Distance >= Range) {
+            ASSERT_FALSE(pair.Linked) << "a pair " << pair.Distance << " apart";
+        }
+    }
+    static const auto chance = [](double d) { return (Range - d) / (Range - 0.4 * Range); };
+    constexpr int bins = 10;
+    for (int b = 0; b < bins; ++b) {
+        const double low = 0.4 * Range + (0.6 * Range) * b / bins;
+        const double high = 0.4 * Range + (0.6 * Range) * (b + 1) / bins;
+        EXPECT_GT(ExpectLinkedAsOftenAsChance(pairs, low, high, +[](double d) { return chance(d); }), 1000u);
+    }
+}
+
+TEST_F(LinkStatistics, LogNormalShadowingLinksEachDistanceAtItsChance)
+{
+    const LinkModel model = Parsed("lognormal:4:3", 3);
+    const NeighbourLists lists = FindNeighbourLists(Nodes(), Range, model);
+    ExpectAscendingAndSymmetric(lists);
+    const double reach = LinkReach(model, Range);
+    const std::vector<JudgedPair> pairs = PairsWithin(Nodes(), reach * 1.1, lists);
+    static const auto chance = [](double d) { return NormalTail(10.0 * 3.0 * std::log10(d / Range) / 4.0); };
+    // Bins out to three ranges, where each still expects hundreds of links, then the tail to the reach.
+    constexpr int bins = 15;
+    for (int b = 0; b < bins; ++b)
+        ExpectLinkedAsOftenAsChance(pairs, 3 * Range * b / bins, 3 * Range * (b + 1) / bins, +[](double d) { return chance(d); });
+    ExpectLinkedAsOftenAsChance(pairs, 3 * Range, reach, +[](double d) { return chance(d); });
+    // Each pair's fate is its own draw against the chance at its distance.
+    for (const JudgedPair& pair : pairs) {
+        const double draw = PairDraw(3, pair.I, pair.J);
+        const double p = chance(pair.Distance);
+        if (pair.Distance < reach && std::fabs(draw - p) > 1e-12) {
+            ASSERT_EQ(pair.Linked, draw < p) << pair.I << " and " << pair.J << ", " << pair.Distance << " apart";
+        }
+    }
+    for (const JudgedPair& pair : pairs)
+        if (pair.Distance >= reach) {
+            ASSERT_FALSE(pair.Linked) << "a pair " << pair.Distance << " apart, beyond the reach " << reach;
+        }
+    // Links reach past the range, as shadowing lets them.
+    EXPECT_TRUE(std::any_of(pairs.begin(), pairs.end(), [](const JudgedPair& p) { return p.Linked && p.Distance > 1.3 * Range; }));
+}
+
+struct ModelCase {
+    std::string Text;
+    std::uint32_t Seed;
+    int Nodes;
+    int Side;
+};
+
+class LinkModelSearch : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(LinkModelSearch, GridGivesTheAllPairsLinksAndTheSeedDecides)
+{
+    const ModelCase& c = GetParam();
+    const std::vector<NodePosition> nodes = UniformPositions(c.Seed, c.Nodes, c.Side);
+    const LinkModel model = Parsed(c.Text, 42);
+    const NeighbourLists grid = FindNeighbourLists(nodes, Range, model);
+    const NeighbourLists reference = FindNeighbourListsAllPairs(nodes, Range, model);
+    EXPECT_EQ(grid.Offsets, reference.Offsets);
+    EXPECT_EQ(grid.Ids, reference.Ids);
+    ExpectAscendingAndSymmetric(grid);
+    const NeighbourLists again = FindNeighbourLists(nodes, Range, model);
+    EXPECT_EQ(again.Ids, grid.Ids);
+    if (!model.IsUnitDisk()) {
+        const NeighbourLists otherSeed = FindNeighbourLists(nodes, Range, Parsed(c.Text, 43));
+        EXPECT_NE(otherSeed.Ids, grid.Ids);
+    }
+    const NeighbourSearch search(nodes, Range, model);
+    for (std::size_t i = 0; i < nodes.size(); i += 37) {
+        const auto expected = grid.Of(i);
+        EXPECT_EQ(search.NeighboursOf(i), std::vector<int>(expected.begin(), expected.end())) << "node " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkModelSearch,
+                         ::testing::Values(ModelCase{"udg", 1, 1500, 300}, ModelCase{"qudg:0.7", 2, 1500, 300},
+                                           ModelCase{"qudg:0.3:linear", 3, 1500, 300}, ModelCase{"lognormal:6", 4, 1500, 600},
+                                           ModelCase{"lognormal:3:2", 5, 1200, 400},
+                                           // Spread thin: the sparse grid.
+                                           ModelCase{"lognormal:6", 6, 2000, 20000}));
