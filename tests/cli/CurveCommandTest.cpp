@@ -3,6 +3,7 @@
 // and bad thresholds or combinations are a bad command line.
 #include "support/CommandRun.h"
 #include "support/Fixtures.h"
+#include "support/SweepFolders.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +11,10 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, ',');)
-        fields.push_back(field);
-    if (!line.empty() && line.back() == ',')
-        fields.emplace_back();
-    return fields;
-}
 
 // Two networks, the Run and two scored detectors, three thresholds.
 const std::vector<std::string> CurveSweep = {"sweep",   "--degrees", "8:12:4",  "--seeds",     "1",
@@ -65,7 +54,7 @@ TEST_F(CurveCommand, WritesARowANetworkDetectorAndThresholdInGridOrder)
     const std::vector<std::string> detectors = {"degree", "two-hop"};
     const std::vector<std::string> thresholds = {"0.5", "0.75", "1"};
     for (std::size_t k = 1; k < lines.size(); ++k) {
-        const std::vector<std::string> f = Fields(lines[k]);
+        const std::vector<std::string> f = CsvFields(lines[k]);
         ASSERT_EQ(f.size(), 18u) << lines[k];
         EXPECT_EQ(f[0], detectors[(k - 1) / 3 % 2]) << lines[k];
         EXPECT_EQ(f[1], thresholds[(k - 1) % 3]) << lines[k];
@@ -83,7 +72,7 @@ TEST_F(CurveCommand, EachRowIsDetectWithThatThresholdOnTheSameNetwork)
     const std::vector<std::string> lines = Lines("curve.csv");
     // The last network's rows.
     for (std::size_t k = lines.size() - 6; k < lines.size(); ++k) {
-        const std::vector<std::string> f = Fields(lines[k]);
+        const std::vector<std::string> f = CsvFields(lines[k]);
         const TempDir dir;
         const std::string net = dir.PathOf("net.txt");
         const std::string truth = dir.PathOf("truth.json");
@@ -94,12 +83,7 @@ TEST_F(CurveCommand, EachRowIsDetectWithThatThresholdOnTheSameNetwork)
                                                     "all", "--detector", f[0] + ":" + f[1]});
         ASSERT_EQ(scored.Status, 0) << scored.Err;
         const nlohmann::json s = nlohmann::json::parse(scored.Out)["score"];
-        const std::vector<std::string> expected = {
-            std::to_string(s["judged"].get<int>()),         std::to_string(s["flagged"].get<int>()),
-            std::to_string(s["alpha_boundary"].get<int>()), std::to_string(s["truth_plus_nodes"].get<int>()),
-            std::to_string(s["found"].get<int>()),          std::to_string(s["accepted"].get<int>()),
-            std::to_string(s["false_alarms"].get<int>()),   std::to_string(s["missed"].get<int>()),
-            std::to_string(s["interior"].get<int>())};
+        const std::vector<std::string> expected = ScoreCounts(s);
         EXPECT_EQ(std::vector<std::string>(f.begin() + 7, f.begin() + 16), expected) << lines[k];
     }
 }
@@ -110,13 +94,13 @@ TEST_F(CurveCommand, TheRowAtADetectorsOwnThresholdIsItsSweepRow)
     // two-hop:0.75 is swept at 0.75: the curve's counts are its table's.
     std::map<std::string, std::vector<std::string>> curve;  // by seed and target degree
     for (const std::string& line : Lines("curve.csv")) {
-        const std::vector<std::string> f = Fields(line);
+        const std::vector<std::string> f = CsvFields(line);
         if (f[0] == "two-hop" && f[1] == "0.75")
             curve[f[2] + "/" + f[4]] = std::vector<std::string>(f.begin() + 7, f.begin() + 18);
     }
     std::size_t matched = 0;
     for (const std::string& line : Lines("sweep.csv")) {
-        const std::vector<std::string> f = Fields(line);
+        const std::vector<std::string> f = CsvFields(line);
         if (f[0] != "two-hop:0.75")
             continue;
         ++matched;

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,17 +16,6 @@
 namespace {
 
 const std::string Sample = std::string(TARVOLEN_SAMPLES) + "/Node_1500 (400x400) holes.txt";
-
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, ',');)
-        fields.push_back(field);
-    if (!line.empty() && line.back() == ',')
-        fields.emplace_back();
-    return fields;
-}
 
 bool HasLine(const std::string& text, const std::string& line)
 {
@@ -86,7 +74,7 @@ TEST(DetectDetector, TheJsonAndTheTablesCarryTheDetectorsFlagsAndScores)
     ASSERT_EQ(csv.size(), 1501u);
     EXPECT_EQ(csv[0], "id,x,y,degree,judged,boundary,reason,detector,score");
     for (std::size_t k = 1; k < csv.size(); ++k) {
-        const std::vector<std::string> f = Fields(csv[k]);
+        const std::vector<std::string> f = CsvFields(csv[k]);
         ASSERT_EQ(f.size(), 9u) << csv[k];
         EXPECT_EQ(f[7], "two-hop:0.7");
         EXPECT_EQ(f[5] == "true", std::stod(f[8]) < 0.7) << csv[k];
@@ -166,7 +154,7 @@ TEST_F(DetectorSweep, TheTableHasADetectorColumnAndEveryNetworkOnceADetector)
     const std::vector<std::string> lines = SplitLines(Csv("2"));
     EXPECT_EQ(lines[0].substr(0, 23), "detector,target_degree,");
     for (std::size_t k = 1; k < lines.size(); ++k)
-        EXPECT_EQ(Fields(lines[k])[0], BenchDetectors[(k - 1) % 4]) << lines[k];
+        EXPECT_EQ(CsvFields(lines[k])[0], BenchDetectors[(k - 1) % 4]) << lines[k];
     const nlohmann::json record = nlohmann::json::parse(ReadWholeFile(Folder("2") + "/sweep-plan.json"));
     EXPECT_EQ(record["detectors"].get<std::vector<std::string>>(), BenchDetectors);
 }
@@ -178,7 +166,7 @@ TEST_F(DetectorSweep, EachRowIsDetectWithThatDetectorOnTheSameNetwork)
     const std::vector<std::string> lines = SplitLines(Csv("2"));
     // The last network's four rows.
     for (std::size_t k = lines.size() - 4; k < lines.size(); ++k) {
-        const std::vector<std::string> f = Fields(lines[k]);
+        const std::vector<std::string> f = CsvFields(lines[k]);
         ASSERT_EQ(f.size(), 19u) << lines[k];
         const TempDir dir;
         const std::string net = dir.PathOf("net.txt");
@@ -192,12 +180,7 @@ TEST_F(DetectorSweep, EachRowIsDetectWithThatDetectorOnTheSameNetwork)
         const nlohmann::json report = nlohmann::json::parse(scored.Out);
         EXPECT_EQ(report["detector"], f[0]);
         const nlohmann::json& s = report["score"];
-        const std::vector<std::string> expected = {
-            std::to_string(s["judged"].get<int>()),         std::to_string(s["flagged"].get<int>()),
-            std::to_string(s["alpha_boundary"].get<int>()), std::to_string(s["truth_plus_nodes"].get<int>()),
-            std::to_string(s["found"].get<int>()),          std::to_string(s["accepted"].get<int>()),
-            std::to_string(s["false_alarms"].get<int>()),   std::to_string(s["missed"].get<int>()),
-            std::to_string(s["interior"].get<int>())};
+        const std::vector<std::string> expected = ScoreCounts(s);
         EXPECT_EQ(std::vector<std::string>(f.begin() + 6, f.begin() + 15), expected) << lines[k];
     }
 }

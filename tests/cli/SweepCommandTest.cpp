@@ -20,17 +20,6 @@
 
 namespace {
 
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, ',');)
-        fields.push_back(field);
-    if (!line.empty() && line.back() == ',')
-        fields.emplace_back();
-    return fields;
-}
-
 const std::vector<std::string> SmallSweep = {"sweep", "--degrees", "8:16:4", "--seeds", "3", "--nodes", "2500", "--holes", "2"};
 
 class SweepRun : public ::testing::Test {
@@ -58,7 +47,7 @@ TEST_F(SweepRun, EveryNetworkLiesWithinTwoPercentOfItsTarget)
 {
     const std::vector<std::string> lines = SplitLines(Csv("2"));
     for (std::size_t k = 1; k < lines.size(); ++k) {
-        const std::vector<std::string> f = Fields(lines[k]);
+        const std::vector<std::string> f = CsvFields(lines[k]);
         ASSERT_EQ(f.size(), 18u) << lines[k];
         const double target = std::stod(f[0]);
         const double degree = std::stod(f[1]);
@@ -72,7 +61,7 @@ TEST_F(SweepRun, RowsAreTheNetworksGenerateMakesAndDetectScores)
 {
     const std::vector<std::string> lines = SplitLines(Csv("2"));
     for (const std::size_t k : {std::size_t{1}, lines.size() - 1}) {
-        const std::vector<std::string> f = Fields(lines[k]);
+        const std::vector<std::string> f = CsvFields(lines[k]);
         const TempDir dir;
         const std::string net = dir.PathOf("net.txt");
         const std::string truth = dir.PathOf("truth.json");
@@ -86,12 +75,7 @@ TEST_F(SweepRun, RowsAreTheNetworksGenerateMakesAndDetectScores)
         std::snprintf(degree, sizeof degree, "%.4f", report["average_degree"].get<double>());
         EXPECT_EQ(f[1], degree);
         const nlohmann::json& s = report["score"];
-        const std::vector<std::string> expected = {
-            std::to_string(s["judged"].get<int>()),         std::to_string(s["flagged"].get<int>()),
-            std::to_string(s["alpha_boundary"].get<int>()), std::to_string(s["truth_plus_nodes"].get<int>()),
-            std::to_string(s["found"].get<int>()),          std::to_string(s["accepted"].get<int>()),
-            std::to_string(s["false_alarms"].get<int>()),   std::to_string(s["missed"].get<int>()),
-            std::to_string(s["interior"].get<int>())};
+        const std::vector<std::string> expected = ScoreCounts(s);
         EXPECT_EQ(std::vector<std::string>(f.begin() + 5, f.begin() + 14), expected) << lines[k];
         std::snprintf(degree, sizeof degree, "%.6f", s["precision"].get<double>());
         EXPECT_EQ(f[14], degree);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more)
 {
     arguments.insert(arguments.end(), more.begin(), more.end());
@@ -33,3 +35,23 @@ TwoThreadSweeps::TwoThreadSweeps(const std::vector<std::string>& sweep)
 }
 
 std::string TwoThreadSweeps::Csv(const char* threads) const { return ReadWholeFile(folder_.PathOf(threads) + "/sweep.csv"); }
+
+std::vector<std::string> CsvFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');)
+        fields.push_back(field);
+    if (!line.empty() && line.back() == ',')
+        fields.emplace_back();
+    return fields;
+}
+
+std::vector<std::string> ScoreCounts(const nlohmann::json& score)
+{
+    std::vector<std::string> counts;
+    for (const char* key : {"judged", "flagged", "alpha_boundary", "truth_plus_nodes", "found", "accepted",
+                            "false_alarms", "missed", "interior"})
+        counts.push_back(std::to_string(score[key].get<int>()));
+    return counts;
+}

@@ -18,6 +18,13 @@ std::vector<std::string> WithoutSeconds(const std::string& csv);
 
 nlohmann::json RecordIn(const std::filesystem::path& folder);
 
+// The fields of one CSV line without quotes; a trailing comma ends in an empty field.
+std::vector<std::string> CsvFields(const std::string& line);
+
+// A JSON score's counts as a sweep row writes them: judged, flagged,
+// alpha_boundary, truth_plus_nodes, found, accepted, false_alarms, missed, interior.
+std::vector<std::string> ScoreCounts(const nlohmann::json& score);
+
 // A sweep's command line run once with --threads 1 and once with 2, each
 // into a folder of its own ("1", "2"), for the tests that compare them.
 class TwoThreadSweeps {
