@@ -1,16 +1,20 @@
 #include "network/LinkRule.h"
 
-#include "network/PairDraw.h"
-
 #include <cmath>
 #include <numbers>
 
 namespace {
 
-// Enough rows that a draw falls between two neighbouring rows' chances rarely.
-constexpr std::size_t TableRows = 1 << 16;
+// Enough rows that a draw falls between two neighbouring rows' chances
+// rarely, and few enough that the table stays in the fastest cache.
+constexpr std::size_t TableRows = 1 << 12;
 
 double NormalTail(double deviations) { return 0.5 * std::erfc(deviations / std::numbers::sqrt2); }
+
+// Whole squared distances d below 2^62 satisfy d < limit exactly when d < ceil(limit).
+constexpr long double WholeBound = static_cast<long double>(std::uint64_t{1} << 62);
+
+std::uint64_t WholeCeiling(long double limit) { return static_cast<std::uint64_t>(std::ceil(limit)); }
 
 }  // namespace
 
@@ -19,10 +23,20 @@ LinkRule::LinkRule(const LinkModel& model, double range) : model_(model), range_
     if (model.Model == LinkModel::Kind::QuasiUnitDisk) {
         const long double inner = static_cast<long double>(model.Alpha) * range;
         sureBelow_ = inner * inner;
+        const long double never = static_cast<long double>(range) * range;
+        wholeLimits_ = never <= WholeBound;
+        if (wholeLimits_) {
+            sureBelowWhole_ = WholeCeiling(sureBelow_);
+            neverFromWhole_ = WholeCeiling(never);
+        }
+        if (model.GreyChance)
+            greyChance_ = *model.GreyChance;
     }
     if (model.Model == LinkModel::Kind::LogNormal) {
         const long double reach = LinkReach(model, range);
         step_ = reach * reach / TableRows;
+        inverseStep_ = static_cast<double>(1.0L / step_);
+        wholeLimits_ = reach * reach <= WholeBound;
         table_.resize(TableRows + 1);
         for (std::size_t k = 0; k <= TableRows; ++k)
             table_[k] = LogNormalChance(step_ * static_cast<long double>(k));

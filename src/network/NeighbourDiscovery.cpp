@@ -44,9 +44,12 @@ AverageDegree DiscoverNeighbours(NetworkState& network, NetworkDisplay& display,
     RefuseEmpty(network);
     const std::vector<NodePosition> positions = Positions(network);
     const NeighbourSearch search(positions, network.CommRange, links);
-    std::vector<std::size_t> offsets = search.CountLinks();
-    CheckMemoryBudget(offsets.back(), network.MemoryBudget);
-    return AdoptNeighbours(network, search.Lists(std::move(offsets)), display);
+    // Pairs kept while counting take as many bytes as the lists they make:
+    // more than the budget, and the lists would be refused anyway.
+    NeighbourLists lists = search.CountedLists(network.MemoryBudget, [&network](std::size_t count) {
+        CheckMemoryBudget(count, network.MemoryBudget);
+    });
+    return AdoptNeighbours(network, std::move(lists), display);
 }
 
 AverageDegree AdoptGivenNeighbours(NetworkState& network, NeighbourLists lists, NetworkDisplay& display)

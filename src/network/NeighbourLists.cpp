@@ -4,7 +4,10 @@
 #include "network/RangeTest.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <optional>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -34,6 +37,51 @@ struct Cell {
     std::int64_t Row;
     std::int64_t Column;
 };
+
+// Which cells around a node's own can hold a node within the reach: for each
+// row from Rows above to Rows below, how many columns either side. For cells
+// at least a reach wide it is the node's own cell and the eight around it.
+struct Stencil {
+    std::int64_t Rows = 1;
+    std::vector<std::int64_t> Columns{1, 1, 1};
+
+    std::int64_t ColumnsAt(std::int64_t rowsAway) const { return Columns[static_cast<std::size_t>(rowsAway + Rows)]; }
+};
+
+// No two 32-bit coordinates are more than 2^32 apart along an axis.
+constexpr long double CoordinateSpan = 4294967296.0L;
+
+// A node of a cell k rows (or columns) away is more than (|k| - 1) cell sides
+// away along that axis, so a cell is in the stencil when those gaps leave
+// room for a pair within the reach.
+Stencil StencilFor(double reach, std::int64_t side)
+{
+    const long double s = static_cast<long double>(side);
+    const long double wanted = std::fabs(static_cast<long double>(reach));
+    const long double limit = std::isnan(wanted) ? 0.0L : std::min(wanted, 2 * CoordinateSpan);
+    const auto gap = [s](std::int64_t away) { return away <= 1 ? 0.0L : static_cast<long double>(away - 1) * s; };
+    Stencil stencil;
+    stencil.Rows = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(limit / s)));
+    stencil.Columns.assign(static_cast<std::size_t>(2 * stencil.Rows + 1), 0);
+    for (std::int64_t r = -stencil.Rows; r <= stencil.Rows; ++r) {
+        std::int64_t columns = 1;
+        while (columns < stencil.Rows && gap(std::llabs(r)) * gap(std::llabs(r)) + gap(columns + 1) * gap(columns + 1) < limit * limit)
+            ++columns;
+        stencil.Columns[static_cast<std::size_t>(r + stencil.Rows)] = columns;
+    }
+    return stencil;
+}
+
+// Cells for a search out to `reach` of links made within `range`: one range
+// wide, so that a far reach scans about its disk rather than a square three
+// reaches wide, but never so fine that the stencil spans more than this many
+// cells either side.
+constexpr double MostCellsAway = 16.0;
+
+std::int64_t CellSideFor(double range, double reach)
+{
+    return std::max(CellSide(range), CellSide(reach / MostCellsAway));
+}
 
 // The nodes in cell order, with their positions beside them so that a
 // scan over neighbouring cells reads contiguous memory.
@@ -132,8 +180,10 @@ struct ListSink {
 // three contiguous ranges.
 class DenseGrid {
 public:
-    DenseGrid(std::span<const NodePosition> nodes, std::int64_t side, Cell low, std::int64_t rows, std::int64_t columns)
-        : side_(side), low_(low), rows_(rows), columns_(columns), start_(static_cast<std::size_t>(rows * columns) + 1, 0)
+    DenseGrid(std::span<const NodePosition> nodes, std::int64_t side, Stencil stencil, Cell low, std::int64_t rows,
+              std::int64_t columns)
+        : side_(side), stencil_(std::move(stencil)), low_(low), rows_(rows), columns_(columns),
+          start_(static_cast<std::size_t>(rows * columns) + 1, 0)
     {
         for (const NodePosition& p : nodes)
             ++start_[Index(p) + 1];
@@ -154,9 +204,12 @@ public:
     {
         const std::int64_t row = FloorDiv(p.Y, side_) - low_.Row;
         const std::int64_t column = FloorDiv(p.X, side_) - low_.Column;
-        const std::int64_t first = std::max<std::int64_t>(column - 1, 0);
-        const std::int64_t last = std::min<std::int64_t>(column + 1, columns_ - 1);
-        for (std::int64_t r = std::max<std::int64_t>(row - 1, 0); r <= std::min<std::int64_t>(row + 1, rows_ - 1); ++r) {
+        const std::int64_t top = std::max<std::int64_t>(row - stencil_.Rows, 0);
+        const std::int64_t bottom = std::min<std::int64_t>(row + stencil_.Rows, rows_ - 1);
+        for (std::int64_t r = top; r <= bottom; ++r) {
+            const std::int64_t across = stencil_.ColumnsAt(r - row);
+            const std::int64_t first = std::max<std::int64_t>(column - across, 0);
+            const std::int64_t last = std::min<std::int64_t>(column + across, columns_ - 1);
             const auto from = start_[static_cast<std::size_t>(r * columns_ + first)];
             const auto to = start_[static_cast<std::size_t>(r * columns_ + last + 1)];
             sink(buckets_, from, to, i, p, within);
@@ -172,6 +225,7 @@ private:
     }
 
     std::int64_t side_;
+    Stencil stencil_;
     Cell low_;
     std::int64_t rows_;
     std::int64_t columns_;
@@ -183,7 +237,7 @@ private:
 // sorted by row and column, found by binary search.
 class SparseGrid {
 public:
-    SparseGrid(std::span<const NodePosition> nodes, std::int64_t side) : side_(side)
+    SparseGrid(std::span<const NodePosition> nodes, std::int64_t side, Stencil stencil) : side_(side), stencil_(std::move(stencil))
     {
         std::vector<std::size_t> order(nodes.size());
         for (std::size_t i = 0; i < order.size(); ++i)
@@ -207,9 +261,11 @@ public:
     void Neighbours(std::size_t i, const NodePosition& p, const RangeCheck& within, Sink& sink) const
     {
         const Cell home = CellOf(p);
-        for (std::int64_t r = home.Row - 1; r <= home.Row + 1; ++r) {
-            const auto from = std::lower_bound(cells_.begin(), cells_.end(), Cell{r, home.Column - 1}, Before);
-            const auto to = std::upper_bound(from, cells_.end(), Cell{r, home.Column + 1}, Before);
+        for (std::int64_t away = -stencil_.Rows; away <= stencil_.Rows; ++away) {
+            const std::int64_t r = home.Row + away;
+            const std::int64_t across = stencil_.ColumnsAt(away);
+            const auto from = std::lower_bound(cells_.begin(), cells_.end(), Cell{r, home.Column - across}, Before);
+            const auto to = std::upper_bound(from, cells_.end(), Cell{r, home.Column + across}, Before);
             sink(buckets_, static_cast<std::size_t>(from - cells_.begin()), static_cast<std::size_t>(to - cells_.begin()), i, p,
                  within);
         }
@@ -222,6 +278,7 @@ private:
     Cell CellOf(const NodePosition& p) const { return {FloorDiv(p.Y, side_), FloorDiv(p.X, side_)}; }
 
     std::int64_t side_;
+    Stencil stencil_;
     std::vector<Cell> cells_;
     Buckets buckets_;
 };
@@ -280,6 +337,231 @@ NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, const Keep& li
     return lists;
 }
 
+// A model's pairs, each decided once: every pair is drawn once per pass
+// rather than from both ends. In whole numbers where the
+// coordinates and the rule's thresholds allow it...
+struct WholeModelPairs {
+    const LinkRule& Rule;
+    std::uint64_t ReachLimit;  // a squared distance below it is within the reach
+    bool operator()(int i, int j, const NodePosition& p, const NodePosition& q) const
+    {
+        const std::int64_t dx = std::int64_t{p.X} - q.X;
+        const std::int64_t dy = std::int64_t{p.Y} - q.Y;
+        const auto d = static_cast<std::uint64_t>(dx * dx + dy * dy);
+        return d < ReachLimit && Rule.LinksWhole(i, j, d);
+    }
+};
+
+// ... and exactly, in long double, for any coordinates.
+struct ExactModelPairs {
+    const LinkRule& Rule;
+    RangeCheck Within;
+    bool operator()(int i, int j, const NodePosition& p, const NodePosition& q) const
+    {
+        return Within(p, q) && Rule.Links(i, j, SquaredDistance(p.X, p.Y, q.X, q.Y));
+    }
+};
+
+// A pair is decided from the end that comes first in cell order: the other
+// end's query skips it with the bounds of its ranges, not a test per pair.
+template <class Decide, class Visit>
+struct FirstEndSink {
+    const Decide& Linked;
+    Visit& Found;
+    std::size_t Bucket;  // where the query's own node stands in cell order
+    void operator()(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p, const RangeCheck&)
+    {
+        const int self = static_cast<int>(i);
+        for (std::size_t k = std::max(from, Bucket + 1); k < to; ++k)
+            if (Linked(self, b.Node[k], p, b.Position[k]))
+                Found(self, b.Node[k]);
+    }
+};
+
+// Shows each linked pair (i, j) once to `visit`, of which each thread has a
+// copy: visit(i, j) for the pairs its queries find, then visit.Done().
+template <class Grid, class Decide, class Visit>
+void ForEachModelLink(const Grid& grid, const RangeCheck& within, const Decide& linked, const Visit& visit)
+{
+    const Buckets& b = grid.Nodes();
+    const auto queries = static_cast<std::int64_t>(b.Node.size());
+#pragma omp parallel
+    {
+        Visit mine = visit;
+#pragma omp for schedule(dynamic, ChunkOfQueries)
+        for (std::int64_t k = 0; k < queries; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            FirstEndSink<Decide, Visit> sink{linked, mine, at};
+            grid.Neighbours(static_cast<std::size_t>(b.Node[at]), b.Position[at], within, sink);
+        }
+        mine.Done();
+    }
+}
+
+template <class T>
+T TakeNext(T& counter)
+{
+    return std::atomic_ref<T>(counter).fetch_add(1, std::memory_order_relaxed);
+}
+
+using Pair = std::pair<int, int>;
+
+// The pairs a count found, kept for the lists up to a number of them: past
+// it they are dropped, and the lists search again.
+class KeptPairs {
+public:
+    explicit KeptPairs(std::size_t most) : most_(most) {}
+
+    bool Dropped() const { return dropped_.load(std::memory_order_relaxed); }
+    // Called by each thread once, with all it kept.
+    void Add(std::vector<std::vector<Pair>> blocks)
+    {
+        const std::lock_guard lock(mutex_);
+        for (std::vector<Pair>& block : blocks) {
+            kept_ += block.size();
+            blocks_.push_back(std::move(block));
+        }
+        if (Dropped() || kept_ > most_) {
+            dropped_ = true;
+            blocks_.clear();
+        }
+    }
+    // Whether a thread holding `holding` pairs may keep one more: the
+    // threads take room for them together, a batch at a time.
+    bool Room(std::size_t holding)
+    {
+        if (Dropped())
+            return false;
+        constexpr std::size_t batch = 1024;
+        return holding % batch != 0 || taken_.fetch_add(batch, std::memory_order_relaxed) + batch <= most_;
+    }
+    void Drop() { dropped_ = true; }
+    const std::vector<std::vector<Pair>>& Blocks() const { return blocks_; }
+
+private:
+    std::size_t most_;
+    std::size_t kept_ = 0;
+    std::atomic<std::size_t> taken_{0};
+    std::atomic<bool> dropped_{false};
+    std::mutex mutex_;
+    std::vector<std::vector<Pair>> blocks_;
+};
+
+// Counts each pair at both ends (offsets[node + 1]), and keeps it if asked,
+// in blocks of a fixed size: a growing array would take up to twice the room.
+struct CountEnds {
+    static constexpr std::size_t Block = std::size_t{1} << 16;
+
+    std::vector<std::size_t>* Offsets;
+    KeptPairs* Kept = nullptr;
+    std::vector<std::vector<Pair>> Mine;
+    std::size_t Holding = 0;
+
+    void operator()(int i, int j)
+    {
+        TakeNext((*Offsets)[static_cast<std::size_t>(i) + 1]);
+        TakeNext((*Offsets)[static_cast<std::size_t>(j) + 1]);
+        if (Kept == nullptr)
+            return;
+        if (!Kept->Room(Holding)) {
+            Kept->Drop();
+            Mine.clear();
+            return;
+        }
+        if (Mine.empty() || Mine.back().size() == Block) {
+            Mine.emplace_back();
+            Mine.back().reserve(Block);
+        }
+        Mine.back().emplace_back(i, j);
+        ++Holding;
+    }
+    void Done()
+    {
+        if (Kept != nullptr)
+            Kept->Add(std::move(Mine));
+    }
+};
+
+// Writes each pair into both lists, at the next free place of each.
+struct PlaceEnds {
+    std::vector<int>* Ids;
+    std::vector<std::size_t>* Next;
+
+    void operator()(int i, int j)
+    {
+        (*Ids)[TakeNext((*Next)[static_cast<std::size_t>(i)])] = j;
+        (*Ids)[TakeNext((*Next)[static_cast<std::size_t>(j)])] = i;
+    }
+    void Done() {}
+};
+
+std::vector<std::size_t> RunningOffsets(std::vector<std::size_t> counts)
+{
+    for (std::size_t i = 0; i + 1 < counts.size(); ++i)
+        counts[i + 1] += counts[i];
+    return counts;
+}
+
+template <class Grid, class Decide>
+std::vector<std::size_t> CountModelLinks(const Grid& grid, const RangeCheck& within, const Decide& linked,
+                                         KeptPairs* kept = nullptr)
+{
+    std::vector<std::size_t> counts(grid.Nodes().Node.size() + 1, 0);
+    ForEachModelLink(grid, within, linked, CountEnds{&counts, kept, {}, 0});
+    return RunningOffsets(std::move(counts));
+}
+
+// The pairs land in each list in whatever order the threads bring them; the
+// lists are sorted after, so they come out the same for any thread count.
+template <class Place>
+NeighbourLists PlacedLists(std::vector<std::size_t> offsets, const Place& place)
+{
+    NeighbourLists lists;
+    lists.Ids.resize(offsets.back());
+    lists.Offsets = std::move(offsets);
+    std::vector<std::size_t> next(lists.Offsets.begin(), lists.Offsets.end() - 1);
+    place(PlaceEnds{&lists.Ids, &next});
+    const auto nodes = static_cast<std::int64_t>(next.size());
+#pragma omp parallel for schedule(static)
+    for (std::int64_t i = 0; i < nodes; ++i) {
+        const auto node = static_cast<std::size_t>(i);
+        std::sort(lists.Ids.begin() + static_cast<std::ptrdiff_t>(lists.Offsets[node]),
+                  lists.Ids.begin() + static_cast<std::ptrdiff_t>(lists.Offsets[node + 1]));
+    }
+    return lists;
+}
+
+template <class Grid, class Decide>
+NeighbourLists FillModelLinks(const Grid& grid, const RangeCheck& within, const Decide& linked, std::vector<std::size_t> offsets)
+{
+    return PlacedLists(std::move(offsets), [&](const PlaceEnds& ends) { ForEachModelLink(grid, within, linked, ends); });
+}
+
+NeighbourLists KeptLists(const KeptPairs& kept, std::vector<std::size_t> offsets)
+{
+    return PlacedLists(std::move(offsets), [&kept](PlaceEnds ends) {
+        const auto blocks = static_cast<std::int64_t>(kept.Blocks().size());
+#pragma omp parallel for schedule(dynamic, 1) firstprivate(ends)
+        for (std::int64_t k = 0; k < blocks; ++k)
+            for (const auto& [i, j] : kept.Blocks()[static_cast<std::size_t>(k)])
+                ends(i, j);
+    });
+}
+
+// The count and the lists of a model's links, drawing each pair once when
+// the pairs found by the count can be kept within `keepBytes`.
+template <class Grid, class Decide>
+NeighbourLists CountedModelLinks(const Grid& grid, const RangeCheck& within, const Decide& linked, std::size_t keepBytes,
+                                 const std::function<void(std::size_t)>& check)
+{
+    KeptPairs kept(keepBytes / sizeof(Pair));
+    std::vector<std::size_t> offsets = CountModelLinks(grid, within, linked, &kept);
+    check(offsets.back());
+    if (kept.Dropped())
+        return FillModelLinks(grid, within, linked, std::move(offsets));
+    return KeptLists(kept, std::move(offsets));
+}
+
 }  // namespace
 
 struct NeighbourSearch::Grid {
@@ -296,36 +578,53 @@ struct NeighbourSearch::Grid {
             return work(ModelPairs{*Rule});
         return work(EveryPair{});
     }
+
+    // Runs `work` with the decision of a model's pairs, whole where it can be.
+    template <class Work>
+    decltype(auto) WithModelDecision(double reach, Work&& work) const
+    {
+        const WithinRange within(reach);
+        if (SmallCoordinates && within.Integer() && Rule->WholeLimits())
+            return work(WholeModelPairs{*Rule, within.Limit()});
+        return work(ExactModelPairs{*Rule, RangeCheck(reach, SmallCoordinates)});
+    }
+
+    void Place(std::span<const NodePosition> nodes, std::int64_t side, const Stencil& stencil)
+    {
+        SmallCoordinates = ::SmallCoordinates(nodes);
+        Cell low{INT64_MAX, INT64_MAX};
+        Cell high{INT64_MIN, INT64_MIN};
+        for (const NodePosition& p : nodes) {
+            low = {std::min(low.Row, FloorDiv(p.Y, side)), std::min(low.Column, FloorDiv(p.X, side))};
+            high = {std::max(high.Row, FloorDiv(p.Y, side)), std::max(high.Column, FloorDiv(p.X, side))};
+        }
+        const std::int64_t rows = high.Row - low.Row + 1;
+        const std::int64_t columns = high.Column - low.Column + 1;
+        // A dense grid costs one counter per cell; allow a few per node.
+        const auto budget = static_cast<std::int64_t>(4 * nodes.size() + 1024);
+        if (rows <= budget && columns <= budget && rows * columns <= budget)
+            Cells.emplace<DenseGrid>(nodes, side, stencil, low, rows, columns);
+        else
+            Cells.emplace<SparseGrid>(nodes, side, stencil);
+    }
 };
 
 NeighbourSearch::NeighbourSearch(std::span<const NodePosition> nodes, double range, const LinkModel& links)
-    : NeighbourSearch(nodes, LinkReach(links, range))
+    : nodes_(nodes), range_(LinkReach(links, range)), grid_(std::make_unique<Grid>())
 {
     if (!links.IsUnitDisk())
         grid_->Rule.emplace(links, range);
+    if (nodes.empty())
+        return;
+    const std::int64_t side = CellSideFor(range, range_);
+    grid_->Place(nodes, side, StencilFor(range_, side));
 }
 
 NeighbourSearch::NeighbourSearch(std::span<const NodePosition> nodes, double range)
     : nodes_(nodes), range_(range), grid_(std::make_unique<Grid>())
 {
-    if (nodes.empty())
-        return;
-    grid_->SmallCoordinates = SmallCoordinates(nodes);
-    const std::int64_t side = CellSide(range);
-    Cell low{INT64_MAX, INT64_MAX};
-    Cell high{INT64_MIN, INT64_MIN};
-    for (const NodePosition& p : nodes) {
-        low = {std::min(low.Row, FloorDiv(p.Y, side)), std::min(low.Column, FloorDiv(p.X, side))};
-        high = {std::max(high.Row, FloorDiv(p.Y, side)), std::max(high.Column, FloorDiv(p.X, side))};
-    }
-    const std::int64_t rows = high.Row - low.Row + 1;
-    const std::int64_t columns = high.Column - low.Column + 1;
-    // A dense grid costs one counter per cell; allow a few per node.
-    const auto budget = static_cast<std::int64_t>(4 * nodes.size() + 1024);
-    if (rows <= budget && columns <= budget && rows * columns <= budget)
-        grid_->Cells.emplace<DenseGrid>(nodes, side, low, rows, columns);
-    else
-        grid_->Cells.emplace<SparseGrid>(nodes, side);
+    if (!nodes.empty())
+        grid_->Place(nodes, CellSide(range), Stencil{});
 }
 
 NeighbourSearch::~NeighbourSearch() = default;
@@ -336,9 +635,30 @@ std::vector<std::size_t> NeighbourSearch::CountLinks() const
         [this](const auto& cells) -> std::vector<std::size_t> {
             if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
                 return {0};
+            else if (grid_->Rule)
+                return grid_->WithModelDecision(range_, [&](const auto& linked) {
+                    return CountModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked);
+                });
             else
-                return grid_->WithFilter([&](const auto& linked) {
-                    return CountIn(cells, RangeCheck(range_, grid_->SmallCoordinates), linked);
+                return CountIn(cells, RangeCheck(range_, grid_->SmallCoordinates), EveryPair{});
+        },
+        grid_->Cells);
+}
+
+NeighbourLists NeighbourSearch::CountedLists(std::size_t keepBytes, const std::function<void(std::size_t)>& check) const
+{
+    if (!grid_->Rule || std::holds_alternative<std::monostate>(grid_->Cells)) {
+        std::vector<std::size_t> offsets = CountLinks();
+        check(offsets.back());
+        return Lists(std::move(offsets));
+    }
+    return std::visit(
+        [&](const auto& cells) -> NeighbourLists {
+            if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
+                return {};
+            else
+                return grid_->WithModelDecision(range_, [&](const auto& linked) {
+                    return CountedModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, keepBytes, check);
                 });
         },
         grid_->Cells);
@@ -350,10 +670,12 @@ NeighbourLists NeighbourSearch::Lists(std::vector<std::size_t> offsets) const
         [&](const auto& cells) -> NeighbourLists {
             if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
                 return {};
-            else
-                return grid_->WithFilter([&](const auto& linked) {
-                    return FillIn(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, std::move(offsets));
+            else if (grid_->Rule)
+                return grid_->WithModelDecision(range_, [&](const auto& linked) {
+                    return FillModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, std::move(offsets));
                 });
+            else
+                return FillIn(cells, RangeCheck(range_, grid_->SmallCoordinates), EveryPair{}, std::move(offsets));
         },
         grid_->Cells);
 }

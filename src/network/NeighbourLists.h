@@ -4,6 +4,7 @@
 #include "network/LinkModel.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -38,6 +39,11 @@ public:
 
     std::vector<std::size_t> CountLinks() const;
     NeighbourLists Lists(std::vector<std::size_t> offsets) const;
+    // Both steps, with `check` between them, given the number of links (it
+    // throws to refuse them). A model's search keeps the pairs it drew while
+    // counting, as long as they fit in `keepBytes`, so as not to draw them
+    // again for the lists.
+    NeighbourLists CountedLists(std::size_t keepBytes, const std::function<void(std::size_t links)>& check) const;
     // The neighbours of one node, ascending: for questions about a few nodes
     // of a large network, without the lists of all.
     std::vector<int> NeighboursOf(std::size_t node) const;

@@ -111,11 +111,46 @@ std::vector<NearNode>& ByDirection(const std::vector<Offset>& offsets, std::int6
     return near;
 }
 
-bool OnBoundary(const std::vector<Offset>& offsets, std::int64_t fourRho2)
+// Whether the arcs of `near`, sorted by direction, are shown to cover the
+// circle by a chain: arcs each of whose counter-clockwise ends lies inside
+// the next, the last's inside the first. Each link is one exact test, and
+// each carries the end forward, by less than half a turn, to the next arc's
+// end; a chain that closes has gone round at least once, so the arcs along
+// it cover the circle. An interior node needs a handful of links where
+// testing every end needs two or more tests an arc. False only says that no
+// chain was found: some end may still be free, or not.
+bool ChainCovers(const std::vector<NearNode>& near, std::int64_t fourRho2)
 {
-    if (offsets.empty())
-        return true;
-    const std::vector<NearNode>& near = ByDirection(offsets, fourRho2);
+    // Each arc is shorter than half the circle: two cannot cover it.
+    const std::size_t count = near.size();
+    if (count < 3)
+        return false;
+    std::size_t at = 0;
+    while (at + 1 < count) {
+        // The next link: the last arc round from `at` whose inside holds its end, before one that does not.
+        std::size_t next = 0;
+        for (std::size_t step = 1; step < count; ++step) {
+            const std::size_t j = (at + step) % count;
+            const bool holds = CoversArcEnd(near[at], 1, near[j].At, fourRho2);
+            if (j == 0) {
+                if (holds)
+                    return true;
+                break;
+            }
+            if (holds)
+                next = j;
+            else if (next != 0)
+                break;
+        }
+        if (next == 0)
+            return false;
+        at = next;
+    }
+    return CoversArcEnd(near[at], 1, near[0].At, fourRho2);
+}
+
+bool EveryEndCovered(const std::vector<NearNode>& near, std::int64_t fourRho2)
+{
     const std::size_t count = near.size();
     for (std::size_t i = 0; i < count; ++i) {
         for (const int side : {1, -1}) {
@@ -126,15 +161,30 @@ bool OnBoundary(const std::vector<Offset>& offsets, std::int64_t fourRho2)
                 covered = CoversArcEnd(near[i], side, near[j].At, fourRho2);
             }
             if (!covered)
-                return true;
+                return false;
         }
     }
-    return false;
+    return true;
 }
 
-// `near` finds the nodes closer than 2ρ; `offsets` is scratch space.
-bool IsBoundary(std::span<const NodePosition> nodes, const NeighbourSearch& near, std::size_t i, std::int64_t fourRho2,
-                std::vector<Offset>& offsets)
+bool OnBoundary(const std::vector<Offset>& offsets, std::int64_t fourRho2)
+{
+    if (offsets.empty())
+        return true;
+    const std::vector<NearNode>& near = ByDirection(offsets, fourRho2);
+    return !ChainCovers(near, fourRho2) && !EveryEndCovered(near, fourRho2);
+}
+
+// Whether the nodes `offsets`, some of those near p, cover its circle: then
+// p is inside for certain, whatever the others do.
+bool CoveredBySome(const std::vector<Offset>& offsets, std::int64_t fourRho2)
+{
+    return ChainCovers(ByDirection(offsets, fourRho2), fourRho2);
+}
+
+// The offsets from node i of the nodes `near` finds around it, but for any
+// at i's own position, into `offsets`.
+void NearOffsets(std::span<const NodePosition> nodes, const NeighbourSearch& near, std::size_t i, std::vector<Offset>& offsets)
 {
     offsets.clear();
     thread_local std::vector<NodePosition> positions;
@@ -144,6 +194,13 @@ bool IsBoundary(std::span<const NodePosition> nodes, const NeighbourSearch& near
         if (o.X != 0 || o.Y != 0)
             offsets.push_back(o);
     }
+}
+
+// `near` finds the nodes closer than 2ρ; `offsets` is scratch space.
+bool IsBoundary(std::span<const NodePosition> nodes, const NeighbourSearch& near, std::size_t i, std::int64_t fourRho2,
+                std::vector<Offset>& offsets)
+{
+    NearOffsets(nodes, near, i, offsets);
     return OnBoundary(offsets, fourRho2);
 }
 
@@ -254,22 +311,51 @@ AlphaBoundary::AlphaBoundary(double radius) : fourRadiusSquared_(0), radius_(rad
 
 std::vector<bool> AlphaBoundary::Of(std::span<const NodePosition> nodes) const
 {
-    // Only nodes closer than 2ρ can cover a point of p's circle.
-    const NeighbourSearch near(nodes, 2.0 * radius_);
     // Bytes, not bits: threads write neighbouring flags.
     std::vector<char> flags(nodes.size(), 0);
-    const std::vector<int> order = near.NodesInCellOrder();
+    const std::vector<std::int64_t> open = NotCoveredByTheClosest(nodes);
+    if (open.empty())
+        return {flags.begin(), flags.end()};
+    // Only nodes closer than 2ρ can cover a point of p's circle.
+    const NeighbourSearch near(nodes, 2.0 * radius_);
+    const auto count = static_cast<std::int64_t>(open.size());
+#pragma omp parallel
+    {
+        std::vector<Offset> offsets;
+#pragma omp for schedule(dynamic, 256)
+        for (std::int64_t k = 0; k < count; ++k) {
+            const auto node = static_cast<std::size_t>(open[static_cast<std::size_t>(k)]);
+            flags[node] = IsBoundary(nodes, near, node, fourRadiusSquared_, offsets) ? 1 : 0;
+        }
+    }
+    return {flags.begin(), flags.end()};
+}
+
+// Most nodes of a network are inside, and the nodes closer than ρ (a quarter
+// of those closer than 2ρ, with the widest arcs) most often show it: those
+// nodes are settled from them alone, and the rest, in cell order, are left
+// for the whole test.
+std::vector<std::int64_t> AlphaBoundary::NotCoveredByTheClosest(std::span<const NodePosition> nodes) const
+{
+    const NeighbourSearch closest(nodes, radius_);
+    const std::vector<int> order = closest.NodesInCellOrder();
+    std::vector<char> open(order.size(), 0);
     const auto count = static_cast<std::int64_t>(order.size());
 #pragma omp parallel
     {
         std::vector<Offset> offsets;
 #pragma omp for schedule(dynamic, 1024)
         for (std::int64_t k = 0; k < count; ++k) {
-            const auto node = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
-            flags[node] = IsBoundary(nodes, near, node, fourRadiusSquared_, offsets) ? 1 : 0;
+            const auto at = static_cast<std::size_t>(k);
+            NearOffsets(nodes, closest, static_cast<std::size_t>(order[at]), offsets);
+            open[at] = CoveredBySome(offsets, fourRadiusSquared_) ? 0 : 1;
         }
     }
-    return {flags.begin(), flags.end()};
+    std::vector<std::int64_t> left;
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (open[k])
+            left.push_back(order[k]);
+    return left;
 }
 
 std::vector<bool> AlphaBoundary::At(std::span<const NodePosition> nodes, std::span<const std::size_t> which) const

@@ -3,6 +3,7 @@
 #include "model/NodePosition.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     std::vector<bool> At(std::span<const NodePosition> nodes, std::span<const std::size_t> which) const;
 
 private:
+    // The nodes whose closest nodes do not show them inside, in cell order:
+    // the others are inside.
+    std::vector<std::int64_t> NotCoveredByTheClosest(std::span<const NodePosition> nodes) const;
+
     long long fourRadiusSquared_;
     double radius_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -125,3 +126,108 @@ TEST(AlphaBoundary, AgreesWithDenseSamplingOfEmptyDisks)
     EXPECT_GT(boundary * 10, judged);
     EXPECT_GT((judged - boundary) * 10, judged);
 }
+
+namespace {
+
+// The α-boundary by angles, as an independent reference: each node q closer
+// than 2ρ covers the open arc of directions within acos(|q| / 2ρ) of its own,
+// and p is a boundary node when the arcs leave a gap. Returns the decision and
+// how far from the edge it was (the widest gap, or the least overlap, in
+// radians), so that only clear cases are compared.
+struct AngleDecision {
+    bool Boundary;
+    double Margin;
+};
+
+AngleDecision ByAngles(const std::vector<NodePosition>& nodes, std::size_t i, double radius)
+{
+    struct Arc {
+        long double From;
+        long double To;
+    };
+    const long double turn = 2 * std::numbers::pi_v<long double>;
+    std::vector<Arc> arcs;
+    for (std::size_t j = 0; j < nodes.size(); ++j) {
+        const long double dx = nodes[j].X - nodes[i].X;
+        const long double dy = nodes[j].Y - nodes[i].Y;
+        const long double d = std::hypot(dx, dy);
+        if (j == i || d == 0 || d >= 2 * radius)
+            continue;
+        const long double half = std::acos(d / (2 * radius));
+        // Every arc starts in [0, 2π); one that runs past 2π covers the start of the turn too.
+        const long double from = std::fmod(std::atan2(dy, dx) - half + 2 * turn, turn);
+        arcs.push_back({from, from + 2 * half});
+        arcs.push_back({from - turn, from + 2 * half - turn});
+    }
+    std::sort(arcs.begin(), arcs.end(), [](const Arc& a, const Arc& b) { return a.From < b.From; });
+    // Cover the points 0 to 2π: `reached` is the first not yet shown covered.
+    long double reached = 0;
+    long double tightest = INFINITY;  // the least overlap of an arc that carried the cover on
+    std::size_t next = 0;
+    while (reached <= turn) {
+        long double farthest = -INFINITY;
+        long double farthestFrom = 0;
+        for (; next < arcs.size() && arcs[next].From < reached; ++next)
+            if (arcs[next].To > farthest) {
+                farthest = arcs[next].To;
+                farthestFrom = arcs[next].From;
+            }
+        if (farthest <= reached) {
+            const long double gapEnd = next < arcs.size() ? arcs[next].From : turn;
+            return {true, static_cast<double>(std::min<long double>(gapEnd - std::max(farthest, reached - 1), 1))};
+        }
+        tightest = std::min(tightest, reached - farthestFrom);
+        reached = farthest;
+    }
+    return {false, static_cast<double>(std::min(tightest, reached - turn))};
+}
+
+struct DensityCase {
+    std::string Name;
+    int Nodes;
+    int Side;
+    double Radius;
+};
+
+class AlphaBoundaryAngles : public ::testing::TestWithParam<DensityCase> {};
+
+}  // namespace
+
+// The exact test, for the whole network and for nodes asked one by one,
+// agrees with the arcs by angles wherever those are clear by a millionth of a
+// radian: sparse networks where the closest nodes rarely settle a node, and
+// dense ones where they nearly always do.
+TEST_P(AlphaBoundaryAngles, AgreesWithTheArcsByAngles)
+{
+    const DensityCase& c = GetParam();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(0, c.Side - 1);
+    std::vector<NodePosition> nodes(static_cast<std::size_t>(c.Nodes));
+    for (NodePosition& p : nodes)
+        p = {coordinate(random), coordinate(random)};
+    const AlphaBoundary alpha(c.Radius);
+    const std::vector<bool> whole = alpha.Of(nodes);
+    std::vector<std::size_t> every(nodes.size());
+    for (std::size_t i = 0; i < every.size(); ++i)
+        every[i] = i;
+    EXPECT_EQ(alpha.At(nodes, every), whole);
+    std::size_t compared = 0;
+    std::size_t boundary = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const AngleDecision reference = ByAngles(nodes, i, c.Radius);
+        if (reference.Margin < 1e-6)
+            continue;
+        ++compared;
+        boundary += reference.Boundary ? 1 : 0;
+        EXPECT_EQ(whole[i], reference.Boundary) << "node " << i << " at (" << nodes[i].X << ", " << nodes[i].Y << ")";
+    }
+    EXPECT_GT(compared * 100, nodes.size() * 99);
+    EXPECT_GT(boundary, 0u);
+    EXPECT_LT(boundary, compared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, AlphaBoundaryAngles,
+                         ::testing::Values(DensityCase{"Sparse", 400, 400, 18}, DensityCase{"Sample", 1500, 400, 18},
+                                           DensityCase{"Dense", 3000, 300, 17.5},
+                                           DensityCase{"Crowded", 3000, 120, 18}),
+                         [](const ::testing::TestParamInfo<DensityCase>& tested) { return tested.param.Name; });

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -296,3 +297,105 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkModelSearch,
                                            ModelCase{"lognormal:3:2", 5, 1200, 400},
                                            // Spread thin: the sparse grid.
                                            ModelCase{"lognormal:6", 6, 2000, 20000}));
+
+// The search settles pairs in whole numbers where it can: coordinates beyond
+// 2^30 must take the exact arithmetic, and a range whose square is not whole
+// must round its thresholds without moving a pair across them.
+struct SearchEdgeCase {
+    std::string Name;
+    std::string Text;
+    double Range;
+    int Offset;  // added to every coordinate
+};
+
+class LinkModelSearchEdges : public ::testing::TestWithParam<SearchEdgeCase> {};
+
+TEST_P(LinkModelSearchEdges, GridGivesTheAllPairsLinks)
+{
+    const SearchEdgeCase& c = GetParam();
+    std::vector<NodePosition> nodes = UniformPositions(11, 1200, 400);
+    for (NodePosition& p : nodes)
+        p = {p.X + c.Offset, p.Y + c.Offset};
+    const LinkModel model = Parsed(c.Text, 7);
+    const NeighbourLists grid = FindNeighbourLists(nodes, c.Range, model);
+    const NeighbourLists reference = FindNeighbourListsAllPairs(nodes, c.Range, model);
+    ASSERT_GT(reference.Links(), 0u);
+    EXPECT_EQ(grid.Offsets, reference.Offsets);
+    EXPECT_EQ(grid.Ids, reference.Ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkModelSearchEdges,
+    ::testing::Values(SearchEdgeCase{"QudgFarCoordinates", "qudg:0.7", 18.0, 1500000000},
+                      SearchEdgeCase{"QudgLinearFarCoordinates", "qudg:0.6:linear", 18.0, -1500000000},
+                      SearchEdgeCase{"LogNormalFarCoordinates", "lognormal:5", 18.0, 1500000000},
+                      SearchEdgeCase{"QudgFractionalRange", "qudg:0.55", 17.3, 0},
+                      SearchEdgeCase{"LogNormalFractionalRange", "lognormal:4:2.5", 16.7, 0},
+                      // A range below a pixel and a reach of 700 ranges: cells as wide as the
+                      // stencil's widest allows rather than one pixel.
+                      SearchEdgeCase{"LogNormalReachFarBeyondTheRange", "lognormal:6:1", 0.4, 0}),
+    [](const ::testing::TestParamInfo<SearchEdgeCase>& tested) { return tested.param.Name; });
+
+// Pairs exactly on a quasi unit disk's thresholds: "closer than α · range"
+// is strict, and so is "closer than the range".
+struct ThresholdCase {
+    std::string Text;
+    double Range;
+    int Dx;
+    int Dy;
+    bool Linked;
+};
+
+class QuasiUnitDiskThresholds : public ::testing::TestWithParam<ThresholdCase> {};
+
+TEST_P(QuasiUnitDiskThresholds, PairOnEitherSideOfAThreshold)
+{
+    const ThresholdCase& c = GetParam();
+    const std::vector<NodePosition> nodes{{100, 100}, {100 + c.Dx, 100 + c.Dy}};
+    const NeighbourLists lists = FindNeighbourLists(nodes, c.Range, Parsed(c.Text, 3));
+    EXPECT_EQ(lists.Links(), c.Linked ? 2u : 0u) << c.Text << " at range " << c.Range << ", squared distance "
+                                                 << c.Dx * c.Dx + c.Dy * c.Dy;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuasiUnitDiskThresholds,
+                         ::testing::Values(
+                             // Grey pairs never linked (p = 0): only the inner disk is.
+                             ThresholdCase{"qudg:0.5:0", 18.0, 8, 4, true},      // 80 < 81
+                             ThresholdCase{"qudg:0.5:0", 18.0, 9, 0, false},     // at α · range
+                             ThresholdCase{"qudg:0.6:0", 17.5, 10, 1, true},     // 101 < 110.25
+                             ThresholdCase{"qudg:0.6:0", 17.5, 8, 7, false},     // 113 > 110.25
+                             // Grey pairs always linked (p = 1): up to the range, not at it.
+                             ThresholdCase{"qudg:0.5:1", 18.0, 17, 5, true},     // 314 < 324
+                             ThresholdCase{"qudg:0.5:1", 18.0, 18, 0, false},    // at the range
+                             ThresholdCase{"qudg:0.6:1", 17.5, 15, 9, true},     // 306 < 306.25
+                             ThresholdCase{"qudg:0.6:1", 17.5, 16, 8, false}));  // 320 > 306.25
+
+// The lists made in one go, with the pairs drawn while counting kept or,
+// past the room given them, dropped and drawn again, are the lists made in
+// two steps; the check between sees their number of links.
+TEST(LinkModelCountedLists, KeptOrDroppedPairsGiveTheSameLists)
+{
+    const std::vector<NodePosition> nodes = UniformPositions(23, 3000, 700);
+    for (const std::string text : {"qudg:0.7", "lognormal:6"}) {
+        const LinkModel model = Parsed(text, 5);
+        const NeighbourSearch search(nodes, Range, model);
+        const NeighbourLists reference = search.Lists(search.CountLinks());
+        for (const std::size_t keepBytes : {std::size_t{0}, std::size_t{8000}, reference.Links() * 4, std::size_t{1} << 40}) {
+            SCOPED_TRACE(text + ", room for " + std::to_string(keepBytes) + " bytes");
+            std::size_t checked = 0;
+            const NeighbourLists lists = search.CountedLists(keepBytes, [&checked](std::size_t links) { checked = links; });
+            EXPECT_EQ(checked, reference.Links());
+            EXPECT_EQ(lists.Offsets, reference.Offsets);
+            EXPECT_EQ(lists.Ids, reference.Ids);
+        }
+    }
+}
+
+// A check that refuses the count stops the search before any list is made.
+TEST(LinkModelCountedLists, ACheckThatThrowsStopsTheSearch)
+{
+    const std::vector<NodePosition> nodes = UniformPositions(29, 500, 200);
+    const NeighbourSearch search(nodes, Range, Parsed("lognormal:4", 1));
+    EXPECT_THROW(search.CountedLists(std::size_t{1} << 30, [](std::size_t) { throw std::runtime_error("refused"); }),
+                 std::runtime_error);
+}
