@@ -456,10 +456,24 @@ struct CountEnds {
     KeptPairs* Kept = nullptr;
     std::vector<std::vector<Pair>> Mine;
     std::size_t Holding = 0;
+    // The query's own node is the first of all its pairs: its count is added once a query.
+    int Current = -1;
+    std::size_t Own = 0;
+
+    void AddOwn()
+    {
+        if (Own != 0)
+            std::atomic_ref<std::size_t>((*Offsets)[static_cast<std::size_t>(Current) + 1]).fetch_add(Own, std::memory_order_relaxed);
+        Own = 0;
+    }
 
     void operator()(int i, int j)
     {
-        TakeNext((*Offsets)[static_cast<std::size_t>(i) + 1]);
+        if (i != Current) {
+            AddOwn();
+            Current = i;
+        }
+        ++Own;
         TakeNext((*Offsets)[static_cast<std::size_t>(j) + 1]);
         if (Kept == nullptr)
             return;
@@ -477,6 +491,7 @@ struct CountEnds {
     }
     void Done()
     {
+        AddOwn();
         if (Kept != nullptr)
             Kept->Add(std::move(Mine));
     }
@@ -507,7 +522,7 @@ std::vector<std::size_t> CountModelLinks(const Grid& grid, const RangeCheck& wit
                                          KeptPairs* kept = nullptr)
 {
     std::vector<std::size_t> counts(grid.Nodes().Node.size() + 1, 0);
-    ForEachModelLink(grid, within, linked, CountEnds{&counts, kept, {}, 0});
+    ForEachModelLink(grid, within, linked, CountEnds{&counts, kept, {}, 0, -1, 0});
     return RunningOffsets(std::move(counts));
 }
 
