@@ -236,6 +236,8 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
     settings.KeepScene = scoredPictures;
     settings.KeepDrawing = options.Pictures.Wanted() && !scoredPictures;
     settings.KeepGraph = options.Exports.Wanted();
+    // Only the text report prints the memo lines.
+    settings.KeepMemo = !options.Json;
     DetectionResult result = RunDetection(settings, in);
 
     // The exports first: the scored pictures take the positions over.

@@ -27,6 +27,8 @@ NetworkJudgement JudgeNetwork(const std::shared_ptr<StudyNetwork>& network, cons
     options.KeepCycleSets = explain;
     // The marks are few (one a boundary node) and make the picture of a judgement.
     options.KeepDrawing = true;
+    // The module shows no memo.
+    options.KeepMemo = false;
     py::gil_scoped_release release;
     return {network, Judge(*network, choice, options), explain};
 }

@@ -104,6 +104,7 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
     judge.KeepCycleSets = settings.KeepCycleSets;
     judge.Threads = settings.Threads;
     judge.KeepDrawing = settings.KeepDrawing;
+    judge.KeepMemo = settings.KeepMemo;
     Judgement judgement = settings.Detector ? Judge(network, *settings.Detector, judge) : Judge(network, judge);
     if (settings.Detector) {
         result.Detector = judgement.Detector;

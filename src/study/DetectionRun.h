@@ -47,9 +47,11 @@ struct DetectionSettings {
     // Keep the whole graph (positions, degrees, edges; with a truth every
     // node's α-boundary and band flags), for the exports.
     bool KeepGraph = false;
-    // The drawing calls are kept only for a picture: a million nodes make a
-    // million of them.
+    // The drawing calls are kept only for a picture, and the Run's memo
+    // lines only for a report that prints them: a million nodes make a
+    // million of each.
     bool KeepDrawing = true;
+    bool KeepMemo = true;
 };
 
 // Everything the reports and pictures are made from.

@@ -18,7 +18,7 @@ std::vector<int> Judgement::BoundaryIds() const { return ::BoundaryIds(Verdicts)
 
 Judgement Judge(StudyNetwork& network, const JudgeOptions& options)
 {
-    StudyDisplay display(options.KeepDrawing);
+    StudyDisplay display(options.KeepDrawing, options.KeepMemo);
     Judgement judgement;
     RunOptions run{options.Centres, options.KeepCycleSets, options.Marks};
     run.Threads = options.Threads;

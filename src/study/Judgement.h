@@ -21,6 +21,9 @@ struct JudgeOptions {
     int Threads = 0;
     // Keep the drawing calls of the boundary marks, for a picture.
     bool KeepDrawing = false;
+    // Keep the memo lines ("Click Point N", one a judged node), for a text
+    // report: ten million nodes make ten million of them.
+    bool KeepMemo = true;
 };
 
 // As many centres as any network has nodes.

@@ -65,6 +65,7 @@ Judgement JudgedBy(const SweepDetector& detector, const std::shared_ptr<StudyNet
     JudgeOptions judge;
     judge.Centres = plan.Centres;
     judge.Marks = plan.Marks;
+    judge.KeepMemo = false;  // a sweep scores the verdicts and prints no memo
     return Judge(*network, ParseDetectorChoice(detector.Name), judge);
 }
 
