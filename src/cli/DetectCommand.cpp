@@ -79,7 +79,7 @@ void AddReportOptions(CLI::App& detect, DetectCommandOptions& options)
                     "Also tell, for every judged node, its degree, its cycle sets and the reason for its verdict "
                     "(a \"details\" array with --json, one line per node without)");
     AddPictureOptions(detect, options.Pictures, "the drawing (with --score, the scored picture)",
-                      "the links of --links at the range, or those of --edges when given");
+                      "under --links at the range, or those of --edges when given");
 }
 
 void AddScoreOptions(CLI::App& detect, DetectCommandOptions& options)

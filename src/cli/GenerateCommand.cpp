@@ -89,7 +89,8 @@ CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options)
     AddPathOption(*generate, "--edges-csv", options.EdgesPath,
                   "Also write the network's links (under --links at --range) as source,target CSV rows, which "
                   "detect --edges reads; - for standard output when the node file goes to a file");
-    AddLinkOptions(*generate, options.Links, options.LinkOptionGiven);
+    CLI::Option* links = AddLinkOptions(*generate, options.Links, options.LinkOptionGiven);
+    links->description(links->get_description() + "; it shapes only the links written, so it needs --edges-csv");
     return generate;
 }
 

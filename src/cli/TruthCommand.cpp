@@ -81,8 +81,9 @@ CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options)
                     "Warn on standard error of what the node file holds after the pairs its count declares, "
                     "which is ignored");
     AddPictureOptions(*truth, options.Pictures, "every node with the alpha-boundary ringed",
-                      "the links of --links at the range --radius: in a study the alpha radius is the range");
-    AddLinkOptions(*truth, options.Links, options.LinkOptionGiven);
+                      "under --links at a range of --radius: in a study the alpha radius is the range");
+    CLI::Option* links = AddLinkOptions(*truth, options.Links, options.LinkOptionGiven);
+    links->description(links->get_description() + "; it shapes only the links drawn, so it needs --draw-links");
     return truth;
 }
 
