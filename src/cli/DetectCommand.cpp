@@ -46,6 +46,8 @@ constexpr const char* DetectFooter = R"(Output:
   in T+ / flagged; each comes with a 95% Wilson interval, and is "none"
   (null) when its denominator is 0. With --score the pictures colour the
   judged nodes by outcome, ring the alpha-boundary and draw the holes.
+  --draw-links draws every link of the network under the nodes of either
+  picture: the links the judgement saw.
   --detector NAME names the detector that judged: a line "Detector: NAME"
   before the boundary line, "detector" and "position_aware" in the JSON,
   with --explain each node's score and the detector's reason, a detector
@@ -76,7 +78,8 @@ void AddReportOptions(CLI::App& detect, DetectCommandOptions& options)
     detect.add_flag("--explain", options.Explain,
                     "Also tell, for every judged node, its degree, its cycle sets and the reason for its verdict "
                     "(a \"details\" array with --json, one line per node without)");
-    AddPictureOptions(detect, options.Pictures, "the drawing (with --score, the scored picture)");
+    AddPictureOptions(detect, options.Pictures, "the drawing (with --score, the scored picture)",
+                      "under --links at the range, or those of --edges when given");
 }
 
 void AddScoreOptions(CLI::App& detect, DetectCommandOptions& options)
@@ -201,12 +204,14 @@ std::optional<TruthSource> TruthOf(const DetectCommandOptions& options, Detectio
     return truth;
 }
 
+using Links = std::vector<std::pair<int, int>>;
+
 void WriteScoredPictures(const DetectCommandOptions& options, const DetectionSettings& settings, DetectionResult& result,
                          std::ostream& out)
 {
     std::vector<CircularHole> holes = settings.Truth->Field ? settings.Truth->Field->Holes : std::vector<CircularHole>{};
     WriteScoredPictures(options.Pictures, std::move(result.Positions), result.Judged, result.AlphaBoundary, std::move(holes),
-                        out, result.Detector);
+                        out, result.Detector, options.Pictures.DrawLinks ? std::move(result.Edges) : Links{});
 }
 
 // Every file the command reads and writes, checked before any work.
@@ -236,6 +241,7 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
     settings.KeepScene = scoredPictures;
     settings.KeepDrawing = options.Pictures.Wanted() && !scoredPictures;
     settings.KeepGraph = options.Exports.Wanted();
+    settings.KeepLinks = options.Pictures.Wanted() && options.Pictures.DrawLinks;
     // Only the text report prints the memo lines.
     settings.KeepMemo = !options.Json;
     DetectionResult result = RunDetection(settings, in);
@@ -247,7 +253,8 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
     if (scoredPictures)
         WriteScoredPictures(options, settings, result, out);
     else if (options.Pictures.Wanted())
-        WriteDrawingPictures(options.Pictures, result.Ellipses, out);
+        WriteDrawingPictures(options.Pictures, result.Ellipses, out,
+                             options.Pictures.DrawLinks ? NetworkLinks{result.Positions, result.Edges} : NetworkLinks{});
 
     // Standard output carries an export or a picture: the report would corrupt it.
     if (options.Exports.ToStandardOutput() || options.Pictures.ToStandardOutput())

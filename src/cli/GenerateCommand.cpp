@@ -1,17 +1,23 @@
 #include "cli/GenerateCommand.h"
 
 #include "study/StudyError.h"
+#include "cli/LinkOptions.h"
 #include "cli/NumberChecks.h"
+#include "cli/OptionConflict.h"
 #include "cli/PathOption.h"
 #include "cli/RunChoices.h"
+#include "exports/CsvTables.h"
 #include "generate/GenerateError.h"
 #include "generate/NetworkGenerator.h"
 #include "generate/NodeFileWriter.h"
 #include "output/AtomicFile.h"
 #include "output/OutputPaths.h"
+#include "study/LinksUnderModel.h"
 #include "truth/FieldTruthFile.h"
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,12 +36,23 @@ std::string NodeFilePath(const GenerateCommandOptions& options)
     return options.OutputPath.value_or(std::string(StandardOutputPath));
 }
 
-// Both files are checked before the network is made: a large one takes a while.
+// Every file is checked before the network is made: a large one takes a while.
 void CheckFiles(const GenerateCommandOptions& options)
 {
     std::vector<NamedFile> outputs{{"-o", NodeFilePath(options)}};
     AddNamedFile(outputs, "--truth", options.TruthPath);
+    AddNamedFile(outputs, "--edges-csv", options.EdgesPath);
     CheckOutputs({}, outputs);
+}
+
+// The node file and the truth are geometric: a link model shapes only the links written.
+void CheckLinkOptions(const GenerateCommandOptions& options)
+{
+    if (options.LinkOptionGiven && !options.EdgesPath)
+        throw OptionConflict(*options.LinkOptionGiven +
+                             ": the node file and the truth are geometric, so the link model shapes only the links "
+                             "written with --edges-csv; add --edges-csv FILE or leave " +
+                             *options.LinkOptionGiven + " out");
 }
 
 }  // namespace
@@ -66,16 +83,26 @@ CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options)
                   "Also write the truth of the network as JSON: width, height, range, seed, every hole's centre and "
                   "radius, the node count and a digest of the positions; - for standard output when the node file "
                   "goes to a file");
-    generate->add_option("--range", options.Range, "The range the truth file names, for its border band")
+    generate->add_option("--range", options.Range, "The range the truth file names, for its border band, and the links' range")
         ->check(PositiveFiniteDistance())
         ->capture_default_str();
+    AddPathOption(*generate, "--edges-csv", options.EdgesPath,
+                  "Also write the network's links (under --links at --range) as source,target CSV rows, which "
+                  "detect --edges reads; - for standard output when the node file goes to a file");
+    CLI::Option* links = AddLinkOptions(*generate, options.Links, options.LinkOptionGiven);
+    links->description(links->get_description() + "; it shapes only the links written, so it needs --edges-csv");
     return generate;
 }
 
 void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out)
 {
+    CheckLinkOptions(options);
     CheckFiles(options);
     const GeneratedNetwork network = Generate(options.Network);
+    // Found before any file is written: a network over the memory budget leaves none.
+    const std::vector<std::pair<int, int>> links =
+        options.EdgesPath ? LinksUnderModel(network.Nodes, options.Range, options.Links, "generate")
+                          : std::vector<std::pair<int, int>>{};
     WriteOutputFile(
         NodeFilePath(options),
         [&](std::ostream& stream) { WriteNodeFile(stream, network.Nodes); }, out);
@@ -84,4 +111,6 @@ void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out
         const FieldTruth field{o.Width, o.Height, options.Range, network.Holes, o.Seed};
         WriteOutputFile(*options.TruthPath, FieldTruthText(field, network.Nodes), out);
     }
+    if (options.EdgesPath)
+        WriteOutputFile(*options.EdgesPath, [&](std::ostream& stream) { WriteEdgeCsv(stream, links); }, out);
 }

@@ -2,6 +2,7 @@
 
 #include "generate/GenerateOptions.h"
 #include "model/NetworkState.h"
+#include "network/LinkModel.h"
 
 #include <CLI/CLI.hpp>
 
@@ -14,12 +15,18 @@ struct GenerateCommandOptions {
     GenerateOptions Network;
     std::optional<std::string> OutputPath;  // absent or "-": standard output
     std::optional<std::string> TruthPath;   // absent: no truth file
-    double Range = OpenCommRange;  // the range the truth file names
+    double Range = OpenCommRange;  // the range the truth file names, and the links'
+    // The generated network's links under a model, written as source,target CSV when asked.
+    std::optional<std::string> EdgesPath;  // --edges-csv
+    LinkModel Links;
+    std::optional<std::string> LinkOptionGiven;  // --links or --link-seed, when given
 };
 
 // Declares "generate" and its options on `app`; parsing fills `options`.
 CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options);
 
 // Generates the network and writes it as a node file to the output path or
-// `out`, and the truth file when asked. Throws StudyError when it cannot be generated or written.
+// `out`, the truth file and its links when asked, each whole or not at all.
+// Throws StudyError when it cannot be generated or written, and
+// OptionConflict, before any work, for link options without --edges-csv.
 void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out);

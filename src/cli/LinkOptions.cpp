@@ -33,3 +33,16 @@ CLI::Option* AddLinkOptions(CLI::App& command, LinkModel& links)
         ->default_str("0");
     return model;
 }
+
+CLI::Option* AddLinkOptions(CLI::App& command, LinkModel& links, std::optional<std::string>& given)
+{
+    CLI::Option* model = AddLinkOptions(command, links);
+    for (CLI::Option* option : {model, command.get_option("--link-seed")}) {
+        const std::string name = option->get_name();
+        option->each([&given, name](const std::string&) {
+            if (!given)
+                given = name;
+        });
+    }
+    return model;
+}

@@ -4,5 +4,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <optional>
+#include <string>
+
 // Adds --links MODEL and --link-seed S to a command, filling `links`; returns --links.
 CLI::Option* AddLinkOptions(CLI::App& command, LinkModel& links);
+
+// The same, and `given` names which of them the command line holds
+// (--links when both): for a command whose links show in one output only,
+// which must then be asked for.
+CLI::Option* AddLinkOptions(CLI::App& command, LinkModel& links, std::optional<std::string>& given);

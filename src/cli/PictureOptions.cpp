@@ -2,7 +2,8 @@
 
 #include "pictures/SvgPicture.h"
 
-void AddPictureOptions(CLI::App& command, PictureOptions& options, const std::string& what)
+CLI::Option* AddPictureOptions(CLI::App& command, PictureOptions& options, const std::string& what,
+                               const std::string& links)
 {
     AddPathOption(command, "--png", options.PngPath,
                   "Save " + what + " as a PNG picture of the window's 500x500 drawing area unless --fit; - for standard output");
@@ -12,6 +13,9 @@ void AddPictureOptions(CLI::App& command, PictureOptions& options, const std::st
                      "Size the pictures to the whole network, with a margin of " + std::to_string(FittedMargin) +
                          " pixels, scaled down to " + std::to_string(FittedSideLimit) +
                          " pixels on the longer side when larger, instead of the window's 500x500 from the origin");
+    return command.add_flag("--draw-links", options.DrawLinks,
+                            "Draw each link of the network (" + links +
+                                ") in the pictures as a thin light grey line under the nodes");
 }
 
 void PictureOptions::AddOutputs(std::vector<NamedFile>& outputs) const

@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
-// Which pictures a command saves, and whether they fit the network.
+// Which pictures a command saves, whether they fit the network and draw its links.
 struct PictureOptions : PictureTargets {
+    bool DrawLinks = false;
+
     bool ToStandardOutput() const { return IsStandardOutput(PngPath) || IsStandardOutput(SvgPath); }
     void AddOutputs(std::vector<NamedFile>& outputs) const;
 };
 
-// Declares --png, --svg and --fit; `what` says what the picture shows.
-void AddPictureOptions(CLI::App& command, PictureOptions& options, const std::string& what);
+// Declares --png, --svg, --fit and --draw-links; `what` says what the
+// picture shows, `links` which links --draw-links draws. Returns --draw-links.
+CLI::Option* AddPictureOptions(CLI::App& command, PictureOptions& options, const std::string& what,
+                               const std::string& links);

@@ -2,7 +2,10 @@
 
 #include "study/StudyError.h"
 #include "cli/CommandWarnings.h"
+#include "cli/LinkOptions.h"
 #include "cli/NumberChecks.h"
+#include "cli/OptionConflict.h"
+#include "study/LinksUnderModel.h"
 #include "study/NetworkTruth.h"
 #include "study/PositionsInput.h"
 #include "output/OutputPaths.h"
@@ -36,6 +39,24 @@ std::vector<bool> RadiusFlags(const std::vector<NodePosition>& nodes, double rad
     }
 }
 
+// The α-boundary is geometric: a link model could change only the links drawn.
+void CheckLinkOptions(const TruthCommandOptions& options)
+{
+    if (options.LinkOptionGiven && !options.Pictures.DrawLinks)
+        throw OptionConflict(*options.LinkOptionGiven +
+                             ": the alpha-boundary is geometric, so the link model shapes only the links drawn with "
+                             "--draw-links; add --draw-links or leave " +
+                             *options.LinkOptionGiven + " out");
+}
+
+// The links the pictures draw: those under the model at the range --radius, none without --draw-links.
+std::vector<std::pair<int, int>> DrawnLinks(const TruthCommandOptions& options, const std::vector<NodePosition>& nodes)
+{
+    if (!options.Pictures.DrawLinks)
+        return {};
+    return LinksUnderModel(nodes, options.Radius, options.Links, options.File);
+}
+
 std::vector<int> FlaggedIds(const std::vector<bool>& flags)
 {
     std::vector<int> ids;
@@ -59,20 +80,26 @@ CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options)
     truth->add_flag("--verbose", options.Verbose,
                     "Warn on standard error of what the node file holds after the pairs its count declares, "
                     "which is ignored");
-    AddPictureOptions(*truth, options.Pictures, "every node with the alpha-boundary ringed");
+    AddPictureOptions(*truth, options.Pictures, "every node with the alpha-boundary ringed",
+                      "under --links at a range of --radius: in a study the alpha radius is the range");
+    CLI::Option* links = AddLinkOptions(*truth, options.Links, options.LinkOptionGiven);
+    links->description(links->get_description() + "; it shapes only the links drawn, so it needs --draw-links");
     return truth;
 }
 
 void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
+    CheckLinkOptions(options);
     std::vector<NamedFile> outputs;
     options.Pictures.AddOutputs(outputs);
     CheckOutputs({{"FILE", options.File}}, outputs);
     std::vector<NodePosition> nodes = ReadNetwork(options, in, err);
     const std::vector<bool> flags = RadiusFlags(nodes, options.Radius);
     const std::vector<int> ids = FlaggedIds(flags);
-    if (options.Pictures.Wanted())
-        WriteTruthPictures(options.Pictures, std::move(nodes), flags, out);
+    if (options.Pictures.Wanted()) {
+        std::vector<std::pair<int, int>> links = DrawnLinks(options, nodes);
+        WriteTruthPictures(options.Pictures, std::move(nodes), flags, out, std::move(links));
+    }
     // A picture on standard output: the report would corrupt it.
     if (options.Pictures.ToStandardOutput())
         return;

@@ -42,3 +42,12 @@ void PaintEllipse(QPainter& painter, QSize canvas, PenColour pen, BrushStyle bru
     painter.drawEllipse(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left - 1),
                               static_cast<int>(bottom - top - 1)));
 }
+
+QPointF EllipseCentre(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
+{
+    const std::int64_t left = std::min(x1, x2);
+    const std::int64_t top = std::min(y1, y2);
+    // The rectangle PaintEllipse gives the painter: (right - left - 1) wide.
+    return {static_cast<double>(left) + static_cast<double>(std::max(x1, x2) - left - 1) / 2.0,
+            static_cast<double>(top) + static_cast<double>(std::max(y1, y2) - top - 1) / 2.0};
+}

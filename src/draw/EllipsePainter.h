@@ -3,6 +3,7 @@
 #include "model/NetworkDisplay.h"
 
 #include <QPainter>
+#include <QPointF>
 #include <QSize>
 
 #include <cstdint>
@@ -17,3 +18,7 @@ void PaintEllipse(QPainter& painter, QSize canvas, PenColour pen, BrushStyle bru
 
 // Whether PaintEllipse would draw anything of that ellipse on such a canvas.
 bool EllipseShows(QSize canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+
+// The centre of the ellipse PaintEllipse draws for those corners: the right
+// and bottom edges excluded, half a pixel up and left of their midpoint.
+QPointF EllipseCentre(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);

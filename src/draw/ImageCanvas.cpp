@@ -29,6 +29,14 @@ void ImageCanvas::Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
     PaintEllipse(painter, image_.size(), pen_, brush_, x1, y1, x2, y2);
 }
 
+void ImageCanvas::Links(const NetworkLinks& links)
+{
+    if (links.Empty())
+        return;
+    QPainter painter(&image_);
+    PaintLinks(painter, links, DrawingCentre, QRectF(QPointF(0, 0), QSizeF(image_.size())));
+}
+
 void ImageCanvas::Replay(const std::vector<RecordedEllipse>& ellipses)
 {
     for (const RecordedEllipse& ellipse : ellipses) {
@@ -36,4 +44,10 @@ void ImageCanvas::Replay(const std::vector<RecordedEllipse>& ellipses)
         SetBrushStyle(ellipse.Brush);
         Ellipse(ellipse.X1, ellipse.Y1, ellipse.X2, ellipse.Y2);
     }
+}
+
+QPointF DrawingCentre(const NodePosition& node)
+{
+    return EllipseCentre(std::int64_t{node.X} + 2, std::int64_t{node.Y} + 2, std::int64_t{node.X} - 2,
+                         std::int64_t{node.Y} - 2);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "draw/LinkLines.h"
 #include "model/NetworkDisplay.h"
+#include "model/NodePosition.h"
 #include "model/RecordedEllipse.h"
 
 #include <QImage>
+#include <QPointF>
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +25,9 @@ public:
     void Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     // Draws them again in order, each with its own pen and brush.
     void Replay(const std::vector<RecordedEllipse>& ellipses);
+    // Draws each link as a thin line between its nodes' marks (PaintLinks),
+    // under whatever is drawn after it.
+    void Links(const NetworkLinks& links);
 
     const QImage& Image() const { return image_; }
 
@@ -30,3 +36,7 @@ private:
     PenColour pen_ = PenColour::Black;
     BrushStyle brush_ = BrushStyle::Solid;
 };
+
+// The centre of a node's mark in the window's drawing, which loading draws
+// from (X + 2, Y + 2) to (X - 2, Y - 2): where its links meet it.
+QPointF DrawingCentre(const NodePosition& node);

@@ -74,7 +74,8 @@ PictureFrame FrameAround(const std::vector<RecordedEllipse>& ellipses)
     return FrameOf(extent);
 }
 
-void PaintInFrame(QPainter& painter, const PictureFrame& frame, const std::vector<RecordedEllipse>& ellipses)
+void PaintInFrame(QPainter& painter, const PictureFrame& frame, const std::vector<RecordedEllipse>& ellipses,
+                  const NetworkLinks& links)
 {
     const QSize pixels = frame.PixelSize();
     painter.fillRect(QRect(QPoint(0, 0), pixels), Qt::white);
@@ -83,6 +84,10 @@ void PaintInFrame(QPainter& painter, const PictureFrame& frame, const std::vecto
     // Node files hold ints, so a frame may be wider than an int; the painter's coordinates are not.
     constexpr std::int64_t widest = std::numeric_limits<int>::max() / 2;
     const QSize plane(static_cast<int>(std::min(frame.Width, widest)), static_cast<int>(std::min(frame.Height, widest)));
+    const QPointF origin(static_cast<double>(frame.Left), static_cast<double>(frame.Top));
+    PaintLinks(
+        painter, links, [&origin](const NodePosition& node) { return DrawingCentre(node) - origin; },
+        QRectF(QPointF(0, 0), QSizeF(plane)));
     for (const RecordedEllipse& e : ellipses)
         PaintEllipse(painter, plane, e.Pen, e.Brush, e.X1 - frame.Left, e.Y1 - frame.Top, e.X2 - frame.Left,
                      e.Y2 - frame.Top);

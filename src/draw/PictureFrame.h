@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/LinkLines.h"
 #include "model/NodePosition.h"
 #include "model/RecordedEllipse.h"
 
@@ -36,5 +37,7 @@ PictureFrame FrameAround(std::span<const NodePosition> nodes);
 PictureFrame FrameAround(const std::vector<RecordedEllipse>& ellipses);
 
 // Paints the recorded ellipses into the frame on a white ground, as the
-// window's drawing is painted, but shifted and scaled to the frame.
-void PaintInFrame(QPainter& painter, const PictureFrame& frame, const std::vector<RecordedEllipse>& ellipses);
+// window's drawing is painted, but shifted and scaled to the frame; the
+// links, when given, go under them.
+void PaintInFrame(QPainter& painter, const PictureFrame& frame, const std::vector<RecordedEllipse>& ellipses,
+                  const NetworkLinks& links = {});

@@ -1,5 +1,7 @@
 #include "draw/ScoredPicture.h"
 
+#include "draw/LinkLines.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPen>
@@ -134,6 +136,9 @@ void PaintScoredPicture(QPainter& painter, const PictureFrame& frame, const Scor
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRect(QRect(QPoint(0, 0), frame.PixelSize()));
     PaintHoles(painter, frame, scene.Holes);
+    PaintLinks(
+        painter, {scene.Nodes, scene.Links}, [&frame](const NodePosition& node) { return InPicture(frame, node); },
+        QRectF(QPointF(0, 0), QSizeF(frame.PixelSize())));
     PaintNodes(painter, frame, scene);
     painter.setClipping(false);
     PaintLegend(painter, frame, scene);

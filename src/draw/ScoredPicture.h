@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // How a node of a scored or truth picture is drawn.
@@ -21,13 +22,15 @@ enum class NodeStyle {
 };
 
 // What a scored or truth picture shows: every node in its style, an outline
-// around each α-boundary node, the holes of the field when known, and a
-// legend of the styles that occur.
+// around each α-boundary node, the holes of the field when known, the links
+// when asked for, and a legend of the styles that occur.
 struct ScoredScene {
     std::vector<NodePosition> Nodes;
     std::vector<NodeStyle> Styles;  // one per node
     std::vector<bool> Outlined;     // one per node: α-boundary
     std::vector<CircularHole> Holes;
+    // Drawn as thin lines over the holes and under the nodes; none unless asked for.
+    std::vector<std::pair<int, int>> Links;
     // The detector whose verdicts are shown, named under the legend; empty for none named.
     std::string Detector;
 };

@@ -46,9 +46,11 @@ void WriteNodeCsv(std::ostream& out, const GraphTable& table)
     }
 }
 
-void WriteEdgeCsv(std::ostream& out, const GraphTable& table)
+void WriteEdgeCsv(std::ostream& out, const GraphTable& table) { WriteEdgeCsv(out, table.Edges); }
+
+void WriteEdgeCsv(std::ostream& out, std::span<const std::pair<int, int>> edges)
 {
     out << "source,target\n";
-    for (const auto& [source, target] : table.Edges)
+    for (const auto& [source, target] : edges)
         out << source << ',' << target << '\n';
 }

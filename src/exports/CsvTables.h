@@ -3,6 +3,8 @@
 #include "exports/GraphTable.h"
 
 #include <iosfwd>
+#include <span>
+#include <utility>
 
 // One row per node, after the header
 //   id,x,y,degree,judged,boundary,reason[,alpha_boundary,band]
@@ -11,3 +13,4 @@ void WriteNodeCsv(std::ostream& out, const GraphTable& table);
 
 // One row per edge, after the header "source,target".
 void WriteEdgeCsv(std::ostream& out, const GraphTable& table);
+void WriteEdgeCsv(std::ostream& out, std::span<const std::pair<int, int>> edges);

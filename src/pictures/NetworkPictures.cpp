@@ -14,19 +14,20 @@ void WritePictures(const PictureTargets& targets, QSize size, const PaintPicture
 }
 
 void WriteDrawingPictures(const PictureTargets& targets, const std::vector<RecordedEllipse>& ellipses,
-                          std::ostream& standardOutput)
+                          std::ostream& standardOutput, const NetworkLinks& links)
 {
     if (targets.Fit) {
         const PictureFrame frame = FrameAround(ellipses);
         WritePictures(
-            targets, frame.PixelSize(), [&](QPainter& painter) { PaintInFrame(painter, frame, ellipses); }, standardOutput);
+            targets, frame.PixelSize(), [&](QPainter& painter) { PaintInFrame(painter, frame, ellipses, links); },
+            standardOutput);
         return;
     }
     // The window's own drawing, exactly as it shows it.
     if (targets.PngPath)
-        WritePngPicture(*targets.PngPath, ellipses, standardOutput);
+        WritePngPicture(*targets.PngPath, ellipses, standardOutput, links);
     if (targets.SvgPath)
-        WriteSvgPicture(*targets.SvgPath, ellipses, standardOutput);
+        WriteSvgPicture(*targets.SvgPath, ellipses, standardOutput, links);
 }
 
 namespace {
@@ -42,17 +43,21 @@ void WriteScene(const PictureTargets& targets, const PictureFrame& frame, const 
 
 void WriteScoredPictures(const PictureTargets& targets, std::vector<NodePosition> nodes, std::span<const JudgedNode> judged,
                          const std::vector<bool>& alphaBoundary, std::vector<CircularHole> holes,
-                         std::ostream& standardOutput, std::string detector)
+                         std::ostream& standardOutput, std::string detector, std::vector<std::pair<int, int>> links)
 {
     const PictureFrame frame = targets.Fit ? FrameAround(nodes) : WindowFrame();
     ScoredScene scene = ScoredSceneOf(std::move(nodes), judged, alphaBoundary, std::move(holes));
     scene.Detector = std::move(detector);
+    scene.Links = std::move(links);
     WriteScene(targets, frame, scene, standardOutput);
 }
 
 void WriteTruthPictures(const PictureTargets& targets, std::vector<NodePosition> nodes,
-                        const std::vector<bool>& alphaBoundary, std::ostream& standardOutput)
+                        const std::vector<bool>& alphaBoundary, std::ostream& standardOutput,
+                        std::vector<std::pair<int, int>> links)
 {
     const PictureFrame frame = targets.Fit ? FrameAround(nodes) : WindowFrame();
-    WriteScene(targets, frame, TruthScene(std::move(nodes), alphaBoundary, {}), standardOutput);
+    ScoredScene scene = TruthScene(std::move(nodes), alphaBoundary, {});
+    scene.Links = std::move(links);
+    WriteScene(targets, frame, scene, standardOutput);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/LinkLines.h"
 #include "model/NodePosition.h"
 #include "model/RecordedEllipse.h"
 #include "pictures/PngPicture.h"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Which pictures of a network are saved, and whether they fit the network.
@@ -28,15 +30,19 @@ struct PictureTargets {
 // Throws OutputError naming a path that cannot be written.
 void WritePictures(const PictureTargets& targets, QSize size, const PaintPicture& paint, std::ostream& standardOutput);
 
-// The drawing calls of an Open and a Run, as the window shows them, or fitted.
+// The drawing calls of an Open and a Run, as the window shows them, or
+// fitted; the links, when given, drawn under them.
 void WriteDrawingPictures(const PictureTargets& targets, const std::vector<RecordedEllipse>& ellipses,
-                          std::ostream& standardOutput);
+                          std::ostream& standardOutput, const NetworkLinks& links = {});
 
-// The judged nodes coloured by outcome, the rest grey, the α-boundary ringed, the holes drawn.
+// The judged nodes coloured by outcome, the rest grey, the α-boundary ringed,
+// the holes drawn, and the links, when given, under the nodes.
 void WriteScoredPictures(const PictureTargets& targets, std::vector<NodePosition> nodes, std::span<const JudgedNode> judged,
                          const std::vector<bool>& alphaBoundary, std::vector<CircularHole> holes,
-                         std::ostream& standardOutput, std::string detector = {});
+                         std::ostream& standardOutput, std::string detector = {},
+                         std::vector<std::pair<int, int>> links = {});
 
-// Every node plain, the α-boundary ringed.
+// Every node plain, the α-boundary ringed, the links, when given, under the nodes.
 void WriteTruthPictures(const PictureTargets& targets, std::vector<NodePosition> nodes,
-                        const std::vector<bool>& alphaBoundary, std::ostream& standardOutput);
+                        const std::vector<bool>& alphaBoundary, std::ostream& standardOutput,
+                        std::vector<std::pair<int, int>> links = {});

@@ -30,9 +30,10 @@ void Save(const std::string& path, const QByteArray& bytes, std::ostream& standa
 
 }  // namespace
 
-QByteArray PngBytes(const std::vector<RecordedEllipse>& ellipses)
+QByteArray PngBytes(const std::vector<RecordedEllipse>& ellipses, const NetworkLinks& links)
 {
     ImageCanvas canvas;
+    canvas.Links(links);
     canvas.Replay(ellipses);
     return Encoded(canvas.Image());
 }
@@ -49,9 +50,10 @@ QByteArray PngBytes(QSize size, const PaintPicture& paint)
     return Encoded(image);
 }
 
-void WritePngPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput)
+void WritePngPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput,
+                     const NetworkLinks& links)
 {
-    Save(path, PngBytes(ellipses), standardOutput);
+    Save(path, PngBytes(ellipses, links), standardOutput);
 }
 
 void WritePngPicture(const std::string& path, QSize size, const PaintPicture& paint, std::ostream& standardOutput)

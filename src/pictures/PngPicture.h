@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/LinkLines.h"
 #include "model/RecordedEllipse.h"
 
 #include <QByteArray>
@@ -15,13 +16,15 @@
 using PaintPicture = std::function<void(QPainter&)>;
 
 // The ellipses painted in order on a fresh 500 x 500 white canvas, the one
-// the window shows as its drawing, as the bytes of a PNG file.
-QByteArray PngBytes(const std::vector<RecordedEllipse>& ellipses);
+// the window shows as its drawing, as the bytes of a PNG file; the links,
+// when given, under them.
+QByteArray PngBytes(const std::vector<RecordedEllipse>& ellipses, const NetworkLinks& links = {});
 
 // Any picture of the command as the bytes of a PNG file of `size` pixels.
 QByteArray PngBytes(QSize size, const PaintPicture& paint);
 
 // Saves the picture at `path`, whole or not at all, or on `standardOutput`
 // for "-". Throws OutputError naming the path when it cannot be written.
-void WritePngPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput);
+void WritePngPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput,
+                     const NetworkLinks& links = {});
 void WritePngPicture(const std::string& path, QSize size, const PaintPicture& paint, std::ostream& standardOutput);

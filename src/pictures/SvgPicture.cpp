@@ -17,10 +17,11 @@ namespace {
 
 constexpr int Side = ImageCanvas::Side;
 
-void PaintEllipses(QPainter& painter, const std::vector<RecordedEllipse>& ellipses)
+void PaintEllipses(QPainter& painter, const std::vector<RecordedEllipse>& ellipses, const NetworkLinks& links)
 {
     const QSize canvas(Side, Side);
     painter.fillRect(QRect(QPoint(0, 0), canvas), Qt::white);
+    PaintLinks(painter, links, DrawingCentre, QRectF(QPointF(0, 0), QSizeF(canvas)));
     for (const RecordedEllipse& ellipse : ellipses)
         PaintEllipse(painter, canvas, ellipse.Pen, ellipse.Brush, ellipse.X1, ellipse.Y1, ellipse.X2, ellipse.Y2);
 }
@@ -58,10 +59,11 @@ QByteArray WithPixelSize(QByteArray svg, QSize size)
 
 }  // namespace
 
-void WriteSvgPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput)
+void WriteSvgPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput,
+                     const NetworkLinks& links)
 {
     WriteSvgPicture(
-        path, QSize(Side, Side), [&ellipses](QPainter& painter) { PaintEllipses(painter, ellipses); }, standardOutput);
+        path, QSize(Side, Side), [&](QPainter& painter) { PaintEllipses(painter, ellipses, links); }, standardOutput);
 }
 
 void WriteSvgPicture(const std::string& path, QSize size, const PaintPicture& paint, std::ostream& standardOutput)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace py = pybind11;
@@ -55,19 +56,21 @@ PictureTargets TargetOf(const std::string& path, bool fit)
     return targets;
 }
 
-void WriteScored(const PictureTargets& targets, const NetworkScore& score)
+using Links = std::vector<std::pair<int, int>>;
+
+void WriteScored(const PictureTargets& targets, const NetworkScore& score, Links links)
 {
     const StudyNetwork& network = *score.Network;
     const std::vector<bool> alpha = score.Alpha ? *score.Alpha : AlphaBoundaryFlags(network, score.AlphaRadius);
     std::vector<CircularHole> holes = score.Field ? score.Field->Holes : std::vector<CircularHole>{};
     std::ostringstream unused;
     WriteScoredPictures(targets, {network.Positions().begin(), network.Positions().end()}, score.Scored.Judged, alpha,
-                        std::move(holes), unused);
+                        std::move(holes), unused, {}, std::move(links));
 }
 
 // The judgement and score are the caller's, None being null.
 void Draw(const std::shared_ptr<StudyNetwork>& network, const py::object& pathObject, const NetworkJudgement* judgement,
-          const NetworkScore* score, bool fit)
+          const NetworkScore* score, bool fit, bool drawLinks)
 {
     const std::string path = py::module_::import("os").attr("fsencode")(pathObject).cast<std::string>();
     const PictureTargets targets = TargetOf(path, fit);
@@ -78,10 +81,12 @@ void Draw(const std::shared_ptr<StudyNetwork>& network, const py::object& pathOb
     EnsureGuiApplication();
     py::gil_scoped_release release;
     std::ostringstream unused;
+    Links links = drawLinks ? network->Edges() : Links{};
     if (score != nullptr)
-        WriteScored(targets, *score);
+        WriteScored(targets, *score, std::move(links));
     else
-        WriteDrawingPictures(targets, NetworkDrawing(*network, judgement ? &judgement->Result : nullptr), unused);
+        WriteDrawingPictures(targets, NetworkDrawing(*network, judgement ? &judgement->Result : nullptr), unused,
+                             {network->Positions(), links});
 }
 
 constexpr const char* DrawDoc = R"doc(Draws a network into a PNG or SVG file, as the command's pictures.
@@ -106,6 +111,10 @@ score : Score, optional
 fit : bool, optional
     Fit the picture around the nodes (True by default) rather than show
     the window's 500 x 500 square.
+draw_links : bool, optional
+    Draw each link of the network (its link model's, or the edges it was
+    given) as a thin light grey line under the nodes, as ``--draw-links``
+    does; False by default.
 
 Raises
 ------
@@ -122,8 +131,9 @@ Examples
 >>> folder = pathlib.Path(tempfile.mkdtemp())
 >>> tarvolen.draw(net, folder / "run.png", judgement=net.judge())
 >>> tarvolen.draw(net, folder / "score.svg", score=tarvolen.score(net.judge(), field=field))
+>>> tarvolen.draw(net, folder / "links.png", draw_links=True)
 >>> sorted(p.name for p in folder.iterdir())
-['run.png', 'score.svg']
+['links.png', 'run.png', 'score.svg']
 )doc";
 
 }  // namespace
@@ -131,5 +141,5 @@ Examples
 void BindDraw(py::module_& module)
 {
     module.def("draw", &Draw, py::arg("network"), py::arg("path"), py::kw_only(), py::arg("judgement") = nullptr,
-               py::arg("score") = nullptr, py::arg("fit") = true, DrawDoc);
+               py::arg("score") = nullptr, py::arg("fit") = true, py::arg("draw_links") = false, DrawDoc);
 }

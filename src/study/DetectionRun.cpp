@@ -60,11 +60,10 @@ void ScoreVerdicts(const StudyNetwork& network, const Judgement& judgement, cons
         result.Band = BandOf(network, truth, result.AlphaBoundary);
 }
 
-void KeepGraph(const StudyNetwork& network, DetectionResult& result)
+void KeepLinks(const StudyNetwork& network, DetectionResult& result)
 {
     if (result.Positions.empty())
         result.Positions.assign(network.Positions().begin(), network.Positions().end());
-    result.Degrees.assign(network.Degrees().begin(), network.Degrees().end());
     result.Edges = network.Edges();
 }
 
@@ -119,7 +118,9 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
     if (settings.Truth)
         ScoreVerdicts(network, judgement, settings, result);
     result.Verdicts = std::move(judgement.Verdicts);
+    if (settings.KeepGraph || settings.KeepLinks)
+        KeepLinks(network, result);
     if (settings.KeepGraph)
-        KeepGraph(network, result);
+        result.Degrees.assign(network.Degrees().begin(), network.Degrees().end());
     return result;
 }

@@ -47,6 +47,8 @@ struct DetectionSettings {
     // Keep the whole graph (positions, degrees, edges; with a truth every
     // node's α-boundary and band flags), for the exports.
     bool KeepGraph = false;
+    // Keep the positions and the edges, for a picture that draws the links.
+    bool KeepLinks = false;
     // The drawing calls are kept only for a picture, and the Run's memo
     // lines only for a report that prints them: a million nodes make a
     // million of each.
@@ -74,12 +76,13 @@ struct DetectionResult {
     // With a truth: the judged nodes, labelled, and their score.
     std::vector<JudgedNode> Judged;
     std::optional<Score> JudgementScore;
-    // With KeepScene or KeepGraph.
+    // With KeepScene, KeepGraph or KeepLinks.
     std::vector<NodePosition> Positions;
     std::vector<bool> AlphaBoundary;  // with a truth
     // With KeepGraph.
     std::vector<int> Degrees;
-    std::vector<std::pair<int, int>> Edges;  // smaller id first, ascending
+    // With KeepGraph or KeepLinks: the network's links, smaller id first, ascending.
+    std::vector<std::pair<int, int>> Edges;
     std::vector<bool> Band;                  // with a truth: near a border, or one hop from the α-boundary
 
     // The ids of the boundary nodes, ascending.

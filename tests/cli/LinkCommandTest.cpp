@@ -1,11 +1,14 @@
 // "detect --links" and "detect --edges": the links a model makes or a file
-// gives decide the judgement; the positions still serve the truth.
+// gives decide the judgement; the positions still serve the truth. The
+// links "generate --links" writes, and the link options of the commands
+// whose outputs stay geometric.
 #include "support/CommandRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,5 +130,102 @@ TEST(LinkCommand, ASweepRecordsItsModelAndResumeRefusesAnother)
         EXPECT_NE(refused.Err.find(option + " is"), std::string::npos) << refused.Err;
     }
 }
+
+class GeneratedLinks : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GeneratedLinks, ReadBackGiveTheJudgementOfTheModel)
+{
+    const TempDir dir;
+    const std::string model = GetParam();
+    const std::vector<std::string> network{"generate", "--nodes", "900", "--width", "260", "--height", "260",
+                                           "--holes", "1", "--seed", "5"};
+    std::vector<std::string> withLinks = network;
+    // Another range than detect's default, so that generate must take its own.
+    withLinks.insert(withLinks.end(), {"--range", "20", "--links", model, "--link-seed", "5", "--edges-csv",
+                                       dir.PathOf("generated.csv"), "-o", dir.PathOf("n.txt")});
+    const CommandOutcome made = RunInProcess(withLinks);
+    ASSERT_EQ(made.Status, 0) << made.Err;
+    std::vector<std::string> plain = network;
+    plain.insert(plain.end(), {"-o", dir.PathOf("plain.txt")});
+    ASSERT_EQ(RunInProcess(plain).Status, 0);
+    // The node file stays geometric.
+    EXPECT_EQ(ReadWholeFile(dir.PathOf("n.txt")), ReadWholeFile(dir.PathOf("plain.txt")));
+
+    const std::string nodes = dir.PathOf("n.txt");
+    const std::vector<std::string> modelOptions{"--range", "20", "--links", model, "--link-seed", "5"};
+    std::vector<std::string> exported = modelOptions;
+    exported.insert(exported.end(), {"--edges-csv", dir.PathOf("detected.csv")});
+    const CommandOutcome underModel = Detect(nodes, exported);
+    ASSERT_EQ(underModel.Status, 0) << underModel.Err;
+    const CommandOutcome readBack = Detect(nodes, {"--range", "20", "--edges", dir.PathOf("generated.csv")});
+    ASSERT_EQ(readBack.Status, 0) << readBack.Err;
+    EXPECT_EQ(readBack.Out, underModel.Out);
+    EXPECT_EQ(ReadWholeFile(dir.PathOf("generated.csv")), ReadWholeFile(dir.PathOf("detected.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, GeneratedLinks,
+                         ::testing::Values("udg", "qudg:0.7", "qudg:0.7:linear", "lognormal:6"),
+                         [](const auto& c) {
+                             std::string name = c.param;
+                             std::replace_if(name.begin(), name.end(), [](char k) { return k == ':' || k == '.'; }, '_');
+                             return name;
+                         });
+
+TEST(GeneratedLinks, OfNoNodesAreTheHeaderAlone)
+{
+    const TempDir dir;
+    const CommandOutcome made = RunInProcess({"generate", "--nodes", "0", "--links", "qudg:0.7", "--edges-csv",
+                                              dir.PathOf("e.csv"), "-o", dir.PathOf("n.txt")});
+    ASSERT_EQ(made.Status, 0) << made.Err;
+    EXPECT_EQ(ReadWholeFile(dir.PathOf("e.csv")), "source,target\n");
+}
+
+struct LinkOptionRefusal {
+    std::string Name;
+    std::vector<std::string> Arguments;  // {file} is a node file in {dir}
+    std::string Error;
+};
+
+class LinkOptionRefused : public ::testing::TestWithParam<LinkOptionRefusal> {};
+
+// A link model where it would change nothing the command writes is a bad
+// command line, refused before any work: no file is written.
+TEST_P(LinkOptionRefused, AsABadCommandLineWritingNothing)
+{
+    const TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> values{
+        {"{dir}", dir.Path().string()}, {"{file}", dir.Write("n.txt", "3\n0 0\n10 0\n20 0\n")}};
+    std::vector<std::string> arguments;
+    for (const std::string& argument : GetParam().Arguments)
+        arguments.push_back(Substituted(argument, values));
+    const CommandOutcome outcome = RunInProcess(arguments);
+    EXPECT_EQ(outcome.Status, 2);
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_EQ(outcome.Err, "tarvolen-cli: " + GetParam().Error + "\n");
+    const auto files = std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator());
+    EXPECT_EQ(files, 1) << "only the node file";
+}
+
+const std::string GenerateWritesNoLinks = ": the node file and the truth are geometric, so the link model shapes only "
+                                          "the links written with --edges-csv; add --edges-csv FILE or leave ";
+const std::string TruthDrawsNoLinks = ": the alpha-boundary is geometric, so the link model shapes only the links "
+                                      "drawn with --draw-links; add --draw-links or leave ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, LinkOptionRefused,
+    ::testing::Values(
+        LinkOptionRefusal{"GenerateModel", {"generate", "--links", "qudg:0.7", "-o", "{dir}/g.txt"},
+                          "--links" + GenerateWritesNoLinks + "--links out"},
+        LinkOptionRefusal{"GenerateSeed", {"generate", "--link-seed", "3", "-o", "{dir}/g.txt", "--truth", "{dir}/g.json"},
+                          "--link-seed" + GenerateWritesNoLinks + "--link-seed out"},
+        LinkOptionRefusal{"GenerateBothToStandardOutput", {"generate", "--link-seed", "3", "--links", "lognormal:6"},
+                          "--links" + GenerateWritesNoLinks + "--links out"},
+        LinkOptionRefusal{"TruthModel", {"truth", "{file}", "--links", "qudg:0.7", "--png", "{dir}/t.png"},
+                          "--links" + TruthDrawsNoLinks + "--links out"},
+        LinkOptionRefusal{"TruthSeed", {"truth", "{file}", "--link-seed", "2", "--svg", "{dir}/t.svg", "--fit"},
+                          "--link-seed" + TruthDrawsNoLinks + "--link-seed out"},
+        LinkOptionRefusal{"TruthWithoutPictures", {"truth", "{file}", "--links", "udg", "--json"},
+                          "--links" + TruthDrawsNoLinks + "--links out"}),
+    [](const auto& c) { return c.param.Name; });
 
 }  // namespace

@@ -35,6 +35,42 @@ def test_draw_of_a_score_is_the_commands_scored_picture(cli, generated, tmp_path
     assert ours.read_bytes() == theirs.read_bytes()
 
 
+@pytest.mark.parametrize("extension", ["png", "svg"])
+@pytest.mark.parametrize("fit", [False, True], ids=["window frame", "fitted"])
+@pytest.mark.parametrize("links", ["udg", "qudg:0.7", "lognormal:6"])
+def test_draw_links_draws_the_links_the_command_draws(cli, tmp_path, extension, fit, links):
+    theirs, ours, plain = (tmp_path / f"{name}.{extension}" for name in ("command", "module", "plain"))
+    cli("detect", SAMPLE, "--links", links, "--link-seed", 3, "--centres", 0, "--draw-links", f"--{extension}", theirs,
+        *(["--fit"] if fit else []))
+    net = tarvolen.Network(tarvolen.read_nodes(SAMPLE).positions.copy(), links=links, link_seed=3)
+    tarvolen.draw(net, ours, fit=fit, draw_links=True)
+    tarvolen.draw(net, plain, fit=fit)
+    assert ours.read_bytes() == theirs.read_bytes()
+    assert ours.read_bytes() != plain.read_bytes()
+    if extension == "svg":
+        # One line a link, but for the links of two nodes at one position, which have no length, and those
+        # left of the window's square: its nodes at x = 0 are centred half a pixel outside it.
+        ends = net.positions[net.edges()]
+        shown = (ends[:, 0] != ends[:, 1]).any(axis=1) & (fit | (ends.max(axis=1) > 0).all(axis=1))
+        assert ours.read_text().count("<polyline") == shown.sum() > 0
+        assert plain.read_text().count("<polyline") == 0
+
+
+def test_draw_links_under_a_score_is_the_commands_scored_picture(cli, generated, tmp_path):
+    theirs, ours, plain = tmp_path / "command.svg", tmp_path / "module.svg", tmp_path / "plain.svg"
+    cli("detect", generated["nodes"], "--score", "--truth", generated["truth"], "--centres", "all", "--fit",
+        "--draw-links", "--svg", theirs)
+    net, field = tarvolen.generate(**generated["options"])
+    score = tarvolen.score(net.judge(centres="all"), field=field)
+    tarvolen.draw(net, ours, score=score, draw_links=True)
+    tarvolen.draw(net, plain, score=score)
+    assert ours.read_bytes() == theirs.read_bytes()
+    # Beside the legend's rule, one line a link of two nodes apart.
+    ends = net.positions[net.edges()]
+    apart = (ends[:, 0] != ends[:, 1]).any(axis=1).sum()
+    assert ours.read_text().count("<polyline") - plain.read_text().count("<polyline") == apart > 0
+
+
 def test_the_picture_follows_the_extension_and_refuses_others(tmp_path):
     net = tarvolen.Network([[10, 10], [20, 20]])
     tarvolen.draw(net, tmp_path / "a.PNG")

@@ -188,5 +188,6 @@ def draw(
     judgement: Optional[Judgement] = None,
     score: Optional[Score] = None,
     fit: bool = True,
+    draw_links: bool = False,
 ) -> None: ...
 def to_networkx(network: Network) -> Any: ...
