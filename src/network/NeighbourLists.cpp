@@ -149,6 +149,8 @@ struct CountSink {
     }
 };
 
+// Every candidate is written and the end moves on only for a neighbour: a
+// branch on "in range" would be mispredicted for about half of them.
 template <class Keep>
 struct PositionSink {
     Keep Linked;
@@ -156,9 +158,14 @@ struct PositionSink {
     void operator()(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
                     const RangeCheck& within)
     {
-        for (std::size_t k = from; k < to; ++k)
-            if (static_cast<std::size_t>(b.Node[k]) != i && within(p, b.Position[k]) && Linked(i, b.Node[k], p, b.Position[k]))
-                Found.push_back(b.Position[k]);
+        std::size_t end = Found.size();
+        Found.resize(end + (to - from));
+        for (std::size_t k = from; k < to; ++k) {
+            Found[end] = b.Position[k];
+            const bool near = (static_cast<std::size_t>(b.Node[k]) != i) & within(p, b.Position[k]);
+            end += static_cast<std::size_t>(near && Linked(i, b.Node[k], p, b.Position[k]));
+        }
+        Found.resize(end);
     }
 };
 

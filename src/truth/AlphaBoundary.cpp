@@ -21,18 +21,26 @@ struct Offset {
     std::int64_t Y;
 };
 
-// A node q near p, with what every test of its arc's ends needs: |q|²,
-// K = 4ρ² − |q|² and their square roots.
+// A node q near p, with its direction's order round p (Key), |q|² and
+// K = 4ρ² − |q|².
 struct NearNode {
+    double Key = 0.0;
     Offset At;
     std::int64_t D2 = 0;
     std::int64_t K = 0;
-    double RootD2 = 0.0;
-    double RootK = 0.0;
 
-    NearNode(Offset at, std::int64_t fourRho2)
-        : At(at), D2(at.X * at.X + at.Y * at.Y), K(fourRho2 - D2), RootD2(std::sqrt(static_cast<double>(D2))),
-          RootK(std::sqrt(static_cast<double>(K)))
+    NearNode(double key, Offset at, std::int64_t fourRho2) : Key(key), At(at), D2(at.X * at.X + at.Y * at.Y), K(fourRho2 - D2) {}
+};
+
+// What every test of one node's arc's ends needs beside the node: the square
+// roots of |q|² and K, taken only for the arcs whose ends are tested.
+struct ArcOf {
+    const NearNode& Near;
+    double RootD2;
+    double RootK;
+
+    explicit ArcOf(const NearNode& near)
+        : Near(near), RootD2(std::sqrt(static_cast<double>(near.D2))), RootK(std::sqrt(static_cast<double>(near.K)))
     {
     }
 };
@@ -64,15 +72,16 @@ bool SumOfRootsNegative(Wide u, Wide p, Wide v, Wide q)
 // each of its two products is off by at most a few units in the last place
 // of its size, so a sum farther from 0 than a billionth of the sizes has its
 // sign for certain; only the rest is decided in 128-bit integers.
-bool CoversArcEnd(const NearNode& near, int side, const Offset& r, std::int64_t fourRho2)
+bool CoversArcEnd(const ArcOf& arc, int side, const Offset& r, std::int64_t fourRho2)
 {
+    const NearNode& near = arc.Near;
     const Offset& q = near.At;
     const std::int64_t ax = q.X - 2 * r.X;
     const std::int64_t ay = q.Y - 2 * r.Y;
     const std::int64_t x = ax * ax + ay * ay + near.K - fourRho2;
     const std::int64_t y = 2 * side * (ay * q.X - ax * q.Y);
-    const double first = static_cast<double>(x) * near.RootD2;
-    const double second = static_cast<double>(y) * near.RootK;
+    const double first = static_cast<double>(x) * arc.RootD2;
+    const double second = static_cast<double>(y) * arc.RootK;
     const double sum = first + second;
     const double margin = 1e-9 * (std::fabs(first) + std::fabs(second));
     if (sum < -margin)
@@ -99,15 +108,11 @@ double DirectionKey(const Offset& o)
 
 std::vector<NearNode>& ByDirection(const std::vector<Offset>& offsets, std::int64_t fourRho2)
 {
-    thread_local std::vector<std::pair<double, Offset>> keyed;
     thread_local std::vector<NearNode> near;
-    keyed.clear();
-    for (const Offset& o : offsets)
-        keyed.emplace_back(DirectionKey(o), o);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     near.clear();
-    for (const auto& [key, o] : keyed)
-        near.emplace_back(o, fourRho2);
+    for (const Offset& o : offsets)
+        near.emplace_back(DirectionKey(o), o, fourRho2);
+    std::sort(near.begin(), near.end(), [](const NearNode& a, const NearNode& b) { return a.Key < b.Key; });
     return near;
 }
 
@@ -128,10 +133,11 @@ bool ChainCovers(const std::vector<NearNode>& near, std::int64_t fourRho2)
     std::size_t at = 0;
     while (at + 1 < count) {
         // The next link: the last arc round from `at` whose inside holds its end, before one that does not.
+        const ArcOf arc(near[at]);
         std::size_t next = 0;
         for (std::size_t step = 1; step < count; ++step) {
             const std::size_t j = (at + step) % count;
-            const bool holds = CoversArcEnd(near[at], 1, near[j].At, fourRho2);
+            const bool holds = CoversArcEnd(arc, 1, near[j].At, fourRho2);
             if (j == 0) {
                 if (holds)
                     return true;
@@ -146,19 +152,20 @@ bool ChainCovers(const std::vector<NearNode>& near, std::int64_t fourRho2)
             return false;
         at = next;
     }
-    return CoversArcEnd(near[at], 1, near[0].At, fourRho2);
+    return CoversArcEnd(ArcOf(near[at]), 1, near[0].At, fourRho2);
 }
 
 bool EveryEndCovered(const std::vector<NearNode>& near, std::int64_t fourRho2)
 {
     const std::size_t count = near.size();
     for (std::size_t i = 0; i < count; ++i) {
+        const ArcOf arc(near[i]);
         for (const int side : {1, -1}) {
             bool covered = false;
             // Round from i in the direction of the arc's end: i + 1, i + 2, ... or i - 1, i - 2, ...
             for (std::size_t step = 1; step < count && !covered; ++step) {
                 const std::size_t j = side > 0 ? (i + step) % count : (i + count - step) % count;
-                covered = CoversArcEnd(near[i], side, near[j].At, fourRho2);
+                covered = CoversArcEnd(arc, side, near[j].At, fourRho2);
             }
             if (!covered)
                 return false;
