@@ -22,6 +22,9 @@
 // covered by no other, and whether a node covers an arc's end is the sign of
 // a sum of two square roots of integers, decided in integer arithmetic. This
 // needs 4ρ² to be a whole number (ρ = 18 or 17.5, say) of at most 2^34.
+// Most nodes are inside, and a few arcs that chain round the circle, each
+// end inside the next, show it with a handful of those tests; every end is
+// tested only when no chain closes.
 class AlphaBoundary {
 public:
     // Throws std::invalid_argument for a radius the exact test cannot take.
