@@ -57,6 +57,7 @@ std::vector<CentreVerdict> JudgeInOrder(NetworkState& network, NetworkDisplay& d
                                         int centres, Judge& judge)
 {
     std::vector<CentreVerdict> verdicts;
+    verdicts.reserve(static_cast<std::size_t>(centres));
     const bool perCentre = options.Marks == MarkMode::PerCentre;
     // Only accumulating marks can leave a neighbour with nothing unmarked for good.
     std::vector<char> exhausted(perCentre ? 0 : static_cast<std::size_t>(network.NodeCount), 0);

@@ -1,5 +1,24 @@
 #include "plot/ChartRendering.h"
 
+QChart& NewChart(QGraphicsScene& scene, const QString& title)
+{
+    auto* chart = new QChart();  // the scene owns it once added
+    scene.addItem(chart);
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    return *chart;
+}
+
+QValueAxis* ScoreAxis(QChart& chart, const QString& title)
+{
+    auto* axis = new QValueAxis(&chart);
+    axis->setTitleText(title);
+    axis->setRange(0.0, 1.0);
+    axis->setTickCount(11);
+    return axis;
+}
+
 void AttachAxesAndPaint(QGraphicsScene& scene, QChart& chart, QValueAxis* x, QValueAxis* y, Qt::Alignment legend,
                         QPainter& painter, const QRectF& target)
 {

@@ -6,6 +6,13 @@
 #include <QRectF>
 #include <QValueAxis>
 
+// A chart without animation or rounded corners, titled, in `scene`, which
+// owns it.
+QChart& NewChart(QGraphicsScene& scene, const QString& title);
+
+// An axis of the chart from 0 to 1 in tenths, for a score.
+QValueAxis* ScoreAxis(QChart& chart, const QString& title);
+
 // Puts the axes on the chart, below and left, with every series on them,
 // the legend where `legend` says, and paints the scene that holds the
 // chart into `target`.

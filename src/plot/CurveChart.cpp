@@ -84,22 +84,12 @@ void AddPoint(QChart& chart, const CurveSummary& summary, const BandPoint& point
 void PaintCurveChart(QPainter& painter, const QRectF& target, const CurveSummary& summary, const QString& title)
 {
     QGraphicsScene scene;
-    auto* chart = new QChart();  // the scene owns it once added
-    scene.addItem(chart);
-    chart->setTitle(title);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
+    QChart& chart = NewChart(scene, title);
     for (const BandCurve& curve : summary.Curves)
-        AddCurve(*chart, summary, curve);
+        AddCurve(chart, summary, curve);
     for (const BandPoint& point : summary.Points)
-        AddPoint(*chart, summary, point);
-    auto* x = new QValueAxis(chart);
-    x->setTitleText("recall (pooled over the band's networks)");
-    x->setRange(0.0, 1.0);
-    x->setTickCount(11);
-    auto* y = new QValueAxis(chart);
-    y->setTitleText("precision (pooled over the band's networks)");
-    y->setRange(0.0, 1.0);
-    y->setTickCount(11);
-    AttachAxesAndPaint(scene, *chart, x, y, Qt::AlignRight, painter, target);
+        AddPoint(chart, summary, point);
+    QValueAxis* x = ScoreAxis(chart, "recall (pooled over the band's networks)");
+    QValueAxis* y = ScoreAxis(chart, "precision (pooled over the band's networks)");
+    AttachAxesAndPaint(scene, chart, x, y, Qt::AlignRight, painter, target);
 }

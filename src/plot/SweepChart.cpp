@@ -99,26 +99,19 @@ void PaintSweepChart(QPainter& painter, const QRectF& target, const std::vector<
                      const QString& title)
 {
     QGraphicsScene scene;
-    auto* chart = new QChart();  // the scene owns it once added
-    scene.addItem(chart);
-    chart->setTitle(title);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
+    QChart& chart = NewChart(scene, title);
     const bool named = std::any_of(summary.begin(), summary.end(), [](const DegreeSummary& s) { return !s.Detector.empty(); });
     if (named) {
-        AddDetectorsF1(*chart, summary);
+        AddDetectorsF1(chart, summary);
     } else {
         for (const MetricLook& look : Metrics)
-            AddMetric(*chart, summary, look);
+            AddMetric(chart, summary, look);
     }
-    auto* x = new QValueAxis(chart);
+    auto* x = new QValueAxis(&chart);
     x->setTitleText("average degree (measured)");
     x->setRange(0.0, HighestDegree(summary) * 1.05);
     x->applyNiceNumbers();
     x->setLabelFormat("%.0f");
-    auto* y = new QValueAxis(chart);
-    y->setTitleText("score (mean over seeds, 95% band)");
-    y->setRange(0.0, 1.0);
-    y->setTickCount(11);
-    AttachAxesAndPaint(scene, *chart, x, y, Qt::AlignBottom, painter, target);
+    QValueAxis* y = ScoreAxis(chart, "score (mean over seeds, 95% band)");
+    AttachAxesAndPaint(scene, chart, x, y, Qt::AlignBottom, painter, target);
 }
