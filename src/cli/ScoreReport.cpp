@@ -1,5 +1,6 @@
 #include "cli/ScoreReport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -18,21 +19,30 @@ nlohmann::ordered_json IntervalJson(const Proportion& proportion)
     return nlohmann::ordered_json::array({interval->Low, interval->High});
 }
 
+// The ids of each outcome, gathered in one pass and handed to the JSON as
+// whole arrays: an element at a time costs more than the judgement's own
+// report when every node is judged.
 nlohmann::ordered_json OutcomeIds(std::span<const JudgedNode> judged)
 {
     constexpr std::array<Outcome, 5> outcomes{Outcome::Found, Outcome::Accepted, Outcome::FalseAlarm, Outcome::Missed,
                                               Outcome::Interior};
-    nlohmann::ordered_json json;
-    for (const Outcome outcome : outcomes) {
-        std::string key(OutcomeName(outcome));
-        for (char& c : key)
-            c = c == ' ' ? '_' : c;
-        nlohmann::ordered_json ids = nlohmann::ordered_json::array();
-        for (const JudgedNode& node : judged)
-            if (OutcomeOf(node) == outcome)
-                ids.push_back(node.Id);
-        json[key] = std::move(ids);
+    std::array<std::vector<int>, outcomes.size()> ids;
+    for (const JudgedNode& node : judged) {
+        const Outcome outcome = OutcomeOf(node);
+        const auto at = static_cast<std::size_t>(std::find(outcomes.begin(), outcomes.end(), outcome) - outcomes.begin());
+        ids[at].push_back(node.Id);
     }
+    const auto key = [](Outcome outcome) {
+        std::string text(OutcomeName(outcome));
+        std::replace(text.begin(), text.end(), ' ', '_');
+        return text;
+    };
+    // Every key before any array: an object that grows copies the values it holds.
+    nlohmann::ordered_json json;
+    for (const Outcome outcome : outcomes)
+        json[key(outcome)] = nullptr;
+    for (std::size_t k = 0; k < outcomes.size(); ++k)
+        json[key(outcomes[k])] = std::move(ids[k]);
     return json;
 }
 

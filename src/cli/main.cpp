@@ -1,5 +1,8 @@
 #include "cli/CommandLine.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,10 +32,25 @@ bool StandardInputIsAFolder()
     return ::fstat(STDIN_FILENO, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The command allocates and frees arrays of tens or hundreds of megabytes
+// one step after another: the neighbour lists, the judgement's copy of them
+// in cell order, the truth's grids, the report. glibc maps every such block
+// afresh and unmaps it when it is freed, so each step pays again the page
+// faults for memory the last one gave back; from the heap, the memory a step
+// frees serves the next. The command is one short process, and the peak it
+// reaches is the same either way, within a few per cent.
+void ReuseFreedMemory()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_MAX, 0);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    ReuseFreedMemory();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // A progress line only where a person watches: not into a log or a pipe.
     const bool terminal = isatty(STDERR_FILENO) != 0;

@@ -180,25 +180,30 @@ VerdictReason FlatCentreJudge::Decide()
 
 void FlatCentreJudge::RecordPairsInCells(const CellOrderedLinks& links, int slot, NetworkDisplay& display)
 {
-    // A centre judged on its own sees itself and its neighbours marked: its
-    // slot is written on theirs, so that a two-hop slot's mark is one read
-    // near it rather than a search of the centre's list.
-    if (markedBy_.size() != static_cast<std::size_t>(links.Nodes()))
-        markedBy_.assign(static_cast<std::size_t>(links.Nodes()), -1);
+    // A centre judged on its own sees itself and its neighbours marked: they
+    // are flagged by slot for the centre's judgement and cleared after it,
+    // so that a two-hop slot's mark is one read near it rather than a search
+    // of the centre's list. A byte a slot: every thread has its own flags.
+    if (marked_.size() != static_cast<std::size_t>(links.Nodes()))
+        marked_.assign(static_cast<std::size_t>(links.Nodes()), 0);
     const std::span<const int> around = links.NeighbourSlots(slot);
-    if (!around.empty())
-        markedBy_[static_cast<std::size_t>(slot)] = slot;
-    for (const int via : around)
-        markedBy_[static_cast<std::size_t>(via)] = slot;
+    const auto mark = [&](char value) {
+        if (!around.empty())
+            marked_[static_cast<std::size_t>(slot)] = value;
+        for (const int via : around)
+            marked_[static_cast<std::size_t>(via)] = value;
+    };
+    mark(1);
     for (const int via : around) {
         const int v = links.IdAt(via);
         for (const int twoHop : links.NeighbourSlots(via)) {
-            if (markedBy_[static_cast<std::size_t>(twoHop)] == slot)
+            if (marked_[static_cast<std::size_t>(twoHop)] != 0)
                 continue;
             display.ProcessMessages();
             pairs_.push_back(PairKey(links.IdAt(twoHop), v));
         }
     }
+    mark(0);
     pairCount_ = static_cast<int>(pairs_.size());
 }
 

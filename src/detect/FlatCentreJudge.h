@@ -71,8 +71,8 @@ private:
     std::vector<IdSlice> cycleSets_;
     std::vector<char> visited_;
     std::vector<int> closingIds_;
-    // By slot, the last centre that marked it (JudgeInCells only).
-    std::vector<int> markedBy_;
+    // By slot, whether the centre being judged marks it (JudgeInCells only).
+    std::vector<char> marked_;
 };
 
 extern template CentreVerdict FlatCentreJudge::Judge<RecordMarks>(const NetworkState&, int, const RecordMarks&,

@@ -30,20 +30,33 @@ std::vector<std::size_t> NodesToTest(const NetworkState& network, std::span<cons
     return nodes;
 }
 
-// The α-boundary flags of the nodes `tested`, by node. When they are most of
-// the network (every node judged, say), sorting out the nodes around them
-// costs more than it saves: then every node is tested, in cell order and on
-// every core.
-std::vector<char> BoundaryFlags(const AlphaBoundary& alpha, const std::vector<NodePosition>& positions,
-                                const std::vector<std::size_t>& tested)
+// Node i's links, which lie near it: the first nodes its test tries.
+AlphaBoundary::NearbyIds LinksOf(const NetworkState& network)
 {
+    return [&network](std::size_t i) {
+        const Node_Attribute& node = network.Nodes[i];
+        return std::span<const int>(node.Neighbours, static_cast<std::size_t>(node.Degree));
+    };
+}
+
+// The α-boundary flags, by node, of at least the nodes whose flags label
+// the judged ones. When those are most of the network (every node judged,
+// say), sorting out the nodes around them costs more than it saves: then
+// every node is tested, on every core, trying its links first.
+std::vector<char> BoundaryFlags(const AlphaBoundary& alpha, const NetworkState& network,
+                                const std::vector<NodePosition>& positions, std::span<const CentreVerdict> verdicts,
+                                bool withNeighbours)
+{
+    const auto everyNode = [&] {
+        const std::vector<bool> all = alpha.Of(positions, LinksOf(network));
+        return std::vector<char>(all.begin(), all.end());
+    };
+    if (verdicts.size() * 2 >= positions.size())
+        return everyNode();
+    const std::vector<std::size_t> tested = NodesToTest(network, verdicts, withNeighbours);
+    if (tested.size() * 2 >= positions.size())
+        return everyNode();
     std::vector<char> onBoundary(positions.size(), 0);
-    if (tested.size() * 2 >= positions.size()) {
-        const std::vector<bool> all = alpha.Of(positions);
-        for (const std::size_t at : tested)
-            onBoundary[at] = all[at] ? 1 : 0;
-        return onBoundary;
-    }
     const std::vector<bool> flags = alpha.At(positions, tested);
     for (std::size_t k = 0; k < tested.size(); ++k)
         onBoundary[tested[k]] = flags[k] ? 1 : 0;
@@ -65,8 +78,7 @@ std::vector<JudgedNode> LabelJudgedNodes(const NetworkState& network, std::span<
 {
     const AlphaBoundary alpha(truth.AlphaRadius);
     const std::vector<NodePosition> positions = NodePositions(network);
-    const std::vector<std::size_t> tested = NodesToTest(network, verdicts, !truth.Field);
-    const std::vector<char> onBoundary = BoundaryFlags(alpha, positions, tested);
+    const std::vector<char> onBoundary = BoundaryFlags(alpha, network, positions, verdicts, !truth.Field);
 
     std::vector<JudgedNode> judged;
     judged.reserve(verdicts.size());

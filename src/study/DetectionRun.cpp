@@ -8,6 +8,7 @@
 #include "study/StudyNetwork.h"
 
 #include <istream>
+#include <optional>
 #include <iterator>
 #include <stdexcept>
 
@@ -39,25 +40,27 @@ void CheckAlphaRadiusOption(double radius)
     }
 }
 
-// The field's border band, or without a field the nodes one hop from an α-boundary node.
-std::vector<bool> BandOf(const StudyNetwork& network, const TruthSource& truth, const std::vector<bool>& alpha)
-{
-    return truth.Field ? BorderBandFlags(*truth.Field, network) : OneHopFlags(network, alpha);
-}
-
+// A picture or an export shows every node's flags: the judgement is scored
+// against those, so that the network is tested once, not twice.
 void ScoreVerdicts(const StudyNetwork& network, const Judgement& judgement, const DetectionSettings& settings,
                    DetectionResult& result)
 {
     const TruthSource& truth = *settings.Truth;
-    ScoredJudgement scored = ScoreAgainstTruth(network, judgement, truth);
-    result.Judged = std::move(scored.Judged);
-    result.JudgementScore = scored.Result;
+    ScoredJudgement scored;
     if (settings.KeepScene || settings.KeepGraph) {
         result.Positions.assign(network.Positions().begin(), network.Positions().end());
         result.AlphaBoundary = AlphaBoundaryFlags(network, truth.AlphaRadius);
+        std::optional<std::vector<bool>> band;
+        if (truth.Field)
+            band = BorderBandFlags(*truth.Field, network);
+        scored = ScoreAgainstFlags(network, judgement, result.AlphaBoundary, band);
+        if (settings.KeepGraph)
+            result.Band = band ? std::move(*band) : OneHopFlags(network, result.AlphaBoundary);
+    } else {
+        scored = ScoreAgainstTruth(network, judgement, truth);
     }
-    if (settings.KeepGraph)
-        result.Band = BandOf(network, truth, result.AlphaBoundary);
+    result.Judged = std::move(scored.Judged);
+    result.JudgementScore = scored.Result;
 }
 
 void KeepLinks(const StudyNetwork& network, DetectionResult& result)

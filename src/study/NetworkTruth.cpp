@@ -9,9 +9,12 @@
 
 void CheckAlphaRadius(double radius) { AlphaBoundary{radius}; }
 
+// The network's links lie near their nodes: each node tries them first.
 std::vector<bool> AlphaBoundaryFlags(const StudyNetwork& network, double radius)
 {
-    return AlphaBoundaryFlags(network.Positions(), radius);
+    return AlphaBoundary(radius).Of(network.Positions(), [&network](std::size_t i) {
+        return network.Neighbours(static_cast<int>(i));
+    });
 }
 
 std::vector<bool> AlphaBoundaryFlags(std::span<const NodePosition> nodes, double radius)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <climits>
 #include <unordered_map>
@@ -203,6 +204,43 @@ void NearOffsets(std::span<const NodePosition> nodes, const NeighbourSearch& nea
     }
 }
 
+// The offsets from node i of the nodes `ids` that lie closer than 2ρ to it,
+// but for any at i's own position: the only ones whose arcs are arcs of
+// its circle. Far ones are dropped before any square is taken.
+void OffsetsWithinReach(std::span<const NodePosition> nodes, std::size_t i, std::span<const int> ids, std::int64_t fourRho2,
+                        std::vector<Offset>& offsets)
+{
+    offsets.clear();
+    const NodePosition& p = nodes[i];
+    for (const int id : ids) {
+        const NodePosition& q = nodes[static_cast<std::size_t>(id)];
+        const Offset o{std::int64_t{q.X} - p.X, std::int64_t{q.Y} - p.Y};
+        // 2ρ is at most 2^17: a farther offset on either axis is out of reach,
+        // and dropping it first keeps the squares within 64 bits.
+        constexpr std::int64_t beyondReach = std::int64_t{1} << 18;
+        if (std::abs(o.X) >= beyondReach || std::abs(o.Y) >= beyondReach)
+            continue;
+        const std::int64_t d2 = o.X * o.X + o.Y * o.Y;
+        if (d2 > 0 && d2 < fourRho2)
+            offsets.push_back(o);
+    }
+}
+
+// Runs settle(k, offsets) for every k below `count`, shared among the cores,
+// each with scratch offsets of its own.
+template <class Settle>
+void OnEveryCore(std::size_t count, int chunk, Settle settle)
+{
+    const auto last = static_cast<std::int64_t>(count);
+#pragma omp parallel
+    {
+        std::vector<Offset> offsets;
+#pragma omp for schedule(dynamic, chunk)
+        for (std::int64_t k = 0; k < last; ++k)
+            settle(static_cast<std::size_t>(k), offsets);
+    }
+}
+
 // `near` finds the nodes closer than 2ρ; `offsets` is scratch space.
 bool IsBoundary(std::span<const NodePosition> nodes, const NeighbourSearch& near, std::size_t i, std::int64_t fourRho2,
                 std::vector<Offset>& offsets)
@@ -318,51 +356,52 @@ AlphaBoundary::AlphaBoundary(double radius) : fourRadiusSquared_(0), radius_(rad
 
 std::vector<bool> AlphaBoundary::Of(std::span<const NodePosition> nodes) const
 {
-    // Bytes, not bits: threads write neighbouring flags.
-    std::vector<char> flags(nodes.size(), 0);
-    const std::vector<std::int64_t> open = NotCoveredByTheClosest(nodes);
-    if (open.empty())
-        return {flags.begin(), flags.end()};
-    // Only nodes closer than 2ρ can cover a point of p's circle.
-    const NeighbourSearch near(nodes, 2.0 * radius_);
-    const auto count = static_cast<std::int64_t>(open.size());
-#pragma omp parallel
-    {
-        std::vector<Offset> offsets;
-#pragma omp for schedule(dynamic, 256)
-        for (std::int64_t k = 0; k < count; ++k) {
-            const auto node = static_cast<std::size_t>(open[static_cast<std::size_t>(k)]);
-            flags[node] = IsBoundary(nodes, near, node, fourRadiusSquared_, offsets) ? 1 : 0;
-        }
-    }
-    return {flags.begin(), flags.end()};
+    return Settle(nodes, NotCoveredByTheClosest(nodes));
+}
+
+std::vector<bool> AlphaBoundary::Of(std::span<const NodePosition> nodes, const NearbyIds& tryFirst) const
+{
+    std::vector<char> open(nodes.size(), 0);
+    OnEveryCore(nodes.size(), 1024, [&](std::size_t node, std::vector<Offset>& offsets) {
+        OffsetsWithinReach(nodes, node, tryFirst(node), fourRadiusSquared_, offsets);
+        open[node] = CoveredBySome(offsets, fourRadiusSquared_) ? 0 : 1;
+    });
+    return Settle(nodes, std::move(open));
 }
 
 // Most nodes of a network are inside, and the nodes closer than ρ (a quarter
 // of those closer than 2ρ, with the widest arcs) most often show it: those
-// nodes are settled from them alone, and the rest, in cell order, are left
-// for the whole test.
-std::vector<std::int64_t> AlphaBoundary::NotCoveredByTheClosest(std::span<const NodePosition> nodes) const
+// nodes are settled from them alone.
+std::vector<char> AlphaBoundary::NotCoveredByTheClosest(std::span<const NodePosition> nodes) const
 {
     const NeighbourSearch closest(nodes, radius_);
     const std::vector<int> order = closest.NodesInCellOrder();
-    std::vector<char> open(order.size(), 0);
-    const auto count = static_cast<std::int64_t>(order.size());
-#pragma omp parallel
-    {
-        std::vector<Offset> offsets;
-#pragma omp for schedule(dynamic, 1024)
-        for (std::int64_t k = 0; k < count; ++k) {
-            const auto at = static_cast<std::size_t>(k);
-            NearOffsets(nodes, closest, static_cast<std::size_t>(order[at]), offsets);
-            open[at] = CoveredBySome(offsets, fourRadiusSquared_) ? 0 : 1;
-        }
-    }
-    std::vector<std::int64_t> left;
-    for (std::size_t k = 0; k < order.size(); ++k)
-        if (open[k])
-            left.push_back(order[k]);
-    return left;
+    std::vector<char> open(nodes.size(), 0);
+    OnEveryCore(order.size(), 1024, [&](std::size_t k, std::vector<Offset>& offsets) {
+        const auto node = static_cast<std::size_t>(order[k]);
+        NearOffsets(nodes, closest, node, offsets);
+        open[node] = CoveredBySome(offsets, fourRadiusSquared_) ? 0 : 1;
+    });
+    return open;
+}
+
+// The whole test for the nodes a first try left open, in the order of the
+// grid's cells; every other node is inside.
+std::vector<bool> AlphaBoundary::Settle(std::span<const NodePosition> nodes, std::vector<char> open) const
+{
+    if (std::find(open.begin(), open.end(), 1) == open.end())
+        return std::vector<bool>(nodes.size(), false);
+    // Only nodes closer than 2ρ can cover a point of p's circle.
+    const NeighbourSearch near(nodes, 2.0 * radius_);
+    std::vector<int> left = near.NodesInCellOrder();
+    std::erase_if(left, [&](int node) { return open[static_cast<std::size_t>(node)] == 0; });
+    // Bytes, not bits: threads write neighbouring flags.
+    std::vector<char>& flags = open;
+    OnEveryCore(left.size(), 256, [&](std::size_t k, std::vector<Offset>& offsets) {
+        const auto node = static_cast<std::size_t>(left[k]);
+        flags[node] = IsBoundary(nodes, near, node, fourRadiusSquared_, offsets) ? 1 : 0;
+    });
+    return {flags.begin(), flags.end()};
 }
 
 std::vector<bool> AlphaBoundary::At(std::span<const NodePosition> nodes, std::span<const std::size_t> which) const

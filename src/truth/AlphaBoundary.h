@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -30,16 +31,25 @@ public:
     // Throws std::invalid_argument for a radius the exact test cannot take.
     explicit AlphaBoundary(double radius);
 
+    // Any nodes known to lie near node i, by index: its links, say.
+    using NearbyIds = std::function<std::span<const int>(std::size_t node)>;
+
     // One flag per node, in node order.
     std::vector<bool> Of(std::span<const NodePosition> nodes) const;
+    // The same flags, found sooner: each node first tries the nodes that
+    // `tryFirst` gives for it, of which those closer than 2ρ count, in place
+    // of a search for the nodes closer than ρ. What they are changes only
+    // how soon a node is shown inside, never its flag.
+    std::vector<bool> Of(std::span<const NodePosition> nodes, const NearbyIds& tryFirst) const;
     // One flag for each of the nodes `which` (indices into `nodes`), in that
     // order: the test for a few nodes of a large network.
     std::vector<bool> At(std::span<const NodePosition> nodes, std::span<const std::size_t> which) const;
 
 private:
-    // The nodes whose closest nodes do not show them inside, in cell order:
-    // the others are inside.
-    std::vector<std::int64_t> NotCoveredByTheClosest(std::span<const NodePosition> nodes) const;
+    // By node: 1 for a node whose closest nodes do not show it inside.
+    std::vector<char> NotCoveredByTheClosest(std::span<const NodePosition> nodes) const;
+    // The flags, given by node which nodes a first try left open.
+    std::vector<bool> Settle(std::span<const NodePosition> nodes, std::vector<char> open) const;
 
     long long fourRadiusSquared_;
     double radius_;

@@ -1,10 +1,15 @@
 #include "truth/AlphaBoundary.h"
 
+#include "network/NeighbourLists.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
+#include <numeric>
+#include <span>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -48,14 +53,36 @@ class AlphaBoundaryArcTest : public ::testing::TestWithParam<ArcCase> {};
 
 }  // namespace
 
+// Every node tried first, node 0 itself and its twins among them: the
+// edges of the arc test hold as they do without a first try.
 TEST_P(AlphaBoundaryArcTest, DecidesNodeZero)
 {
     const ArcCase& c = GetParam();
-    EXPECT_EQ(AlphaBoundary(c.Radius).Of(c.Nodes).at(0), c.Boundary);
+    const AlphaBoundary alpha(c.Radius);
+    EXPECT_EQ(alpha.Of(c.Nodes).at(0), c.Boundary);
+    std::vector<int> everyNode(c.Nodes.size());
+    std::iota(everyNode.begin(), everyNode.end(), 0);
+    EXPECT_EQ(alpha.Of(c.Nodes, [&](std::size_t) { return std::span<const int>(everyNode); }).at(0), c.Boundary);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arcs, AlphaBoundaryArcTest, ::testing::ValuesIn(ArcCases),
                          [](const ::testing::TestParamInfo<ArcCase>& tested) { return tested.param.Name; });
+
+// A node tried first from across the plane has an offset whose square does
+// not fit in 64 bits (which UndefinedBehaviorSanitizer tells): it must be
+// dropped before it is squared, leaving the ring of close nodes to decide.
+TEST(AlphaBoundary, DropsFarNodesTriedFirstBeforeSquaringThem)
+{
+    const std::vector<NodePosition> nodes{{0, 0},         {10, 0},       {-10, 0},      {0, 10},
+                                          {0, -10},       {7, 7},        {7, -7},       {-7, 7},
+                                          {-7, -7},       {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN},
+                                          {INT32_MAX, 0}};
+    std::vector<int> everyNode(nodes.size());
+    std::iota(everyNode.begin(), everyNode.end(), 0);
+    const AlphaBoundary alpha(18);
+    EXPECT_EQ(alpha.Of(nodes, [&](std::size_t) { return std::span<const int>(everyNode); }), alpha.Of(nodes));
+    EXPECT_FALSE(alpha.Of(nodes).at(0));
+}
 
 TEST(AlphaBoundary, RefusesARadiusItCannotTestExactly)
 {
@@ -191,6 +218,33 @@ struct DensityCase {
 
 class AlphaBoundaryAngles : public ::testing::TestWithParam<DensityCase> {};
 
+// What a whole-network test may be given to try first: the links at the
+// radius (the usual case), links reaching past 2ρ, a few ids drawn at random
+// for each node (itself, repeats and far nodes among them), and nothing.
+void ExpectTheSameWhateverIsTriedFirst(const AlphaBoundary& alpha, const std::vector<NodePosition>& nodes, double radius,
+                                       const std::vector<bool>& whole)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> anyNode(0, static_cast<int>(nodes.size()) - 1);
+    NeighbourLists drawn;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (int k = 0; k < 12; ++k)
+            drawn.Ids.push_back(k == 0 ? static_cast<int>(i) : anyNode(random));
+        drawn.Offsets.push_back(drawn.Ids.size());
+    }
+    const struct {
+        const char* Name;
+        NeighbourLists Lists;
+    } tries[] = {
+        {"links at the radius", FindNeighbourLists(nodes, radius)},
+        {"links past twice the radius", FindNeighbourLists(nodes, 2.5 * radius)},
+        {"ids drawn at random", drawn},
+        {"nothing", NeighbourLists{std::vector<std::size_t>(nodes.size() + 1, 0), {}}},
+    };
+    for (const auto& tried : tries)
+        EXPECT_EQ(alpha.Of(nodes, [&](std::size_t i) { return tried.Lists.Of(i); }), whole) << tried.Name;
+}
+
 }  // namespace
 
 // The exact test, for the whole network and for nodes asked one by one,
@@ -211,6 +265,7 @@ TEST_P(AlphaBoundaryAngles, AgreesWithTheArcsByAngles)
     for (std::size_t i = 0; i < every.size(); ++i)
         every[i] = i;
     EXPECT_EQ(alpha.At(nodes, every), whole);
+    ExpectTheSameWhateverIsTriedFirst(alpha, nodes, c.Radius, whole);
     std::size_t compared = 0;
     std::size_t boundary = 0;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
