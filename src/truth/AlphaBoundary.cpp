@@ -3,11 +3,13 @@
 #include "network/NeighbourLists.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <climits>
+#include <numeric>
 #include <unordered_map>
 #include <stdexcept>
 #include <string>
@@ -17,31 +19,29 @@ namespace {
 // GCC and clang have it; -Wpedantic flags it as an extension.
 __extension__ typedef __int128 Wide;
 
-struct Offset {
+// A node q near p, by its offset from p (closer than 2ρ ≤ 2^17, so 32 bits
+// hold it), with its direction's order round p. Small, since a node's near
+// ones are sorted by it: the squares it needs are taken only for the arcs
+// whose ends are tested.
+struct NearNode {
+    float Key;
+    std::int32_t X;
+    std::int32_t Y;
+};
+
+// What every test of one node's arc's ends needs: q, |q|², K = 4ρ² − |q|²
+// and their square roots.
+struct ArcOf {
     std::int64_t X;
     std::int64_t Y;
-};
-
-// A node q near p, with its direction's order round p (Key), |q|² and
-// K = 4ρ² − |q|².
-struct NearNode {
-    double Key = 0.0;
-    Offset At;
-    std::int64_t D2 = 0;
-    std::int64_t K = 0;
-
-    NearNode(double key, Offset at, std::int64_t fourRho2) : Key(key), At(at), D2(at.X * at.X + at.Y * at.Y), K(fourRho2 - D2) {}
-};
-
-// What every test of one node's arc's ends needs beside the node: the square
-// roots of |q|² and K, taken only for the arcs whose ends are tested.
-struct ArcOf {
-    const NearNode& Near;
+    std::int64_t D2;
+    std::int64_t K;
     double RootD2;
     double RootK;
 
-    explicit ArcOf(const NearNode& near)
-        : Near(near), RootD2(std::sqrt(static_cast<double>(near.D2))), RootK(std::sqrt(static_cast<double>(near.K)))
+    ArcOf(const NearNode& near, std::int64_t fourRho2)
+        : X(near.X), Y(near.Y), D2(X * X + Y * Y), K(fourRho2 - D2), RootD2(std::sqrt(static_cast<double>(D2))),
+          RootK(std::sqrt(static_cast<double>(K)))
     {
     }
 };
@@ -73,48 +73,66 @@ bool SumOfRootsNegative(Wide u, Wide p, Wide v, Wide q)
 // each of its two products is off by at most a few units in the last place
 // of its size, so a sum farther from 0 than a billionth of the sizes has its
 // sign for certain; only the rest is decided in 128-bit integers.
-bool CoversArcEnd(const ArcOf& arc, int side, const Offset& r, std::int64_t fourRho2)
+bool CoversArcEnd(const ArcOf& q, int side, const NearNode& r, std::int64_t fourRho2)
 {
-    const NearNode& near = arc.Near;
-    const Offset& q = near.At;
-    const std::int64_t ax = q.X - 2 * r.X;
-    const std::int64_t ay = q.Y - 2 * r.Y;
-    const std::int64_t x = ax * ax + ay * ay + near.K - fourRho2;
+    const std::int64_t ax = q.X - 2 * std::int64_t{r.X};
+    const std::int64_t ay = q.Y - 2 * std::int64_t{r.Y};
+    const std::int64_t x = ax * ax + ay * ay + q.K - fourRho2;
     const std::int64_t y = 2 * side * (ay * q.X - ax * q.Y);
-    const double first = static_cast<double>(x) * arc.RootD2;
-    const double second = static_cast<double>(y) * arc.RootK;
+    const double first = static_cast<double>(x) * q.RootD2;
+    const double second = static_cast<double>(y) * q.RootK;
     const double sum = first + second;
     const double margin = 1e-9 * (std::fabs(first) + std::fabs(second));
     if (sum < -margin)
         return true;
     if (sum > margin)
         return false;
-    return SumOfRootsNegative(x, near.D2, y, near.K);
+    return SumOfRootsNegative(x, q.D2, y, q.K);
 }
 
-// The near nodes sorted by direction from p, so that the node covering an
+// The near nodes ordered by direction from p, so that the node covering an
 // arc's end is most often the next one round: the search for it stops
 // early, yet tries every node before it calls the end free. The order only
-// speeds the search; the decision stays exact.
+// speeds the search (a chain's ends move forward whatever the order, and
+// every end is tried against every node); the decision stays exact, so the
+// order need only be rough.
 // Increases with the angle of (x, y) from 0 to 2π, as [0, 4): cheaper than atan2.
-double DirectionKey(const Offset& o)
+float DirectionKey(std::int32_t x, std::int32_t y)
 {
-    const auto x = static_cast<double>(o.X);
-    const auto y = static_cast<double>(o.Y);
-    const double p = y / (std::fabs(x) + std::fabs(y));
+    const auto fx = static_cast<float>(x);
+    const auto fy = static_cast<float>(y);
+    const float p = fy / (std::fabs(fx) + std::fabs(fy));
     if (x >= 0)
         return y >= 0 ? p : 4 + p;
     return 2 - p;
 }
 
-std::vector<NearNode>& ByDirection(const std::vector<Offset>& offsets, std::int64_t fourRho2)
+void Add(std::vector<NearNode>& near, std::int64_t x, std::int64_t y)
 {
-    thread_local std::vector<NearNode> near;
-    near.clear();
-    for (const Offset& o : offsets)
-        near.emplace_back(DirectionKey(o), o, fourRho2);
-    std::sort(near.begin(), near.end(), [](const NearNode& a, const NearNode& b) { return a.Key < b.Key; });
-    return near;
+    const auto nx = static_cast<std::int32_t>(x);
+    const auto ny = static_cast<std::int32_t>(y);
+    near.push_back({DirectionKey(nx, ny), nx, ny});
+}
+
+// In 32 sectors of the turn, a counting sort: no comparisons, whose
+// outcomes on nodes in no order the processor cannot guess. Within a
+// sector, which holds one or two nodes at these densities, the order is
+// the nodes' own.
+void SortByDirection(std::vector<NearNode>& near)
+{
+    constexpr int sectors = 32;
+    const auto sector = [](const NearNode& node) {
+        return std::min(static_cast<int>(node.Key * (sectors / 4)), sectors - 1);
+    };
+    std::array<std::uint32_t, sectors + 1> start{};
+    for (const NearNode& node : near)
+        ++start[static_cast<std::size_t>(sector(node)) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    thread_local std::vector<NearNode> sorted;
+    sorted.resize(near.size());
+    for (const NearNode& node : near)
+        sorted[start[static_cast<std::size_t>(sector(node))]++] = node;
+    near.swap(sorted);
 }
 
 // Whether the arcs of `near`, sorted by direction, are shown to cover the
@@ -134,11 +152,11 @@ bool ChainCovers(const std::vector<NearNode>& near, std::int64_t fourRho2)
     std::size_t at = 0;
     while (at + 1 < count) {
         // The next link: the last arc round from `at` whose inside holds its end, before one that does not.
-        const ArcOf arc(near[at]);
+        const ArcOf arc(near[at], fourRho2);
         std::size_t next = 0;
         for (std::size_t step = 1; step < count; ++step) {
             const std::size_t j = (at + step) % count;
-            const bool holds = CoversArcEnd(arc, 1, near[j].At, fourRho2);
+            const bool holds = CoversArcEnd(arc, 1, near[j], fourRho2);
             if (j == 0) {
                 if (holds)
                     return true;
@@ -153,20 +171,20 @@ bool ChainCovers(const std::vector<NearNode>& near, std::int64_t fourRho2)
             return false;
         at = next;
     }
-    return CoversArcEnd(ArcOf(near[at]), 1, near[0].At, fourRho2);
+    return CoversArcEnd(ArcOf(near[at], fourRho2), 1, near[0], fourRho2);
 }
 
 bool EveryEndCovered(const std::vector<NearNode>& near, std::int64_t fourRho2)
 {
     const std::size_t count = near.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const ArcOf arc(near[i]);
+        const ArcOf arc(near[i], fourRho2);
         for (const int side : {1, -1}) {
             bool covered = false;
             // Round from i in the direction of the arc's end: i + 1, i + 2, ... or i - 1, i - 2, ...
             for (std::size_t step = 1; step < count && !covered; ++step) {
                 const std::size_t j = side > 0 ? (i + step) % count : (i + count - step) % count;
-                covered = CoversArcEnd(arc, side, near[j].At, fourRho2);
+                covered = CoversArcEnd(arc, side, near[j], fourRho2);
             }
             if (!covered)
                 return false;
@@ -175,78 +193,82 @@ bool EveryEndCovered(const std::vector<NearNode>& near, std::int64_t fourRho2)
     return true;
 }
 
-bool OnBoundary(const std::vector<Offset>& offsets, std::int64_t fourRho2)
+// Whether p is a boundary node, given every node closer than 2ρ to it.
+bool OnBoundary(std::vector<NearNode>& near, std::int64_t fourRho2)
 {
-    if (offsets.empty())
+    if (near.empty())
         return true;
-    const std::vector<NearNode>& near = ByDirection(offsets, fourRho2);
+    SortByDirection(near);
     return !ChainCovers(near, fourRho2) && !EveryEndCovered(near, fourRho2);
 }
 
-// Whether the nodes `offsets`, some of those near p, cover its circle: then
-// p is inside for certain, whatever the others do.
-bool CoveredBySome(const std::vector<Offset>& offsets, std::int64_t fourRho2)
+// Whether the nodes `near`, some of those closer than 2ρ to p, cover its
+// circle: then p is inside for certain, whatever the others do.
+bool CoveredBySome(std::vector<NearNode>& near, std::int64_t fourRho2)
 {
-    return ChainCovers(ByDirection(offsets, fourRho2), fourRho2);
+    SortByDirection(near);
+    return ChainCovers(near, fourRho2);
 }
 
-// The offsets from node i of the nodes `near` finds around it, but for any
-// at i's own position, into `offsets`.
-void NearOffsets(std::span<const NodePosition> nodes, const NeighbourSearch& near, std::size_t i, std::vector<Offset>& offsets)
+// The nodes `search` finds around node i, but for any at i's own position,
+// into `near`.
+void NearNodesOf(std::span<const NodePosition> nodes, const NeighbourSearch& search, std::size_t i,
+                 std::vector<NearNode>& near)
 {
-    offsets.clear();
+    near.clear();
     thread_local std::vector<NodePosition> positions;
-    near.NeighbourPositionsOf(i, positions);
+    search.NeighbourPositionsOf(i, positions);
     for (const NodePosition& q : positions) {
-        const Offset o{std::int64_t{q.X} - nodes[i].X, std::int64_t{q.Y} - nodes[i].Y};
-        if (o.X != 0 || o.Y != 0)
-            offsets.push_back(o);
+        const std::int64_t x = std::int64_t{q.X} - nodes[i].X;
+        const std::int64_t y = std::int64_t{q.Y} - nodes[i].Y;
+        if (x != 0 || y != 0)
+            Add(near, x, y);
     }
 }
 
-// The offsets from node i of the nodes `ids` that lie closer than 2ρ to it,
-// but for any at i's own position: the only ones whose arcs are arcs of
-// its circle. Far ones are dropped before any square is taken.
-void OffsetsWithinReach(std::span<const NodePosition> nodes, std::size_t i, std::span<const int> ids, std::int64_t fourRho2,
-                        std::vector<Offset>& offsets)
+// Those of the nodes `ids` that lie closer than 2ρ to node i, but for any
+// at i's own position: the only ones whose arcs are arcs of its circle.
+void NearNodesAmong(std::span<const NodePosition> nodes, std::size_t i, std::span<const int> ids, std::int64_t fourRho2,
+                    std::vector<NearNode>& near)
 {
-    offsets.clear();
+    near.clear();
     const NodePosition& p = nodes[i];
     for (const int id : ids) {
         const NodePosition& q = nodes[static_cast<std::size_t>(id)];
-        const Offset o{std::int64_t{q.X} - p.X, std::int64_t{q.Y} - p.Y};
+        const std::int64_t x = std::int64_t{q.X} - p.X;
+        const std::int64_t y = std::int64_t{q.Y} - p.Y;
         // 2ρ is at most 2^17: a farther offset on either axis is out of reach,
         // and dropping it first keeps the squares within 64 bits.
         constexpr std::int64_t beyondReach = std::int64_t{1} << 18;
-        if (std::abs(o.X) >= beyondReach || std::abs(o.Y) >= beyondReach)
+        if (std::abs(x) >= beyondReach || std::abs(y) >= beyondReach)
             continue;
-        const std::int64_t d2 = o.X * o.X + o.Y * o.Y;
+        const std::int64_t d2 = x * x + y * y;
         if (d2 > 0 && d2 < fourRho2)
-            offsets.push_back(o);
+            Add(near, x, y);
     }
 }
 
-// Runs settle(k, offsets) for every k below `count`, shared among the cores,
-// each with scratch offsets of its own.
+// Runs settle(k, near) for every k below `count`, shared among the cores,
+// each with scratch space of its own for the near nodes.
 template <class Settle>
 void OnEveryCore(std::size_t count, int chunk, Settle settle)
 {
     const auto last = static_cast<std::int64_t>(count);
 #pragma omp parallel
     {
-        std::vector<Offset> offsets;
+        std::vector<NearNode> near;
 #pragma omp for schedule(dynamic, chunk)
         for (std::int64_t k = 0; k < last; ++k)
-            settle(static_cast<std::size_t>(k), offsets);
+            settle(static_cast<std::size_t>(k), near);
     }
 }
 
-// `near` finds the nodes closer than 2ρ; `offsets` is scratch space.
-bool IsBoundary(std::span<const NodePosition> nodes, const NeighbourSearch& near, std::size_t i, std::int64_t fourRho2,
-                std::vector<Offset>& offsets)
+// `search` finds the nodes closer than 2ρ; `near` is scratch space.
+bool IsBoundary(std::span<const NodePosition> nodes, const NeighbourSearch& search, std::size_t i, std::int64_t fourRho2,
+                std::vector<NearNode>& near)
 {
-    NearOffsets(nodes, near, i, offsets);
-    return OnBoundary(offsets, fourRho2);
+    NearNodesOf(nodes, search, i, near);
+    return OnBoundary(near, fourRho2);
 }
 
 // The nodes in the square cells, 2ρ wide, around the asked ones, and where
@@ -362,9 +384,15 @@ std::vector<bool> AlphaBoundary::Of(std::span<const NodePosition> nodes) const
 std::vector<bool> AlphaBoundary::Of(std::span<const NodePosition> nodes, const NearbyIds& tryFirst) const
 {
     std::vector<char> open(nodes.size(), 0);
-    OnEveryCore(nodes.size(), 1024, [&](std::size_t node, std::vector<Offset>& offsets) {
-        OffsetsWithinReach(nodes, node, tryFirst(node), fourRadiusSquared_, offsets);
-        open[node] = CoveredBySome(offsets, fourRadiusSquared_) ? 0 : 1;
+    OnEveryCore(nodes.size(), 1024, [&](std::size_t node, std::vector<NearNode>& near) {
+        // The nodes a node tries lie anywhere in the array: asking for those
+        // of a node a few ahead hides most of the wait for memory.
+        constexpr std::size_t ahead = 8;
+        if (node + ahead < nodes.size())
+            for (const int id : tryFirst(node + ahead))
+                __builtin_prefetch(&nodes[static_cast<std::size_t>(id)]);
+        NearNodesAmong(nodes, node, tryFirst(node), fourRadiusSquared_, near);
+        open[node] = CoveredBySome(near, fourRadiusSquared_) ? 0 : 1;
     });
     return Settle(nodes, std::move(open));
 }
@@ -377,10 +405,10 @@ std::vector<char> AlphaBoundary::NotCoveredByTheClosest(std::span<const NodePosi
     const NeighbourSearch closest(nodes, radius_);
     const std::vector<int> order = closest.NodesInCellOrder();
     std::vector<char> open(nodes.size(), 0);
-    OnEveryCore(order.size(), 1024, [&](std::size_t k, std::vector<Offset>& offsets) {
+    OnEveryCore(order.size(), 1024, [&](std::size_t k, std::vector<NearNode>& near) {
         const auto node = static_cast<std::size_t>(order[k]);
-        NearOffsets(nodes, closest, node, offsets);
-        open[node] = CoveredBySome(offsets, fourRadiusSquared_) ? 0 : 1;
+        NearNodesOf(nodes, closest, node, near);
+        open[node] = CoveredBySome(near, fourRadiusSquared_) ? 0 : 1;
     });
     return open;
 }
@@ -397,9 +425,9 @@ std::vector<bool> AlphaBoundary::Settle(std::span<const NodePosition> nodes, std
     std::erase_if(left, [&](int node) { return open[static_cast<std::size_t>(node)] == 0; });
     // Bytes, not bits: threads write neighbouring flags.
     std::vector<char>& flags = open;
-    OnEveryCore(left.size(), 256, [&](std::size_t k, std::vector<Offset>& offsets) {
+    OnEveryCore(left.size(), 256, [&](std::size_t k, std::vector<NearNode>& scratch) {
         const auto node = static_cast<std::size_t>(left[k]);
-        flags[node] = IsBoundary(nodes, near, node, fourRadiusSquared_, offsets) ? 1 : 0;
+        flags[node] = IsBoundary(nodes, near, node, fourRadiusSquared_, scratch) ? 1 : 0;
     });
     return {flags.begin(), flags.end()};
 }
@@ -412,8 +440,8 @@ std::vector<bool> AlphaBoundary::At(std::span<const NodePosition> nodes, std::sp
     const NeighbourSearch near(nearby.Positions, 2.0 * radius_);
     std::vector<bool> flags;
     flags.reserve(which.size());
-    std::vector<Offset> offsets;
+    std::vector<NearNode> scratch;
     for (const std::size_t k : nearby.Asked)
-        flags.push_back(IsBoundary(nearby.Positions, near, k, fourRadiusSquared_, offsets));
+        flags.push_back(IsBoundary(nearby.Positions, near, k, fourRadiusSquared_, scratch));
     return flags;
 }
