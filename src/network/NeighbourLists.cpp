@@ -119,32 +119,22 @@ bool SmallCoordinates(std::span<const NodePosition> nodes)
 }
 
 // Which of the pairs within the search's range are linked: every one for the
-// unit disk, the link rule's choice for another model.
+// unit disk; for another model, the link rule's choice (ExactModelPairs).
 struct EveryPair {
-    bool operator()(std::size_t, int, const NodePosition&, const NodePosition&) const { return true; }
-};
-
-struct ModelPairs {
-    const LinkRule& Rule;
-    bool operator()(std::size_t i, int j, const NodePosition& p, const NodePosition& q) const
-    {
-        return Rule.Links(static_cast<int>(i), j, SquaredDistance(p.X, p.Y, q.X, q.Y));
-    }
+    bool operator()(int, int, const NodePosition&, const NodePosition&) const { return true; }
 };
 
 // What a query does with the buckets [from, to) around node i: count its
-// neighbours among them, or append them.
-template <class Keep>
+// neighbours among them (the unit disk's, every pair in range), or append
+// those its filter keeps.
 struct CountSink {
-    Keep Linked;
     std::size_t Count = 0;
     void operator()(const Buckets& b, std::size_t from, std::size_t to, std::size_t i, const NodePosition& p,
                     const RangeCheck& within)
     {
         std::size_t count = 0;
         for (std::size_t k = from; k < to; ++k)
-            count += static_cast<std::size_t>(within(p, b.Position[k]) && static_cast<std::size_t>(b.Node[k]) != i &&
-                                              Linked(i, b.Node[k], p, b.Position[k]));
+            count += static_cast<std::size_t>(within(p, b.Position[k]) && static_cast<std::size_t>(b.Node[k]) != i);
         Count += count;
     }
 };
@@ -163,7 +153,7 @@ struct PositionSink {
         for (std::size_t k = from; k < to; ++k) {
             Found[end] = b.Position[k];
             const bool near = (static_cast<std::size_t>(b.Node[k]) != i) & within(p, b.Position[k]);
-            end += static_cast<std::size_t>(near && Linked(i, b.Node[k], p, b.Position[k]));
+            end += static_cast<std::size_t>(near && Linked(static_cast<int>(i), b.Node[k], p, b.Position[k]));
         }
         Found.resize(end);
     }
@@ -177,7 +167,8 @@ struct ListSink {
                     const RangeCheck& within)
     {
         for (std::size_t k = from; k < to; ++k)
-            if (static_cast<std::size_t>(b.Node[k]) != i && within(p, b.Position[k]) && Linked(i, b.Node[k], p, b.Position[k]))
+            if (static_cast<std::size_t>(b.Node[k]) != i && within(p, b.Position[k]) &&
+                Linked(static_cast<int>(i), b.Node[k], p, b.Position[k]))
                 Found.push_back(b.Node[k]);
     }
 };
@@ -297,8 +288,9 @@ private:
 // depend on how many threads there are or which one answers which node.
 constexpr std::int64_t ChunkOfQueries = 512;
 
-template <class Grid, class Keep>
-std::vector<std::size_t> CountIn(const Grid& grid, const RangeCheck& within, const Keep& linked)
+// The unit disk's counts and lists: every pair in range is linked.
+template <class Grid>
+std::vector<std::size_t> CountIn(const Grid& grid, const RangeCheck& within)
 {
     const Buckets& b = grid.Nodes();
     std::vector<std::size_t> offsets(b.Node.size() + 1, 0);
@@ -309,7 +301,7 @@ std::vector<std::size_t> CountIn(const Grid& grid, const RangeCheck& within, con
         for (std::int64_t k = 0; k < queries; ++k) {
             const auto at = static_cast<std::size_t>(k);
             const auto node = static_cast<std::size_t>(b.Node[at]);
-            CountSink<Keep> sink{linked};
+            CountSink sink;
             grid.Neighbours(node, b.Position[at], within, sink);
             offsets[node + 1] = sink.Count;
         }
@@ -320,8 +312,8 @@ std::vector<std::size_t> CountIn(const Grid& grid, const RangeCheck& within, con
 }
 
 // Writes every node's list straight into place: no intermediate copy.
-template <class Grid, class Keep>
-NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, const Keep& linked, std::vector<std::size_t> offsets)
+template <class Grid>
+NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, std::vector<std::size_t> offsets)
 {
     const Buckets& b = grid.Nodes();
     NeighbourLists lists;
@@ -330,7 +322,7 @@ NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, const Keep& li
     const auto queries = static_cast<std::int64_t>(b.Node.size());
 #pragma omp parallel
     {
-        ListSink<Keep> sink{linked, {}};
+        ListSink<EveryPair> sink{EveryPair{}, {}};
 #pragma omp for schedule(dynamic, ChunkOfQueries)
         for (std::int64_t k = 0; k < queries; ++k) {
             const auto at = static_cast<std::size_t>(k);
@@ -359,7 +351,8 @@ struct WholeModelPairs {
     }
 };
 
-// ... and exactly, in long double, for any coordinates.
+// ... and exactly, in long double, for any coordinates: also the filter of
+// the queries about one node, which see each pair from their own end.
 struct ExactModelPairs {
     const LinkRule& Rule;
     RangeCheck Within;
@@ -592,12 +585,12 @@ struct NeighbourSearch::Grid {
     // Absent for the unit disk, whose every pair in range is linked.
     std::optional<LinkRule> Rule;
 
-    // Runs `work` with the pairs' filter of this search.
+    // Runs `work` with the pairs' filter of this search, reaching `reach`.
     template <class Work>
-    decltype(auto) WithFilter(Work&& work) const
+    decltype(auto) WithFilter(double reach, Work&& work) const
     {
         if (Rule)
-            return work(ModelPairs{*Rule});
+            return work(ExactModelPairs{*Rule, RangeCheck(reach, SmallCoordinates)});
         return work(EveryPair{});
     }
 
@@ -662,7 +655,7 @@ std::vector<std::size_t> NeighbourSearch::CountLinks() const
                     return CountModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked);
                 });
             else
-                return CountIn(cells, RangeCheck(range_, grid_->SmallCoordinates), EveryPair{});
+                return CountIn(cells, RangeCheck(range_, grid_->SmallCoordinates));
         },
         grid_->Cells);
 }
@@ -697,7 +690,7 @@ NeighbourLists NeighbourSearch::Lists(std::vector<std::size_t> offsets) const
                     return FillModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, std::move(offsets));
                 });
             else
-                return FillIn(cells, RangeCheck(range_, grid_->SmallCoordinates), EveryPair{}, std::move(offsets));
+                return FillIn(cells, RangeCheck(range_, grid_->SmallCoordinates), std::move(offsets));
         },
         grid_->Cells);
 }
@@ -715,7 +708,7 @@ void NeighbourSearch::NeighboursOf(std::size_t node, std::vector<int>& ids) cons
     std::visit(
         [&](const auto& cells) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>) {
-                grid_->WithFilter([&](const auto& linked) {
+                grid_->WithFilter(range_, [&](const auto& linked) {
                     ListSink<std::decay_t<decltype(linked)>> sink{linked, std::move(ids)};
                     cells.Neighbours(node, nodes_[node], RangeCheck(range_, grid_->SmallCoordinates), sink);
                     std::sort(sink.Found.begin(), sink.Found.end());
@@ -732,7 +725,7 @@ void NeighbourSearch::NeighbourPositionsOf(std::size_t node, std::vector<NodePos
     std::visit(
         [&](const auto& cells) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>) {
-                grid_->WithFilter([&](const auto& linked) {
+                grid_->WithFilter(range_, [&](const auto& linked) {
                     PositionSink<std::decay_t<decltype(linked)>> sink{linked, std::move(positions)};
                     cells.Neighbours(node, nodes_[node], RangeCheck(range_, grid_->SmallCoordinates), sink);
                     positions = std::move(sink.Found);

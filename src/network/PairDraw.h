@@ -9,6 +9,8 @@
 // log-normal shadowing, and a call into the library costs as much as the hash.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
+// The inlining is this header's own: it stops here for whoever includes it.
+#undef XXH_INLINE_ALL
 
 // A pair's draw in [0, 1): XXH3 (xxHash, 64 bits) seeded with the link seed,
 // over the lower and the higher id as little-endian 64-bit numbers, its top
