@@ -193,7 +193,14 @@ void FlatCentreJudge::RecordPairsInCells(const CellOrderedLinks& links, int slot
         for (const int via : around)
             marked_[static_cast<std::size_t>(via)] = value;
     };
+    // Cleared however the centre ends: a failed allocation must not leave
+    // marks for the next centre this judge takes.
+    struct Unmark {
+        const decltype(mark)& Clear;
+        ~Unmark() { Clear(0); }
+    };
     mark(1);
+    const Unmark unmark{mark};
     for (const int via : around) {
         const int v = links.IdAt(via);
         for (const int twoHop : links.NeighbourSlots(via)) {
@@ -203,7 +210,6 @@ void FlatCentreJudge::RecordPairsInCells(const CellOrderedLinks& links, int slot
             pairs_.push_back(PairKey(links.IdAt(twoHop), v));
         }
     }
-    mark(0);
     pairCount_ = static_cast<int>(pairs_.size());
 }
 

@@ -7,10 +7,10 @@
 
 // Inlined: the neighbour search draws hundreds of pairs a node under
 // log-normal shadowing, and a call into the library costs as much as the hash.
+// xxhash.h is then included once, inlined, for the whole file that includes
+// this header: only the network library and its tests do.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
-// The inlining is this header's own: it stops here for whoever includes it.
-#undef XXH_INLINE_ALL
 
 // A pair's draw in [0, 1): XXH3 (xxHash, 64 bits) seeded with the link seed,
 // over the lower and the higher id as little-endian 64-bit numbers, its top

@@ -31,7 +31,9 @@ public:
     // Throws std::invalid_argument for a radius the exact test cannot take.
     explicit AlphaBoundary(double radius);
 
-    // Any nodes known to lie near node i, by index: its links, say.
+    // Any nodes known to lie near node i, by index: its links, say. Every id
+    // must be an index into the nodes, and the function must not throw: it
+    // is called from every core at once.
     using NearbyIds = std::function<std::span<const int>(std::size_t node)>;
 
     // One flag per node, in node order.

@@ -174,6 +174,30 @@ TEST_F(ScoredNetwork, EveryCentreAndPerCentreMarksAreScoredToo)
     ExpectScore(report["score"], ExpectedSets(report, true));
 }
 
+// A picture or an export shows every node's flags, and the score is counted
+// from those: it must be the score of the truth all the same, under either
+// T+, for a few centres and for all.
+TEST_F(ScoredNetwork, ScoresWithAPictureOrAnExportAgreeWithBruteForce)
+{
+    const struct {
+        const char* Output;
+        const char* File;
+    } outputs[] = {{"--png", "scored.png"}, {"--svg", "scored.svg"}, {"--csv", "nodes.csv"}, {"--graphml", "net.graphml"}};
+    for (const auto& output : outputs)
+        for (const bool band : {false, true})
+            for (const bool everyNode : {false, true}) {
+                SCOPED_TRACE(std::string(output.Output) + (band ? ", border band" : ", one hop") +
+                             (everyNode ? ", every node" : ", 121 centres"));
+                std::vector<std::string> command{"detect", file_, "--json", "--score", output.Output, dir_.PathOf(output.File)};
+                if (band)
+                    command.insert(command.end(), {"--truth", truthFile_});
+                if (everyNode)
+                    command.insert(command.end(), {"--centres", "all", "--marks", "per-centre"});
+                const nlohmann::json report = RunJson(command);
+                ExpectScore(report["score"], ExpectedSets(report, band));
+            }
+}
+
 TEST_F(ScoredNetwork, TextLineTellsTheJsonFigures)
 {
     const nlohmann::json score = RunJson({"detect", file_, "--json", "--score"})["score"];
