@@ -30,21 +30,12 @@ std::vector<std::size_t> NodesToTest(const NetworkState& network, std::span<cons
     return nodes;
 }
 
-// Node i's links, which lie near it: the first nodes its test tries.
-AlphaBoundary::NearbyIds LinksOf(const NetworkState& network)
-{
-    return [&network](std::size_t i) {
-        const Node_Attribute& node = network.Nodes[i];
-        return std::span<const int>(node.Neighbours, static_cast<std::size_t>(node.Degree));
-    };
-}
-
 // The α-boundary flags, by node, of at least the nodes whose flags label
 // the judged ones. When those are most of the network (every node judged,
 // say), sorting out the nodes around them costs more than it saves: then
 // every node is tested, on every core, trying its links first.
 std::vector<char> BoundaryFlags(const AlphaBoundary& alpha, const NetworkState& network,
-                                const std::vector<NodePosition>& positions, std::span<const CentreVerdict> verdicts,
+                                std::span<const NodePosition> positions, std::span<const CentreVerdict> verdicts,
                                 bool withNeighbours)
 {
     const auto everyNode = [&] {
@@ -65,6 +56,14 @@ std::vector<char> BoundaryFlags(const AlphaBoundary& alpha, const NetworkState& 
 
 }  // namespace
 
+AlphaBoundary::NearbyIds LinksOf(const NetworkState& network)
+{
+    return [&network](std::size_t i) {
+        const Node_Attribute& node = network.Nodes[i];
+        return std::span<const int>(node.Neighbours, static_cast<std::size_t>(node.Degree));
+    };
+}
+
 std::vector<NodePosition> NodePositions(const NetworkState& network)
 {
     std::vector<NodePosition> positions(static_cast<std::size_t>(network.NodeCount));
@@ -76,8 +75,13 @@ std::vector<NodePosition> NodePositions(const NetworkState& network)
 std::vector<JudgedNode> LabelJudgedNodes(const NetworkState& network, std::span<const CentreVerdict> verdicts,
                                          const TruthSource& truth)
 {
+    return LabelJudgedNodes(network, NodePositions(network), verdicts, truth);
+}
+
+std::vector<JudgedNode> LabelJudgedNodes(const NetworkState& network, std::span<const NodePosition> positions,
+                                         std::span<const CentreVerdict> verdicts, const TruthSource& truth)
+{
     const AlphaBoundary alpha(truth.AlphaRadius);
-    const std::vector<NodePosition> positions = NodePositions(network);
     const std::vector<char> onBoundary = BoundaryFlags(alpha, network, positions, verdicts, !truth.Field);
 
     std::vector<JudgedNode> judged;

@@ -25,7 +25,7 @@ bool HasFlaggedNeighbour(const StudyNetwork& network, int id, const std::vector<
 ScoredJudgement ScoreAgainstTruth(const StudyNetwork& network, const Judgement& judgement, const TruthSource& truth)
 {
     ScoredJudgement scored;
-    scored.Judged = LabelJudgedNodes(network.State(), judgement.Verdicts, truth);
+    scored.Judged = LabelJudgedNodes(network.State(), network.Positions(), judgement.Verdicts, truth);
     scored.Result = ScoreJudgement(scored.Judged);
     return scored;
 }

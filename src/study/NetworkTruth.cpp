@@ -1,5 +1,6 @@
 #include "study/NetworkTruth.h"
 
+#include "score/JudgedTruth.h"
 #include "truth/AlphaBoundary.h"
 #include "truth/BorderBand.h"
 
@@ -12,9 +13,7 @@ void CheckAlphaRadius(double radius) { AlphaBoundary{radius}; }
 // The network's links lie near their nodes: each node tries them first.
 std::vector<bool> AlphaBoundaryFlags(const StudyNetwork& network, double radius)
 {
-    return AlphaBoundary(radius).Of(network.Positions(), [&network](std::size_t i) {
-        return network.Neighbours(static_cast<int>(i));
-    });
+    return AlphaBoundary(radius).Of(network.Positions(), LinksOf(network.State()));
 }
 
 std::vector<bool> AlphaBoundaryFlags(std::span<const NodePosition> nodes, double radius)
