@@ -13,13 +13,13 @@
 #include "output/OutputPaths.h"
 #include "plot/SweepChart.h"
 #include "study/DetectorSweep.h"
+#include "study/SweepPlanCheck.h"
 #include "sweep/Calibration.h"
 #include "sweep/FolderSweep.h"
 #include "sweep/ShardSet.h"
 #include "sweep/SweepFolder.h"
 #include "sweep/SweepMerge.h"
 #include "sweep/SweepSummary.h"
-#include "truth/AlphaBoundary.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -48,41 +49,36 @@ and each shard once; a missing shard is refused unless --partial is given.
 The merged folder gets its own sweep-plan.json: shard 1/1, or with --partial
 the shards it holds.)";
 
-// Bounds that keep a mistyped grid from filling the memory or the thread table.
-constexpr long MostDegrees = 10000;
+// A bound that keeps a mistyped command from filling the thread table.
 constexpr int MostThreads = 1024;
 
-// "FROM:TO:STEP", both ends included, or one degree.
+// The option a fault of the plan is in, as the command names it.
+std::string OptionOf(PlanField field)
+{
+    switch (field) {
+    case PlanField::Degrees:
+        return "--degrees";
+    case PlanField::Seeds:
+        return "--seeds";
+    case PlanField::Nodes:
+        return "--nodes";
+    case PlanField::Holes:
+        return "--holes";
+    case PlanField::Range:
+        return "--range";
+    case PlanField::Grid:
+        break;
+    }
+    return "sweep";
+}
+
 std::vector<double> ParseDegrees(const std::string& text)
 {
-    std::vector<double> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t colon = text.find(':', start);
-        const std::string part = text.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        double value = 0.0;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || error != std::errc() || end != part.data() + part.size() || !std::isfinite(value) || value <= 0)
-            throw CLI::ValidationError("--degrees", "expected FROM:TO:STEP or one degree, all positive, not " + text);
-        parts.push_back(value);
-        if (colon == std::string::npos)
-            break;
-        start = colon + 1;
+    try {
+        return ParseDegreeSteps(text);
+    } catch (const SweepPlanError& error) {
+        throw CLI::ValidationError(OptionOf(error.Field()), error.what());
     }
-    if (parts.size() == 1)
-        return parts;
-    if (parts.size() != 3)
-        throw CLI::ValidationError("--degrees", "expected FROM:TO:STEP or one degree, not " + text);
-    if (parts[1] < parts[0])
-        throw CLI::ValidationError("--degrees", "expected FROM:TO:STEP with FROM <= TO, not " + text);
-    std::vector<double> degrees;
-    // Steps counted, not summed, so that 0.1 steps do not drift past TO.
-    const double steps = std::floor((parts[1] - parts[0]) / parts[2] + 1e-9);
-    if (!(steps < static_cast<double>(MostDegrees)))
-        throw CLI::ValidationError("--degrees", "at most " + std::to_string(MostDegrees) + " degrees, not " + text);
-    for (long k = 0; k <= static_cast<long>(steps); ++k)
-        degrees.push_back(parts[0] + static_cast<double>(k) * parts[2]);
-    return degrees;
 }
 
 // "cycles,degree:0.8,...": each detector once, as the catalogue names it with its parameter.
@@ -289,23 +285,17 @@ CLI::App* AddSweepMergeCommand(CLI::App& app, SweepMergeOptions& options)
 
 namespace {
 
+// A range the α-boundary's test cannot take is the bad command line it is;
+// the other faults of a plan are told under their option, the grid's under the command's name.
 void CheckPlan(const SweepPlan& plan)
 {
-    const auto networks = static_cast<long long>(plan.Degrees.size()) * plan.Seeds;
-    if (networks > MostSweepNetworks)
-        throw StudyError("sweep", "the grid of " + std::to_string(networks) + " networks is larger than " +
-                                        std::to_string(MostSweepNetworks) + "; split it into several sweeps");
-    // The networks are scored against their α-boundary at the range: refuse a
-    // range that test cannot take first, as the bad command line it is.
     try {
-        AlphaBoundary{plan.Range};
-    } catch (const std::invalid_argument& error) {
-        throw OptionConflict(std::string("--range: ") + error.what());
+        CheckSweepPlan(plan);
+    } catch (const SweepPlanError& error) {
+        if (error.Field() == PlanField::Range)
+            throw OptionConflict("--range: " + std::string(error.what()));
+        throw StudyError(OptionOf(error.Field()), error.what());
     }
-    // Every degree, before the first network: a sweep must not fail half-way for a degree it could never give.
-    for (const double degree : plan.Degrees)
-        if (const std::optional<std::string> why = WhyUnreachable(degree, plan.Nodes, plan.Range))
-            throw StudyError("--degrees", *why);
 }
 
 }  // namespace

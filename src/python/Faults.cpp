@@ -3,7 +3,7 @@
 #include "output/OutputError.h"
 #include "study/StudyError.h"
 
-#include <Python.h>
+#include <pybind11/pybind11.h>
 
 #include <exception>
 #include <new>
@@ -25,6 +25,23 @@ PyObject* ExceptionOf(FaultKind kind)
     return PyExc_ValueError;
 }
 
+// A picture that could not be written: an OSError whose filename is the
+// path and whose strerror is the command's reason, so that its text names
+// both. (The reason carries no errno, which the output library keeps in
+// its text alone.)
+void SetOutputError(const OutputError& error)
+{
+    namespace py = pybind11;
+    try {
+        const py::object path = py::module_::import("os").attr("fsdecode")(py::bytes(error.Path()));
+        const py::object exception =
+            py::reinterpret_borrow<py::object>(PyExc_OSError)(py::none(), py::str(error.what()), path);
+        PyErr_SetObject(PyExc_OSError, exception.ptr());
+    } catch (const py::error_already_set&) {
+        PyErr_SetString(PyExc_OSError, (error.Path() + ": " + error.what()).c_str());
+    }
+}
+
 void Translate(std::exception_ptr failure)
 {
     try {
@@ -33,8 +50,7 @@ void Translate(std::exception_ptr failure)
         const std::string message = error.Subject().empty() ? error.what() : error.Subject() + ": " + error.what();
         PyErr_SetString(ExceptionOf(error.Kind()), message.c_str());
     } catch (const OutputError& error) {
-        // A picture that could not be written, as the command tells it.
-        PyErr_SetString(PyExc_OSError, error.what());
+        SetOutputError(error);
     } catch (const std::bad_alloc&) {
         PyErr_SetString(PyExc_MemoryError, "out of memory");
     } catch (const std::invalid_argument& error) {

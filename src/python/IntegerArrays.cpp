@@ -4,14 +4,20 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace py = pybind11;
 
 namespace {
 
+// numpy.asarray, looked up once at the module's import: a worker thread
+// of a sweep must not import, nor wait on a one-time set-up, with the GIL
+// held. Never released, as the module's own functions are not.
+PyObject* numpyAsarray = nullptr;
+
 py::array AsArray(const py::handle& object)
 {
-    return py::module_::import("numpy").attr("asarray")(object);
+    return py::reinterpret_borrow<py::object>(numpyAsarray)(object);
 }
 
 std::string ShapeText(const py::array& array)
@@ -35,44 +41,61 @@ py::array NativeIntegers(const py::array& array, const std::string& what)
     return array;
 }
 
-// One element as a 64-bit signed value (the largest unsigned ones clamped),
-// copied from its bytes, so that any strides and alignment do.
+// One element, copied from its bytes so that any strides and alignment do:
+// false when it lies outside the 32-bit range.
 template <class Integer>
-long long ElementAt(const char* data)
+bool ElementAt(const char* data, int& out)
 {
     Integer value{};
     std::memcpy(&value, data, sizeof value);
-    if constexpr (std::numeric_limits<Integer>::is_signed)
-        return static_cast<long long>(value);
-    else
-        return value > static_cast<Integer>(std::numeric_limits<long long>::max()) ? std::numeric_limits<long long>::max()
-                                                                                    : static_cast<long long>(value);
+    if (!std::in_range<int>(value))
+        return false;
+    out = static_cast<int>(value);
+    return true;
 }
 
-using ElementReader = long long (*)(const char*);
+// One element's value in full, for the message that refuses it.
+template <class Integer>
+std::string ElementText(const char* data)
+{
+    Integer value{};
+    std::memcpy(&value, data, sizeof value);
+    return std::to_string(value);
+}
+
+struct ElementReader {
+    bool (*Read)(const char* data, int& out);
+    std::string (*Text)(const char* data);
+};
+
+template <class Integer>
+constexpr ElementReader ReaderFor{&ElementAt<Integer>, &ElementText<Integer>};
 
 ElementReader ReaderOf(const py::array& array)
 {
     const bool isSigned = array.dtype().kind() == 'i';
     switch (array.itemsize()) {
     case 1:
-        return isSigned ? &ElementAt<std::int8_t> : &ElementAt<std::uint8_t>;
+        return isSigned ? ReaderFor<std::int8_t> : ReaderFor<std::uint8_t>;
     case 2:
-        return isSigned ? &ElementAt<std::int16_t> : &ElementAt<std::uint16_t>;
+        return isSigned ? ReaderFor<std::int16_t> : ReaderFor<std::uint16_t>;
     case 4:
-        return isSigned ? &ElementAt<std::int32_t> : &ElementAt<std::uint32_t>;
+        return isSigned ? ReaderFor<std::int32_t> : ReaderFor<std::uint32_t>;
     case 8:
-        return isSigned ? &ElementAt<std::int64_t> : &ElementAt<std::uint64_t>;
+        return isSigned ? ReaderFor<std::int64_t> : ReaderFor<std::uint64_t>;
     default:
         throw py::type_error("integers of " + std::to_string(array.itemsize()) + " bytes are not supported");
     }
 }
 
-int Checked32(long long value, const std::string& where)
+// The element at `data` as an int; `where` names it when it does not fit.
+template <class Where>
+int Checked32(const ElementReader& reader, const char* data, const Where& where)
 {
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw py::value_error(where + " is outside the 32-bit range: " + std::to_string(value));
-    return static_cast<int>(value);
+    int value = 0;
+    if (!reader.Read(data, value))
+        throw py::value_error(where() + " is outside the 32-bit range: " + reader.Text(data));
+    return value;
 }
 
 }  // namespace
@@ -94,8 +117,8 @@ std::vector<NodePosition> PairsOfArray(const py::handle& object, const std::stri
     std::vector<NodePosition> positions(static_cast<std::size_t>(rows));
     for (py::ssize_t i = 0; i < rows; ++i) {
         const char* at = data + i * rowStride;
-        const std::string where = row + " " + std::to_string(i);
-        positions[static_cast<std::size_t>(i)] = {Checked32(read(at), where), Checked32(read(at + columnStride), where)};
+        const auto where = [&] { return row + " " + std::to_string(i); };
+        positions[static_cast<std::size_t>(i)] = {Checked32(read, at, where), Checked32(read, at + columnStride, where)};
     }
     return positions;
 }
@@ -125,7 +148,8 @@ std::vector<int> IdsOfSequence(const py::handle& object, const std::string& what
     const auto* data = static_cast<const char*>(array.data());
     std::vector<int> ids(static_cast<std::size_t>(array.shape(0)));
     for (py::ssize_t i = 0; i < array.shape(0); ++i)
-        ids[static_cast<std::size_t>(i)] = Checked32(read(data + i * array.strides(0)), "id " + std::to_string(i) + " of " + what);
+        ids[static_cast<std::size_t>(i)] =
+            Checked32(read, data + i * array.strides(0), [&] { return "id " + std::to_string(i) + " of " + what; });
     return ids;
 }
 
@@ -159,4 +183,15 @@ py::array_t<bool> BoolArray(const std::vector<bool>& flags)
     for (std::size_t i = 0; i < flags.size(); ++i)
         out[i] = flags[i];
     return array;
+}
+
+void PrepareIntegerArrays()
+{
+    // NumPy's C interface is looked up once, in a function-local static:
+    // made here, under the import's GIL, no worker thread waits on its guard.
+    py::detail::npy_api::get();
+    py::object asarray = py::module_::import("numpy").attr("asarray");
+    numpyAsarray = asarray.release().ptr();
+    IdArray({});
+    BoolArray({});
 }

@@ -11,6 +11,12 @@
 #include <utility>
 #include <vector>
 
+// Sets up, at the module's import, what the functions below need once
+// (NumPy's C interface, numpy.asarray), so that a sweep's worker thread,
+// holding the GIL, never waits for a set-up the main thread runs and that
+// needs the GIL: that deadlocked a sweep with a Python detector.
+void PrepareIntegerArrays();
+
 // The positions of an (N, 2) array of any integer dtype, byte order, memory
 // order and strides, copied once. Raises TypeError for an array that is not
 // of integers (floats, booleans, objects) and ValueError for another shape

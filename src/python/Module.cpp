@@ -2,6 +2,7 @@
 // __init__.py adds the pure-Python helpers and re-exports it all.
 #include "python/DrawBinding.h"
 #include "python/Faults.h"
+#include "python/IntegerArrays.h"
 #include "python/JudgementBinding.h"
 #include "python/NetworkBinding.h"
 #include "python/ScoreBinding.h"
@@ -13,6 +14,7 @@
 PYBIND11_MODULE(_tarvolen, module)
 {
     module.doc() = "The compiled core of tarvolen; use the package tarvolen itself.";
+    PrepareIntegerArrays();
     RegisterFaults(module);
     // The classes before the functions that take and return them, for their signatures.
     BindJudgement(module);

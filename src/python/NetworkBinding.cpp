@@ -47,11 +47,11 @@ LinkModel LinksNamed(const std::string& links, std::uint64_t seed)
 }
 
 std::shared_ptr<StudyNetwork> NetworkOfPositions(const py::handle& positions, double range, const std::string& links,
-                                                 std::uint64_t linkSeed, const py::object& edges)
+                                                 const py::object& linkSeed, const py::object& edges)
 {
     NetworkOptions options;
     options.Range = CheckedDistance(range, "range");
-    options.Links = LinksNamed(links, linkSeed);
+    options.Links = LinksNamed(links, SeedOf(linkSeed, "link_seed"));
     if (!edges.is_none()) {
         if (!options.Links.IsUnitDisk())
             throw py::value_error("edges and links: give the links either by a model or as edges, not both");
@@ -283,7 +283,7 @@ void BindNetwork(py::module_& module)
 {
     NetworkClass network(module, "Network", NetworkDoc);
     network.def(py::init(&NetworkOfPositions), py::arg("positions"), py::kw_only(), py::arg("range") = OpenCommRange,
-                py::arg("links") = "udg", py::arg("link_seed") = 0, py::arg("edges") = py::none());
+                py::arg("links") = "udg", py::arg("link_seed") = py::int_(0), py::arg("edges") = py::none());
     BindProperties(network);
     BindLinks(network);
     BindJudge(network);

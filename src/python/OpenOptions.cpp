@@ -3,7 +3,9 @@
 #include "study/Judgement.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace py = pybind11;
@@ -27,6 +29,19 @@ MarkMode MarksOf(const std::string& text)
     throw py::value_error("marks: expected \"accumulate\" or \"per-centre\", not \"" + text + "\"");
 }
 
+std::optional<py::int_> WholeNumberOf(const py::handle& value)
+{
+    // A bool is an int to Python (and NumPy's still an index), but no count.
+    if (py::isinstance<py::bool_>(value) || PyIndex_Check(value.ptr()) == 0)
+        return std::nullopt;
+    if (py::hasattr(value, "dtype") && py::str(value.attr("dtype").attr("kind")).cast<std::string>() == "b")
+        return std::nullopt;
+    PyObject* whole = PyNumber_Index(value.ptr());
+    if (whole == nullptr)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::int_>(whole);
+}
+
 int CentresOf(const py::handle& centres)
 {
     constexpr const char* expected = "centres: the number of centres must be a count or \"all\", not ";
@@ -36,12 +51,29 @@ int CentresOf(const py::handle& centres)
             return AllCentres;
         throw py::value_error(expected + ("\"" + text + "\""));
     }
-    // A bool is an int to Python, but no count.
-    if (!py::isinstance<py::int_>(centres) || py::isinstance<py::bool_>(centres))
+    const std::optional<py::int_> whole = WholeNumberOf(centres);
+    if (!whole)
         throw py::type_error(expected + py::repr(centres).cast<std::string>());
     int overflow = 0;
-    const long long count = PyLong_AsLongLongAndOverflow(centres.ptr(), &overflow);
+    const long long count = PyLong_AsLongLongAndOverflow(whole->ptr(), &overflow);
     if (overflow != 0 || count < 0 || count > std::numeric_limits<int>::max())
         throw py::value_error(expected + py::repr(centres).cast<std::string>());
     return static_cast<int>(count);
+}
+
+std::uint64_t SeedOf(const py::handle& seed, const std::string& argument)
+{
+    const std::string expected =
+        argument + ": must be a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()) +
+        ", not ";
+    const std::optional<py::int_> whole = WholeNumberOf(seed);
+    if (!whole)
+        throw py::type_error(expected + py::repr(seed).cast<std::string>());
+    const unsigned long long value = PyLong_AsUnsignedLongLong(whole->ptr());
+    if (value == static_cast<unsigned long long>(-1) && PyErr_Occurred() != nullptr) {
+        // Negative, or past 64 bits: either is out of the range, not of the type.
+        PyErr_Clear();
+        throw py::value_error(expected + py::repr(*whole).cast<std::string>());
+    }
+    return value;
 }

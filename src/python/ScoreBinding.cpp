@@ -2,8 +2,10 @@
 
 #include "python/IntegerArrays.h"
 #include "python/JudgementBinding.h"
+#include "python/NetworkField.h"
 #include "python/OpenOptions.h"
 #include "study/NetworkTruth.h"
+#include "truth/FieldTruthFile.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -44,12 +46,32 @@ py::dict Outcomes(const NetworkScore& score)
     return result;
 }
 
+// A field generate made for another network than the one judged is
+// refused, as the command refuses a truth file of another network; one made
+// by hand is taken for the network it is given with.
+void CheckFieldNetwork(const NetworkField& field, const StudyNetwork& network)
+{
+    if (!field.Nodes)
+        return;
+    if (*field.Nodes != network.Nodes())
+        throw py::value_error("field: the field is of another network: it was generated with " +
+                              std::to_string(*field.Nodes) + " nodes, the network judged has " +
+                              std::to_string(network.Nodes()));
+    if (field.PositionsDigest && *field.PositionsDigest != network.PositionsDigest())
+        throw py::value_error("field: the field is of another network: the positions generated in it have the digest " +
+                              PositionsDigestText(*field.PositionsDigest) + ", the " + std::to_string(network.Nodes()) +
+                              " positions judged have " + PositionsDigestText(network.PositionsDigest()));
+}
+
 NetworkScore ScoreOf(const NetworkJudgement& judgement, const py::object& alpha, const py::object& band,
-                     const py::object& radius, const std::optional<FieldTruth>& field)
+                     const py::object& radius, const std::optional<NetworkField>& given)
 {
     const StudyNetwork& network = *judgement.Network;
-    if (!band.is_none() && field)
+    if (!band.is_none() && given)
         throw py::value_error("score: give the band or the field it comes from, not both");
+    if (given)
+        CheckFieldNetwork(*given, network);
+    const std::optional<FieldTruth> field = given ? std::optional<FieldTruth>(given->Truth) : std::nullopt;
     NetworkScore score{judgement.Network, {}, network.Range(), !band.is_none() || field.has_value(), {}, field};
     if (!radius.is_none())
         score.AlphaRadius = CheckedDistance(radius.cast<double>(), "radius");

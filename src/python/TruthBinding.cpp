@@ -1,6 +1,7 @@
 #include "python/TruthBinding.h"
 
 #include "python/IntegerArrays.h"
+#include "python/NetworkField.h"
 #include "python/OpenOptions.h"
 #include "study/GeneratedStudy.h"
 #include "study/NetworkTruth.h"
@@ -28,8 +29,9 @@ std::vector<Hole> HolesOf(const FieldTruth& field)
     return holes;
 }
 
-FieldTruth MakeField(int width, int height, double range, const std::vector<Hole>& holes, std::uint64_t seed)
+NetworkField MakeField(int width, int height, double range, const std::vector<Hole>& holes, const py::object& seedObject)
 {
+    const std::uint64_t seed = SeedOf(seedObject, "seed");
     if (width <= 0 || height <= 0)
         throw py::value_error("field: width and height must be at least 1, not " + std::to_string(width) + " and " +
                               std::to_string(height));
@@ -39,7 +41,7 @@ FieldTruth MakeField(int width, int height, double range, const std::vector<Hole
             throw py::value_error("field: a hole's radius must be at least 0, not " + std::to_string(radius));
         field.Holes.push_back({x, y, radius});
     }
-    return field;
+    return NetworkField{field, std::nullopt, std::nullopt};
 }
 
 std::string FieldRepr(const FieldTruth& field)
@@ -48,18 +50,19 @@ std::string FieldRepr(const FieldTruth& field)
            std::to_string(field.Holes.size()) + " holes, seed " + std::to_string(field.Seed) + ">";
 }
 
-py::tuple Generate(int nodes, int width, int height, int holes, std::uint64_t seed, double range)
+py::tuple Generate(int nodes, int width, int height, int holes, const py::object& seedObject, double range)
 {
+    const std::uint64_t seed = SeedOf(seedObject, "seed");
     NetworkOptions options;
     options.Range = CheckedDistance(range, "range");
     const GenerateOptions generate{nodes, width, height, holes, seed};
     std::shared_ptr<StudyNetwork> network;
-    FieldTruth field;
+    NetworkField field;
     {
         py::gil_scoped_release release;
         GeneratedStudy study = GenerateStudy(generate, options);
         network = std::make_shared<StudyNetwork>(std::move(study.Network));
-        field = std::move(study.Field);
+        field = {std::move(study.Field), network->Nodes(), network->PositionsDigest()};
     }
     return py::make_tuple(network, field);
 }
@@ -75,12 +78,12 @@ py::array_t<bool> AlphaBoundary(const StudyNetwork& network, double radius)
     return BoolArray(flags);
 }
 
-py::array_t<bool> BorderBand(const FieldTruth& field, const StudyNetwork& network)
+py::array_t<bool> BorderBand(const NetworkField& field, const StudyNetwork& network)
 {
     std::vector<bool> flags;
     {
         py::gil_scoped_release release;
-        flags = BorderBandFlags(field, network);
+        flags = BorderBandFlags(field.Truth, network);
     }
     return BoolArray(flags);
 }
@@ -211,18 +214,23 @@ array([ True, False])
 
 void BindTruth(py::module_& module)
 {
-    py::class_<FieldTruth>(module, "Field", FieldDoc)
+    py::class_<NetworkField>(module, "Field", FieldDoc)
         .def(py::init(&MakeField), py::kw_only(), py::arg("width"), py::arg("height"), py::arg("range") = OpenCommRange,
-             py::arg("holes") = std::vector<Hole>{}, py::arg("seed") = 0)
-        .def_readonly("width", &FieldTruth::Width, "The field's width in pixels.")
-        .def_readonly("height", &FieldTruth::Height, "The field's height in pixels.")
-        .def_readonly("range", &FieldTruth::Range, "The range the band is measured with.")
-        .def_readonly("seed", &FieldTruth::Seed, "The generator's seed.")
-        .def_property_readonly("holes", &HolesOf, "The holes, as ``(x, y, radius)`` tuples.")
-        .def("__repr__", &FieldRepr);
+             py::arg("holes") = std::vector<Hole>{}, py::arg("seed") = py::int_(0))
+        .def_property_readonly(
+            "width", [](const NetworkField& f) { return f.Truth.Width; }, "The field's width in pixels.")
+        .def_property_readonly(
+            "height", [](const NetworkField& f) { return f.Truth.Height; }, "The field's height in pixels.")
+        .def_property_readonly(
+            "range", [](const NetworkField& f) { return f.Truth.Range; }, "The range the band is measured with.")
+        .def_property_readonly(
+            "seed", [](const NetworkField& f) { return f.Truth.Seed; }, "The generator's seed.")
+        .def_property_readonly(
+            "holes", [](const NetworkField& f) { return HolesOf(f.Truth); }, "The holes, as ``(x, y, radius)`` tuples.")
+        .def("__repr__", [](const NetworkField& f) { return FieldRepr(f.Truth); });
 
     module.def("generate", &Generate, py::kw_only(), py::arg("nodes") = 1500, py::arg("width") = 400,
-               py::arg("height") = 400, py::arg("holes") = 0, py::arg("seed") = 1, py::arg("range") = OpenCommRange,
+               py::arg("height") = 400, py::arg("holes") = 0, py::arg("seed") = py::int_(1), py::arg("range") = OpenCommRange,
                GenerateDoc);
     module.def("alpha_boundary", &AlphaBoundary, py::arg("network"), py::kw_only(), py::arg("radius") = OpenCommRange,
                AlphaDoc);

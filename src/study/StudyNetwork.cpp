@@ -78,7 +78,7 @@ StudyNetwork StudyNetwork::FromPositions(std::vector<NodePosition> positions, co
         LoadNodes(state, positions, display);
         state.CommRange = options.Range;
         if (options.GivenLinks)
-            return AdoptGivenNeighbours(state, ListsOfLinks(*options.GivenLinks, positions.size(), network.name_), display);
+            return AdoptGivenNeighbours(state, ListsOfLinks(*options.GivenLinks, positions.size(), options.GivenLinksName), display);
         if (!options.LinkFile.empty())
             return AdoptGivenNeighbours(state, ReadLinkFile(options.LinkFile, positions.size()), display);
         return DiscoverNeighbours(state, display, options.Links);

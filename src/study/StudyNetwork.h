@@ -35,8 +35,10 @@ struct NetworkOptions {
     LinkModel Links;
     // When not empty, the links are read from this CSV file (network/LinkFileReader.h) instead.
     std::string LinkFile;
-    // When set, exactly these links, one pair a link (FromPositions only).
+    // When set, exactly these links, one pair a link (FromPositions only);
+    // their faults are told under GivenLinksName, not the positions' name.
     std::optional<std::vector<std::pair<int, int>>> GivenLinks;
+    std::string GivenLinksName = "edges";
 };
 
 // A network opened for a study: the nodes as read, every node's neighbours

@@ -149,10 +149,15 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepRunOptions& opt
     // runs (its thread may have been slow to begin), and may fail first in
     // grid order: so the earliest failure is the same on every run.
     std::atomic<std::int64_t> firstFailed{count};
+    std::atomic<bool> skipped{false};
 #pragma omp parallel for num_threads(team) schedule(dynamic, 1)
     for (std::int64_t k = 0; k < count; ++k) {
         if (k > firstFailed.load())
             continue;
+        if (options.Stop != nullptr && options.Stop->Requested()) {
+            skipped.store(true);
+            continue;
+        }
         const std::span<const SweepJob> network = networks[static_cast<std::size_t>(k)];
         try {
             std::vector<SweepRow> made = RowsOfNetwork(plan, network, options);
@@ -174,5 +179,7 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepRunOptions& opt
     }
     if (failure)
         failure.Throw();
+    if (skipped.load())
+        throw SweepStopped();
     return InGridOrder(jobs, std::move(rows));
 }

@@ -4,6 +4,7 @@
 #include "sweep/Calibration.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepRow.h"
+#include "sweep/SweepStop.h"
 
 #include <cstddef>
 #include <functional>
@@ -44,6 +45,8 @@ struct SweepRunOptions {
     std::map<std::size_t, SweepRow> Done;
     SweepRowDone RowDone;
     SweepProgress Progress;
+    // Asked before each network starts; none: the sweep runs to its end.
+    const SweepStop* Stop = nullptr;
 };
 
 // Runs the jobs of the plan's shard that are not done, one network a thread
@@ -51,5 +54,7 @@ struct SweepRunOptions {
 // grid order. Every field but
 // Seconds is the same whatever the thread count. Once a network has failed
 // no other one starts; the failure thrown is that of the earliest network in
-// grid order among those that failed, whatever the timing.
+// grid order among those that failed, whatever the timing. Once options.Stop
+// is requested no network starts either, and when that left some not done
+// (and none failed) it throws SweepStopped once the running ones are done.
 std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepRunOptions& options);

@@ -7,22 +7,26 @@
 #include "sweep/SweepRecord.h"
 #include "sweep/SweepRowsFile.h"
 #include "sweep/SweepRun.h"
+#include "sweep/SweepStop.h"
 
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -191,6 +195,90 @@ TEST_P(SweepFailure, StopsAndTellsTheEarliestInGridOrder)
 
 INSTANTIATE_TEST_SUITE_P(Plans, SweepFailure, testing::ValuesIn(FailureCases),
                          [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.Name); });
+
+// --- A stop asked for while the sweep runs --------------------------------------
+
+namespace {
+
+struct StopCase {
+    const char* Name;
+    int Threads;
+    std::optional<std::size_t> StopAfter;  // the job whose run asks for the stop; none: asked before the sweep
+    bool Stopped;                           // whether some network was left undone
+};
+
+const StopCase StopCases[] = {
+    {"BeforeTheFirstNetwork", 2, std::nullopt, true},
+    {"AfterTheThirdOnOneThread", 1, 2, true},
+    {"AfterTheThirdOnFourThreads", 4, 2, true},
+    {"InTheLastNetwork", 1, 7, false},
+};
+
+class SweepStopRequest : public testing::TestWithParam<StopCase> {};
+
+}  // namespace
+
+// No network starts once the stop is asked for; the ones running finish and
+// are told, so that a folder's sweep can be resumed from them.
+TEST_P(SweepStopRequest, StartsNoNetworkAfterIt)
+{
+    const StopCase& c = GetParam();
+    SweepPlan plan;
+    plan.Degrees = {6, 8};
+    plan.Seeds = 4;
+    SweepStop stop;
+    if (!c.StopAfter)
+        stop.Request();
+    std::mutex lock;
+    std::set<std::size_t> started;
+    std::set<std::size_t> startedAfterTheStop;
+    std::set<std::size_t> told;
+    SweepRunOptions options;
+    options.Threads = c.Threads;
+    options.Stop = &stop;
+    options.Job = [&](const SweepPlan&, const SweepJob& job) {
+        {
+            const std::lock_guard guard(lock);
+            started.insert(job.Index);
+            if (stop.Requested())
+                startedAfterTheStop.insert(job.Index);
+        }
+        if (c.StopAfter && job.Index == *c.StopAfter)
+            stop.Request();
+        // On several threads the others wait for the stop, so that none has
+        // run ahead past it (for a while only: a team smaller than asked must not hang).
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (c.Threads > 1 && c.StopAfter && !stop.Requested() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        return SampleRow(job.TargetDegree, job.Seed);
+    };
+    options.RowDone = [&](const SweepJob& job, const SweepRow&) { told.insert(job.Index); };
+    bool stopped = false;
+    try {
+        EXPECT_EQ(RunSweep(plan, options).size(), 8u);
+    } catch (const SweepStopped&) {
+        stopped = true;
+    }
+    EXPECT_EQ(stopped, c.Stopped);
+    EXPECT_EQ(told, started);
+    // One thread stops right after the job that asked; on several, a job
+    // may start as the stop is asked for, but no thread starts another.
+    if (c.Threads == 1) {
+        EXPECT_TRUE(startedAfterTheStop.empty());
+    }
+    if (c.StopAfter && c.Threads == 1) {
+        EXPECT_EQ(started.size(), *c.StopAfter + 1);
+    }
+    if (c.StopAfter && c.Threads > 1) {
+        EXPECT_LE(started.size(), static_cast<std::size_t>(c.Threads));
+    }
+    if (!c.StopAfter) {
+        EXPECT_TRUE(started.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, SweepStopRequest, testing::ValuesIn(StopCases),
+                         [](const testing::TestParamInfo<StopCase>& param) { return std::string(param.param.Name); });
 
 // --- Resuming in a folder --------------------------------------------------------
 

@@ -66,3 +66,25 @@ def test_the_bench_judges_every_network_by_every_detector():
 def test_bad_detectors_are_refused(call, error):
     with pytest.raises(error):
         call(tarvolen.Network(np.array([[0, 0], [5, 5], [40, 40]])))
+
+
+def cycles(network, ids):
+    return ids
+
+
+@pytest.mark.parametrize(
+    "options, named",
+    [
+        (dict(detectors=[lambda network, ids: ids, lambda network, ids: []]), "<lambda>"),
+        (dict(detectors=["degree", "degree"]), "degree:0.8"),
+        (dict(detectors=["degree", "degree:0.8"]), "degree:0.8"),
+        (dict(detectors=["two-hop:0.9", "cycles", "two-hop:0.90"]), "two-hop:0.9"),
+        (dict(detectors=["cycles", cycles]), "cycles"),
+        (dict(detectors=["cycles", "degree", "degree:0.8"], curve=(0.5, 1.0, 0.25)), "degree:0.8"),
+    ],
+    ids=["two lambdas", "one name twice", "a name and its default", "a parameter written twice",
+         "a callable named as a built-in", "in a curve"],
+)
+def test_two_detectors_of_one_name_are_refused_naming_them(options, named):
+    with pytest.raises(ValueError, match=f"^detectors: .* are both {named}, whose rows could not be told apart"):
+        tarvolen.sweep(degrees=8, seeds=1, nodes=300, **options)

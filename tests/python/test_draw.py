@@ -82,10 +82,16 @@ def test_the_picture_follows_the_extension_and_refuses_others(tmp_path):
             tarvolen.draw(net, tmp_path / name)
 
 
-def test_a_picture_that_cannot_be_written_is_an_os_error(tmp_path):
+@pytest.mark.parametrize("where", ["no such folder/a.png", "a folder.svg"])
+def test_a_picture_that_cannot_be_written_is_an_os_error_naming_it(tmp_path, where):
+    (tmp_path / "a folder.svg").mkdir()
+    path = tmp_path / where
     net = tarvolen.Network([[10, 10], [20, 20]])
-    with pytest.raises(OSError):
-        tarvolen.draw(net, tmp_path / "no such folder" / "a.png")
+    with pytest.raises(OSError) as raised:
+        tarvolen.draw(net, path)
+    assert raised.value.filename == str(path)
+    assert raised.value.strerror.startswith("cannot ")
+    assert str(path) in str(raised.value)
 
 
 def test_a_judgement_or_score_of_another_network_is_refused(tmp_path):

@@ -103,6 +103,28 @@ def test_flags_not_one_bool_a_node_are_refused(flags, error, message, which):
         tarvolen.score(net.judge(), **{which: flags})
 
 
+@pytest.mark.parametrize(
+    "other, message",
+    [
+        (dict(nodes=400, seed=4), "it was generated with 500 nodes, the network judged has 400"),
+        (dict(nodes=500, seed=5), "the positions generated in it have the digest"),
+    ],
+    ids=["another count", "other positions"],
+)
+def test_a_field_of_another_network_is_refused_as_a_truth_file_of_another_is(other, message):
+    net, field = tarvolen.generate(nodes=500, width=200, height=200, seed=4)
+    judged, _ = tarvolen.generate(**{**dict(width=200, height=200), **other})
+    with pytest.raises(ValueError, match=f"^field: the field is of another network: {message}"):
+        tarvolen.score(judged.judge(), field=field)
+    assert tarvolen.score(net.judge(), field=field).judged == 121
+
+
+def test_a_field_made_by_hand_scores_any_network():
+    net, field = tarvolen.generate(nodes=500, width=200, height=200, holes=1, seed=4)
+    by_hand = tarvolen.Field(width=field.width, height=field.height, holes=field.holes, seed=field.seed)
+    assert tarvolen.score(net.judge(), field=by_hand).precision == tarvolen.score(net.judge(), field=field).precision
+
+
 def test_a_band_and_a_field_together_are_refused():
     net, field = tarvolen.generate(nodes=500, width=200, height=200, seed=4)
     with pytest.raises(ValueError, match="not both"):

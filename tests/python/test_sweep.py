@@ -2,6 +2,7 @@
 flags scored by hand, and what a failing detector brings back."""
 
 import csv
+import itertools
 import math
 import threading
 
@@ -183,6 +184,38 @@ def test_an_empty_flag_list_of_any_type_flags_nothing():
 def test_a_plan_the_command_refuses_is_refused_before_any_network(options, message):
     with pytest.raises(ValueError, match=message):
         tarvolen.sweep(**{**PLAN, **options})
+
+
+@pytest.mark.parametrize(
+    "degrees, message",
+    [
+        ("1:100000001:1", "at most 10000 degrees, not 1:100000001:1"),
+        (range(1, 10**9), "at most 10000 degrees, not 999999999"),
+        (itertools.count(1), "at most 10000 degrees, not 10001"),
+        ((float(d) for d in itertools.count(1)), "at most 10000 degrees, not 10001"),
+    ],
+    ids=["steps", "a range", "an endless iterator", "a generator"],
+)
+def test_too_many_degrees_are_refused_before_any_is_made(degrees, message):
+    with pytest.raises(ValueError, match=f"^degrees: {message}$"):
+        tarvolen.sweep(degrees=degrees, seeds=1, nodes=400)
+
+
+@pytest.mark.parametrize("text", ["1:100000001:1", "six", "1:5", "1:5:0", "9:7:1", "-1", "1:2:3:4"])
+def test_degrees_as_text_are_refused_with_the_commands_message(cli, tmp_path, text):
+    done = cli("sweep", f"--degrees={text}", "--seeds", 1, "--nodes", 400, "-o", tmp_path, check=False)
+    told = done.stderr.strip().splitlines()[0]
+    reason = told[told.index("--degrees: ") + len("--degrees: "):]
+    with pytest.raises(ValueError) as raised:
+        tarvolen.sweep(degrees=text, seeds=1, nodes=400)
+    assert str(raised.value) == f"degrees: {reason}"
+
+
+@pytest.mark.parametrize("degrees", [[8, 10], (8.0, 10.0), np.array([8, 10]), iter([8, 10])],
+                         ids=["list of ints", "tuple", "array", "iterator"])
+def test_degrees_may_be_any_iterable_of_numbers(degrees):
+    rows = tarvolen.sweep(degrees=degrees, seeds=1, nodes=400, threads=2)
+    assert [row["target_degree"] for row in rows] == [8.0, 10.0]
 
 
 def test_a_detector_that_is_not_callable_is_a_type_error():

@@ -31,7 +31,6 @@ Examples
 
 from __future__ import annotations
 
-import math
 from typing import Any, Callable, Optional, Sequence, Tuple, Union
 
 from ._tarvolen import (
@@ -131,7 +130,7 @@ def _curve_sweep_of(degrees, seeds, nodes, holes, range, centres, marks, detecto
     except (TypeError, ValueError) as error:
         raise TypeError(f"curve must be three numbers (from, to, step), not {curve!r}") from error
     rows, points = _curve_sweep(
-        degrees=_degrees_of(degrees),
+        degrees=degrees,
         seeds=seeds,
         nodes=nodes,
         holes=holes,
@@ -153,28 +152,6 @@ CURVE_COLUMNS = [
     "detector", "threshold", "target_degree", "degree", "seed", "side", "nodes", "judged", "flagged",
     "alpha_boundary", "truth_plus", "found", "accepted", "false_alarms", "missed", "interior", "precision", "recall",
 ]
-
-
-def _degrees_of(degrees: Union[str, float, Sequence[float]]) -> list:
-    """The target degrees: a sequence, one number, or "FROM:TO:STEP" as the command takes them."""
-    if isinstance(degrees, str):
-        try:
-            parts = [float(part) for part in degrees.split(":")]
-        except ValueError:
-            raise ValueError(f"degrees: expected FROM:TO:STEP or one degree, all positive, not {degrees}") from None
-        if len(parts) == 1:
-            return parts
-        if len(parts) != 3 or not all(math.isfinite(p) and p > 0 for p in parts):
-            raise ValueError(f"degrees: expected FROM:TO:STEP or one degree, all positive, not {degrees}")
-        start, stop, step = parts
-        if stop < start:
-            raise ValueError(f"degrees: expected FROM:TO:STEP with FROM <= TO, not {degrees}")
-        # Steps counted, not summed, so that 0.1 steps do not drift past TO.
-        steps = math.floor((stop - start) / step + 1e-9)
-        return [start + k * step for k in range(steps + 1)]
-    if isinstance(degrees, (int, float)):
-        return [float(degrees)]
-    return [float(d) for d in degrees]
 
 
 def sweep(
@@ -294,7 +271,7 @@ def sweep(
         return _curve_sweep_of(degrees, seeds, nodes, holes, range, centres, marks, detector, detectors, threads,
                                curve, frame_type)
     rows = _sweep(
-        degrees=_degrees_of(degrees),
+        degrees=degrees,
         seeds=seeds,
         nodes=nodes,
         holes=holes,

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "sweep/SweepStop.h"
+
+#include <functional>
+
+// Runs `work` on a thread of its own while the calling thread, which holds
+// the GIL (the interpreter's main thread, the only one Python runs signal
+// handlers on), waits for it with the GIL released, taking it back every
+// tenth of a second to run them. When a handler raises (KeyboardInterrupt
+// for Ctrl-C), `stop` is requested, `work` is waited for to its end and the
+// handler's exception is raised, whatever `work` gave; otherwise what `work`
+// throws is thrown again here. No thread is left running either way.
+void RunInterruptibly(SweepStop& stop, const std::function<void()>& work);

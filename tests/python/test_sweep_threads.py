@@ -1,0 +1,101 @@
+"""A sweep as a script runs it, in a fresh interpreter: its first call with
+a Python detector on several threads, and Ctrl-C while it runs."""
+
+import os
+import signal
+import subprocess
+import sys
+import textwrap
+import time
+
+import pytest
+
+import tarvolen
+
+MODULE_PATH = os.path.dirname(os.path.dirname(tarvolen.__file__))
+
+
+def script(body):
+    """A child interpreter running `body`, with the module under test on its path."""
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(filter(None, [MODULE_PATH, os.environ.get("PYTHONPATH")])))
+    return subprocess.Popen([sys.executable, "-c", textwrap.dedent(body)], env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        "tarvolen.sweep(degrees=8, seeds=4, nodes=2000, holes=1, detector=lambda network, ids: [])",
+        "tarvolen.sweep(degrees=8, seeds=4, nodes=2000, holes=1, detector=lambda network, ids: [], threads=2)",
+        "tarvolen.sweep(degrees=8, seeds=4, nodes=2000, holes=1, detectors=['cycles', lambda network, ids: []])",
+    ],
+    ids=["default threads", "two threads", "bench"],
+)
+def test_a_python_detector_in_a_scripts_first_sweep_returns_its_rows(call):
+    child = script(f"""
+        import tarvolen
+        rows = {call}
+        print(len(rows))
+    """)
+    try:
+        out, err = child.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.communicate()
+        pytest.fail("the sweep hangs")
+    assert child.returncode == 0, err
+    assert int(out) in (4, 8)
+
+
+# A sweep far longer than the bounds below: 600 networks of 6000 nodes, each
+# judged by the Run and a baseline and scored (over a minute on every core).
+LONG_SWEEP = "degrees='8:13:1', seeds=100, nodes=6000, holes=2"
+
+
+@pytest.mark.parametrize(
+    "detectors, ready",
+    [
+        ("detectors=['cycles', 'degree', first_call]", "in the detector"),
+        ("detector=first_call", "in the detector"),
+        ("detectors=['cycles', 'degree']", "before the sweep"),
+    ],
+    ids=["bench with a callable", "a callable", "built-in detectors"],
+)
+def test_ctrl_c_stops_the_sweep_at_once_and_leaves_no_thread(detectors, ready):
+    child = script(f"""
+        import sys, threading, time
+        import tarvolen
+        told = []
+        def first_call(network, ids):
+            if not told:
+                told.append(True)
+                print("in the detector", flush=True)
+            return []
+        print("before the sweep", flush=True)
+        start = time.monotonic()
+        try:
+            tarvolen.sweep({LONG_SWEEP}, {detectors})
+        except KeyboardInterrupt:
+            print("KeyboardInterrupt", threading.active_count(), flush=True)
+            sys.exit(0)
+        print("finished", time.monotonic() - start, flush=True)
+        sys.exit(1)
+    """)
+    try:
+        line = ""
+        while line.strip() != ready:
+            line = child.stdout.readline()
+            assert line, f"the child ended before the sweep: {child.stderr.read()}"
+        if ready == "before the sweep":
+            time.sleep(2)  # the sweep's call comes straight after the line
+        child.send_signal(signal.SIGINT)
+        signalled = time.monotonic()
+        out, err = child.communicate(timeout=60)
+        waited = time.monotonic() - signalled
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.communicate()
+    assert child.returncode == 0, (out, err)
+    assert out.split() == ["KeyboardInterrupt", "1"], out
+    assert waited < 15, f"KeyboardInterrupt came {waited:.1f} s after the signal"
