@@ -47,9 +47,9 @@ def test_a_python_detector_in_a_scripts_first_sweep_returns_its_rows(call):
     assert int(out) in (4, 8)
 
 
-# A sweep far longer than the bounds below: 600 networks of 6000 nodes, each
-# judged by the Run and a baseline and scored (over a minute on every core).
-LONG_SWEEP = "degrees='8:13:1', seeds=100, nodes=6000, holes=2"
+# A sweep far longer than the bounds below: 1200 networks of 200000 nodes
+# (two minutes on 8 cores, longer on fewer).
+LONG_SWEEP = "degrees='8:13:1', seeds=200, nodes=200000, holes=2"
 
 
 @pytest.mark.parametrize(
