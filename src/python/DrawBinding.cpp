@@ -121,7 +121,8 @@ Raises
 ValueError
     For another extension, or a judgement or score of another network.
 OSError
-    When the file cannot be written.
+    When the file cannot be written: its ``filename`` is the path and its
+    ``strerror`` the command's reason.
 
 Examples
 --------

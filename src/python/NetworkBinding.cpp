@@ -130,8 +130,9 @@ links : str, optional
     ``"lognormal:SIGMA[:ETA]"`` (log-normal shadowing, chance one half at
     the range, searched out to where it falls below 1e-6).
 link_seed : int, optional
-    Seed of the model's draws, 0 by default: a pair's fate is a hash of the
-    seed and its two ids, the same on every machine.
+    Seed of the model's draws, 0 by default, from 0 to ``2**64 - 1``: a
+    pair's fate is a hash of the seed and its two ids, the same on every
+    machine.
 edges : array_like of int, shape (E, 2), optional
     Exactly these links, one row ``source, target`` a link, ids of the rows
     of `positions`; either direction links both and a repeat counts once.
@@ -140,11 +141,13 @@ edges : array_like of int, shape (E, 2), optional
 Raises
 ------
 TypeError
-    For an array that is not of integers (floats, booleans, objects).
+    For an array that is not of integers (floats, booleans, objects), or
+    a link seed that is no whole number.
 ValueError
     For another shape, a value outside the 32-bit range, no nodes, a range
-    that is not a positive number, an unknown link model, or an edge that
-    links a node to itself or names no node (the message gives its row).
+    that is not a positive number, an unknown link model, a link seed out
+    of its range, or an edge that links a node to itself or names no node
+    (the message names ``edges`` and gives its row).
 MemoryError
     For a network whose neighbour lists would pass the memory budget.
 

@@ -154,6 +154,10 @@ radius : float, optional
     The alpha-boundary's radius; the network's range by default.
 field : Field, optional
     The field the network was generated in: the band is its border band.
+    A field :func:`generate` made is checked against the judged network,
+    as ``detect --score --truth`` checks a truth file: its node count and
+    positions digest must be the network's. A field made by hand is taken
+    for any network.
 
 Returns
 -------
@@ -164,8 +168,8 @@ Raises
 TypeError
     For flags that are not bool arrays.
 ValueError
-    For flags not one a node, both ``band`` and ``field``, or a radius the
-    exact test cannot take.
+    For flags not one a node, both ``band`` and ``field``, a field of
+    another network, or a radius the exact test cannot take.
 
 Examples
 --------

@@ -129,7 +129,7 @@ width, height : int, optional
 holes : int, optional
     How many holes, none by default.
 seed : int, optional
-    The generator's seed, 1 by default.
+    The generator's seed, 1 by default, from 0 to ``2**64 - 1``.
 range : float, optional
     The radio range the network is opened with, 18 by default.
 
@@ -142,7 +142,12 @@ Raises
 ------
 ValueError
     For options no network can be made from (negative counts, an empty
-    field, holes leaving no room).
+    field, holes leaving no room) or a seed out of its range.
+
+Notes
+-----
+The field remembers the network made in it (its node count and positions
+digest, as a truth file does): :func:`score` refuses it for another one.
 
 Examples
 --------

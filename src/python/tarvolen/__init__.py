@@ -31,7 +31,7 @@ Examples
 
 from __future__ import annotations
 
-from typing import Any, Callable, Optional, Sequence, Tuple, Union
+from typing import Any, Callable, Iterable, Optional, Sequence, Tuple, Union
 
 from ._tarvolen import (
     SWEEP_COLUMNS,
@@ -156,7 +156,7 @@ CURVE_COLUMNS = [
 
 def sweep(
     *,
-    degrees: Union[str, float, Sequence[float]],
+    degrees: Union[str, float, Iterable[float]],
     seeds: int = 20,
     nodes: int = 10000,
     holes: int = 3,
@@ -182,8 +182,9 @@ def sweep(
 
     Parameters
     ----------
-    degrees : sequence of float, float or str
-        The target degrees, or ``"FROM:TO:STEP"`` (both ends included).
+    degrees : iterable of float, float or str
+        The target degrees, or ``"FROM:TO:STEP"`` (both ends included), at
+        most 10000 of them: a longer grid is refused before it is made.
     seeds : int, optional
         Networks per degree, of the seeds ``1 .. seeds``.
     nodes, holes : int, optional
@@ -205,7 +206,10 @@ def sweep(
         and judged by every detector in turn, built-in ones by their names
         (``"cycles"``, ``"degree:0.8"``, see :func:`detectors`) and
         callables as ``detector`` is, all scored on the same truth. A
-        network's rows come in the list's order.
+        network's rows come in the list's order. Each detector must have a
+        name of its own: two callables of one ``__name__`` (two lambdas),
+        or a name given twice (``"degree"`` and ``"degree:0.8"``), are
+        refused.
     threads : int, optional
         How many networks run at once; 0 for as many as the machine has.
     as_frame : bool, optional
@@ -236,7 +240,13 @@ def sweep(
     ------
     ValueError
         For a plan the command refuses, such as a degree no such field
-        can give; a flagged id that was not judged.
+        can give or more than 10000 degrees; two detectors of one name; a
+        flagged id that was not judged.
+    KeyboardInterrupt
+        At Ctrl-C (SIGINT), within a fraction of a second: no network starts
+        after it, the ones running finish (a Python detector's call
+        included), and every thread of the sweep has ended when it is
+        raised.
     ImportError
         With ``as_frame=True`` when pandas is not installed.
 

@@ -1,5 +1,5 @@
 from os import PathLike
-from typing import Any, Callable, Literal, Optional, Sequence, Union, overload
+from typing import Any, Callable, Iterable, Literal, Optional, Sequence, SupportsIndex, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -8,7 +8,9 @@ _Path = Union[str, bytes, PathLike[str], PathLike[bytes]]
 _Ids = npt.NDArray[np.int32]
 _Mask = npt.NDArray[np.bool_]
 _Marks = Literal["accumulate", "per-centre"]
-_Centres = Union[int, Literal["all"]]
+_Centres = Union[SupportsIndex, Literal["all"]]
+# Degrees: "FROM:TO:STEP" or one as the command takes them, a number, or any iterable of numbers.
+_Degrees = Union[str, float, SupportsIndex, Iterable[float]]
 
 SWEEP_COLUMNS: list[str]
 CURVE_COLUMNS: list[str]
@@ -20,7 +22,7 @@ class Network:
         *,
         range: float = 18.0,
         links: str = "udg",
-        link_seed: int = 0,
+        link_seed: SupportsIndex = 0,
         edges: npt.ArrayLike | None = None,
     ) -> None: ...
     @property
@@ -36,7 +38,7 @@ class Network:
     @property
     def name(self) -> str: ...
     def __len__(self) -> int: ...
-    def neighbours(self, i: int) -> _Ids: ...
+    def neighbours(self, i: SupportsIndex) -> _Ids: ...
     def edges(self) -> _Ids: ...
     def judge(
         self, *, centres: _Centres = 121, marks: _Marks = "accumulate", explain: bool = False, detector: str = "cycles"
@@ -66,11 +68,11 @@ class Field:
     def __init__(
         self,
         *,
-        width: int,
-        height: int,
+        width: SupportsIndex,
+        height: SupportsIndex,
         range: float = 18.0,
-        holes: Sequence[tuple[int, int, int]] = ...,
-        seed: int = 0,
+        holes: Sequence[tuple[SupportsIndex, SupportsIndex, SupportsIndex]] = ...,
+        seed: SupportsIndex = 0,
     ) -> None: ...
     @property
     def width(self) -> int: ...
@@ -124,7 +126,13 @@ class Score:
 def detectors() -> list[dict[str, Any]]: ...
 def read_nodes(path: _Path, *, range: float = 18.0) -> Network: ...
 def generate(
-    *, nodes: int = 1500, width: int = 400, height: int = 400, holes: int = 0, seed: int = 1, range: float = 18.0
+    *,
+    nodes: SupportsIndex = 1500,
+    width: SupportsIndex = 400,
+    height: SupportsIndex = 400,
+    holes: SupportsIndex = 0,
+    seed: SupportsIndex = 1,
+    range: float = 18.0,
 ) -> tuple[Network, Field]: ...
 def alpha_boundary(network: Network, *, radius: float = 18.0) -> _Mask: ...
 def border_band(field: Field, network: Network) -> _Mask: ...
@@ -139,45 +147,45 @@ def score(
 @overload
 def sweep(
     *,
-    degrees: Union[str, float, Sequence[float]],
-    seeds: int = 20,
-    nodes: int = 10000,
-    holes: int = 3,
+    degrees: _Degrees,
+    seeds: SupportsIndex = 20,
+    nodes: SupportsIndex = 10000,
+    holes: SupportsIndex = 3,
     range: float = 18.0,
     centres: _Centres = 121,
     marks: _Marks = "accumulate",
     detector: Optional[Callable[[Network, _Ids], npt.ArrayLike]] = None,
     detectors: Optional[Sequence[Union[str, Callable[[Network, _Ids], npt.ArrayLike]]]] = None,
-    threads: int = 0,
+    threads: SupportsIndex = 0,
     as_frame: Literal[False] = False,
 ) -> list[dict[str, Any]]: ...
 @overload
 def sweep(
     *,
-    degrees: Union[str, float, Sequence[float]],
-    seeds: int = 20,
-    nodes: int = 10000,
-    holes: int = 3,
+    degrees: _Degrees,
+    seeds: SupportsIndex = 20,
+    nodes: SupportsIndex = 10000,
+    holes: SupportsIndex = 3,
     range: float = 18.0,
     centres: _Centres = 121,
     marks: _Marks = "accumulate",
     detector: Optional[Callable[[Network, _Ids], npt.ArrayLike]] = None,
     detectors: Optional[Sequence[Union[str, Callable[[Network, _Ids], npt.ArrayLike]]]] = None,
-    threads: int = 0,
+    threads: SupportsIndex = 0,
     as_frame: Literal[True],
 ) -> Any: ...
 @overload
 def sweep(
     *,
-    degrees: Union[str, float, Sequence[float]],
-    seeds: int = 20,
-    nodes: int = 10000,
-    holes: int = 3,
+    degrees: _Degrees,
+    seeds: SupportsIndex = 20,
+    nodes: SupportsIndex = 10000,
+    holes: SupportsIndex = 3,
     range: float = 18.0,
     centres: _Centres = 121,
     marks: _Marks = "accumulate",
     detectors: Sequence[str],
-    threads: int = 0,
+    threads: SupportsIndex = 0,
     as_frame: bool = False,
     curve: tuple[float, float, float],
 ) -> tuple[Any, Any]: ...
