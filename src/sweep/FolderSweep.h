@@ -26,7 +26,13 @@ public:
     // plan wrote.
     static FolderSweep Resume(const std::filesystem::path& folder, const SweepRecord& record);
 
+    // The rows done before.
     std::size_t DoneCount() const { return done_.size(); }
+
+    // The networks of the shard whose every row was done before, and how
+    // many networks the shard holds: with detectors a network has a row each.
+    std::size_t DoneNetworks() const;
+    std::size_t NetworkCount() const;
 
     // Runs the networks not yet done (RunSweep), appending each row to the
     // rows file as soon as it is done, and returns the shard's whole table
