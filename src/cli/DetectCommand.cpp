@@ -214,6 +214,7 @@ void WriteScoredPictures(const DetectCommandOptions& options, const DetectionSet
 // Every file the command reads and writes, checked before any work.
 void CheckFiles(const DetectCommandOptions& options)
 {
+    options.Pictures.CheckDrawLinks();
     std::vector<NamedFile> inputs{{"FILE", options.Settings.File}};
     AddNamedFile(inputs, "--truth", options.TruthFile);
     AddNamedFile(inputs, "--edges", options.EdgesFile);

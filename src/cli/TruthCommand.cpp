@@ -43,9 +43,7 @@ std::vector<bool> RadiusFlags(const std::vector<NodePosition>& nodes, double rad
 // drawn, and links are drawn only in a picture.
 void CheckLinkOptions(const TruthCommandOptions& options)
 {
-    if (options.Pictures.DrawLinks && !options.Pictures.Wanted())
-        throw OptionConflict("--draw-links: the links are drawn only in the pictures; add --png or --svg, or leave "
-                             "--draw-links out");
+    options.Pictures.CheckDrawLinks();
     if (options.LinkOptionGiven && !options.Pictures.DrawLinks)
         throw OptionConflict(*options.LinkOptionGiven +
                              ": the alpha-boundary is geometric, so the link model shapes only the links drawn with "

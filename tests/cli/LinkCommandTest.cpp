@@ -231,7 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Links drawn where no picture is.
         LinkOptionRefusal{"TruthDrawLinksWithoutPictures", {"truth", "{file}", "--draw-links"}, DrawsInNoPicture},
         LinkOptionRefusal{"TruthDrawLinksAndModelWithoutPictures",
-                          {"truth", "{file}", "--json", "--links", "qudg:0.7", "--draw-links"}, DrawsInNoPicture}),
+                          {"truth", "{file}", "--json", "--links", "qudg:0.7", "--draw-links"}, DrawsInNoPicture},
+        LinkOptionRefusal{"DetectDrawLinksWithoutPictures", {"detect", "{file}", "--draw-links"}, DrawsInNoPicture},
+        LinkOptionRefusal{"DetectDrawLinksWithExportsOnly",
+                          {"detect", "{file}", "--links", "qudg:0.7", "--draw-links", "--csv", "{dir}/n.csv"},
+                          DrawsInNoPicture}),
     [](const auto& c) { return c.param.Name; });
 
 }  // namespace
