@@ -31,7 +31,8 @@ DetectorChoice DetectorOption(const std::string& text, const std::string& option
 MarkMode ParseMarkMode(const std::string& text)
 {
     std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == "accumulate")
         return MarkMode::Accumulate;
     if (lower == "per-centre")

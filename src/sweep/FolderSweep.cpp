@@ -71,10 +71,10 @@ std::map<std::size_t, SweepRow> RowsDone(const fs::path& folder, const SweepReco
     return {};
 }
 
-// The results in a folder resumed that its own sweep cannot have written:
-// an unfinished sweep has none yet, and a shard draws no plot and no curve.
-// A program before this check could leave them, from a sweep run there before.
-std::vector<fs::path> ResultsOfNoSweepOf(const fs::path& folder, const SweepRecord& record, bool unfinished)
+// The results in a resumed folder that its own sweep cannot have written,
+// left by a sweep run there before: an unfinished sweep has none yet, and a
+// shard draws no plot and no curve.
+std::vector<fs::path> ResultsNotOfItsSweep(const fs::path& folder, const SweepRecord& record, bool unfinished)
 {
     if (unfinished)
         return SweepResultPaths(folder);
@@ -120,7 +120,7 @@ FolderSweep FolderSweep::Resume(const fs::path& folder, const SweepRecord& recor
         throw SweepFolderError(folder.string(), "holds a sweep of another plan: " + d->Option + " is " + d->First +
                                                     " there and " + d->Second + " on this command line");
     FolderSweep sweep(folder, record, RowsDone(folder, record));
-    RemoveSweepFiles(ResultsOfNoSweepOf(folder, record, unfinished));
+    RemoveSweepFiles(ResultsNotOfItsSweep(folder, record, unfinished));
     return sweep;
 }
 

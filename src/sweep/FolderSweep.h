@@ -14,16 +14,19 @@
 // it stopped and ends with the table an uninterrupted one writes.
 class FolderSweep {
 public:
-    // A fresh sweep: writes the rows file's header and the record. Throws
-    // SweepFolderError when the folder holds the rows of an unfinished sweep,
-    // which a fresh one must not throw away.
+    // A fresh sweep: removes the results of an earlier sweep in the folder
+    // (SweepResultPaths), then writes the rows file's header and the record.
+    // Throws SweepFolderError when the folder holds the rows of an unfinished
+    // sweep, which a fresh one must not throw away, or a result that cannot
+    // be removed.
     static FolderSweep Start(const std::filesystem::path& folder, const SweepRecord& record);
 
     // Goes on with the sweep in the folder, keeping the rows it has done (all
     // of them for a finished one). Throws SweepFolderError naming the folder
     // when it holds no record or one of another plan (DifferenceOfSweeps),
     // and std::runtime_error naming the line of a rows file no sweep of the
-    // plan wrote.
+    // plan wrote. Removes the results its sweep cannot have written: all of
+    // them beside an unfinished sweep's rows, a shard's plots and curve.
     static FolderSweep Resume(const std::filesystem::path& folder, const SweepRecord& record);
 
     // The rows done before.
