@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -77,10 +78,16 @@ std::optional<Start> ReadArguments(int& argc, char* argv[], int& status, QString
     return parser.isSet(proposed) ? Start::PrintProposedFile : Start::Window;
 }
 
+// A write past the file size limit (ulimit -f) raises SIGXFSZ, whose default
+// kills the program without a word; ignored, the write fails with EFBIG,
+// which is told like any failed write.
+void FailWritesPastTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    FailWritesPastTheFileSizeLimit();
     int status = 0;
     QString program;
     const std::optional<Start> start = ReadArguments(argc, argv, status, program);

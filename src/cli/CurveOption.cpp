@@ -8,6 +8,7 @@
 #include "plot/CurveChart.h"
 #include "sweep/CurveCsv.h"
 #include "sweep/CurveSummary.h"
+#include "sweep/SweepFolder.h"
 #include "sweep/ThresholdSteps.h"
 
 #include <CLI/CLI.hpp>
@@ -69,7 +70,7 @@ void CheckCurvePlan(const SweepPlan& plan, bool resume)
 
 std::vector<std::filesystem::path> CurveOutputs(const std::filesystem::path& folder)
 {
-    return {folder / "curve.csv", folder / "curve.png", folder / "curve.svg"};
+    return CurvePaths(folder);
 }
 
 void WriteCurveFiles(const std::filesystem::path& folder, const std::vector<CurveRow>& curve,

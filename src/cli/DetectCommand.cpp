@@ -108,12 +108,9 @@ void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
             "How many nodes to judge, from id 0 up, or all of them")
         ->type_name("N|all")
         ->default_str(std::to_string(RunCentres));
-    detect.add_option("--marks", settings.Marks,
-                      "accumulate: a centre's neighbourhood stays marked for later centres, as in the window; "
-                      "per-centre: each centre is judged with only itself and its neighbours marked")
-        ->transform(CLI::CheckedTransformer(MarkModeNames(), CLI::ignore_case))
-        ->type_name("accumulate|per-centre")
-        ->default_str("accumulate");
+    AddMarksOption(detect, settings.Marks,
+                   "accumulate: a centre's neighbourhood stays marked for later centres, as in the window; "
+                   "per-centre: each centre is judged with only itself and its neighbours marked");
     detect
         .add_option("--threads", settings.Threads,
                     "Threads that share the centres with --marks per-centre (0: every core); the results are the "
@@ -217,6 +214,7 @@ void WriteScoredPictures(const DetectCommandOptions& options, const DetectionSet
 // Every file the command reads and writes, checked before any work.
 void CheckFiles(const DetectCommandOptions& options)
 {
+    options.Pictures.CheckDrawLinks();
     std::vector<NamedFile> inputs{{"FILE", options.Settings.File}};
     AddNamedFile(inputs, "--truth", options.TruthFile);
     AddNamedFile(inputs, "--edges", options.EdgesFile);

@@ -1,5 +1,6 @@
 #include "cli/PictureOptions.h"
 
+#include "cli/OptionConflict.h"
 #include "pictures/SvgPicture.h"
 
 CLI::Option* AddPictureOptions(CLI::App& command, PictureOptions& options, const std::string& what,
@@ -15,7 +16,14 @@ CLI::Option* AddPictureOptions(CLI::App& command, PictureOptions& options, const
                          " pixels on the longer side when larger, instead of the window's 500x500 from the origin");
     return command.add_flag("--draw-links", options.DrawLinks,
                             "Draw each link of the network (" + links +
-                                ") in the pictures as a thin light grey line under the nodes");
+                                ") in the pictures as a thin light grey line under the nodes; it needs --png or --svg");
+}
+
+void PictureOptions::CheckDrawLinks() const
+{
+    if (DrawLinks && !Wanted())
+        throw OptionConflict("--draw-links: the links are drawn only in the pictures; add --png or --svg, or leave "
+                             "--draw-links out");
 }
 
 void PictureOptions::AddOutputs(std::vector<NamedFile>& outputs) const

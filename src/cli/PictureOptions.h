@@ -19,6 +19,9 @@ struct PictureOptions : PictureTargets {
 
     bool ToStandardOutput() const { return IsStandardOutput(PngPath) || IsStandardOutput(SvgPath); }
     void AddOutputs(std::vector<NamedFile>& outputs) const;
+
+    // Throws OptionConflict for --draw-links without a picture to draw the links in.
+    void CheckDrawLinks() const;
 };
 
 // Declares --png, --svg, --fit and --draw-links; `what` says what the

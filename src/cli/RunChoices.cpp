@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -26,11 +28,26 @@ DetectorChoice DetectorOption(const std::string& text, const std::string& option
     }
 }
 
-const std::map<std::string, MarkMode>& MarkModeNames()
+MarkMode ParseMarkMode(const std::string& text)
 {
-    static const std::map<std::string, MarkMode> names{{"accumulate", MarkMode::Accumulate},
-                                                       {"per-centre", MarkMode::PerCentre}};
-    return names;
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "accumulate")
+        return MarkMode::Accumulate;
+    if (lower == "per-centre")
+        return MarkMode::PerCentre;
+    throw CLI::ValidationError("--marks", "expected accumulate or per-centre, not " + text);
+}
+
+CLI::Option* AddMarksOption(CLI::App& command, MarkMode& marks, const std::string& description)
+{
+    // A parse of its own: CLI11's mapping would take the mode's number too, and name its own internals when refusing.
+    return command
+        .add_option_function<std::string>(
+            "--marks", [&marks](const std::string& text) { marks = ParseMarkMode(text); }, description)
+        ->type_name("accumulate|per-centre")
+        ->default_str("accumulate");
 }
 
 const CLI::Validator& PositiveFiniteDistance()

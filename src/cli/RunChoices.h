@@ -5,7 +5,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <map>
 #include <optional>
 #include <string>
 
@@ -25,5 +24,9 @@ std::optional<double> PositiveFinite(const std::string& text);
 // CLI::ValidationError naming `option` for one it does not know.
 DetectorChoice DetectorOption(const std::string& text, const std::string& option);
 
-// "accumulate" and "per-centre".
-const std::map<std::string, MarkMode>& MarkModeNames();
+// --marks: "accumulate" or "per-centre", in any case, and nothing else (not
+// the mode's number). Throws CLI::ValidationError naming both for another.
+MarkMode ParseMarkMode(const std::string& text);
+
+// Declares --marks on the command, storing into `marks`.
+CLI::Option* AddMarksOption(CLI::App& command, MarkMode& marks, const std::string& description);

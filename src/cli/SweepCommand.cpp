@@ -42,12 +42,15 @@ constexpr const char* SweepFooter = R"(Files in DIR:
   sweep.csv        the table in grid order, written once every network is done
 A sweep killed part-way goes on with the same command and --resume, and then
 ends with the table an uninterrupted one writes. Without --resume a folder
-holding an unfinished sweep's rows is refused.)";
+holding an unfinished sweep's rows is refused; a folder of a finished sweep
+is started afresh: its sweep.csv, plots and curve files are removed before
+the first network, so that none of them stays beside the new plan's record.)";
 
 constexpr const char* MergeFooter = R"(Every DIR must hold a sweep.csv and its sweep-plan.json, all of one plan
 and each shard once; a missing shard is refused unless --partial is given.
 The merged folder gets its own sweep-plan.json: shard 1/1, or with --partial
-the shards it holds.)";
+the shards it holds; a curve an earlier sweep left there is removed, and a
+folder holding an unfinished sweep's rows is refused.)";
 
 // A bound that keeps a mistyped command from filling the thread table.
 constexpr int MostThreads = 1024;
@@ -180,10 +183,33 @@ std::vector<NamedFile> FolderOutputs(const std::filesystem::path& folder, bool p
     if (rows)
         outputs.push_back({"--output", SweepRowsPath(folder).string()});
     if (plots) {
-        outputs.push_back({"--output", (folder / "sweep.png").string()});
-        outputs.push_back({"--output", (folder / "sweep.svg").string()});
+        for (const std::filesystem::path& plot : SweepPlotPaths(folder))
+            outputs.push_back({"--output", plot.string()});
     }
     return outputs;
+}
+
+// "12 networks", or "4 networks (12 rows, one for each of 3 detectors)": a
+// table with detectors has a row for each of them.
+std::string NetworksText(std::size_t rows, const SweepPlan& plan)
+{
+    const std::size_t detectors = plan.RowsPerNetwork();
+    std::string text = std::to_string(rows / detectors) + " networks";
+    if (detectors > 1)
+        text += " (" + std::to_string(rows) + " rows, one for each of " + std::to_string(detectors) + " detectors)";
+    return text;
+}
+
+// "588 of 600 networks done before", and with detectors the rows too: a
+// network is done once all its rows are.
+std::string ResumedText(const FolderSweep& sweep, const SweepPlan& plan)
+{
+    std::string text = std::to_string(sweep.DoneNetworks()) + " of " + std::to_string(sweep.NetworkCount()) +
+                       " networks done before";
+    if (plan.RowsPerNetwork() > 1)
+        text += " (" + std::to_string(sweep.DoneCount()) + " of " +
+                std::to_string(sweep.NetworkCount() * plan.RowsPerNetwork()) + " rows)";
+    return text;
 }
 
 // "sweep: 120/260 networks, 4.3/s, 32 s left", rewritten in place.
@@ -232,10 +258,7 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
             "How many nodes to judge in each network, from id 0 up, or all")
         ->type_name("N|all")
         ->default_str(std::to_string(RunCentres));
-    sweep->add_option("--marks", plan.Marks, "accumulate (as the window) or per-centre")
-        ->transform(CLI::CheckedTransformer(MarkModeNames(), CLI::ignore_case))
-        ->type_name("accumulate|per-centre")
-        ->default_str("accumulate");
+    AddMarksOption(*sweep, plan.Marks, "accumulate (as the window) or per-centre");
     sweep
         ->add_option_function<std::string>(
             "--detectors", [&plan](const std::string& text) { plan.Detectors = ParseDetectors(text); },
@@ -318,8 +341,7 @@ void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std:
         return options.Resume ? FolderSweep::Resume(folder, record) : FolderSweep::Start(folder, record);
     });
     if (options.Resume)
-        out << "Resuming the sweep in " << folder.string() << ": " << sweep.DoneCount() << " of "
-            << RecordJobs(record).size() << " networks done before\n";
+        out << "Resuming the sweep in " << folder.string() << ": " << ResumedText(sweep, record.Plan) << '\n';
     ProgressLine progress(err);
     CurveCollector curve(options.Curve);
     const std::vector<SweepRow> rows = Reported("sweep", [&] {
@@ -334,7 +356,8 @@ void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std:
         return sweep.Run(options.Threads, told, network);
     });
     WriteFolderTable(folder, rows);
-    out << "Sweep of " << rows.size() << " networks written to " << SweepTablePath(folder).string() << '\n';
+    out << "Sweep of " << NetworksText(rows.size(), options.Plan) << " written to " << SweepTablePath(folder).string()
+        << '\n';
     if (plots) {
         WritePlots(folder, rows, record, out);
         out << "Plots: " << (folder / "sweep.png").string() << ", " << (folder / "sweep.svg").string() << '\n';
@@ -375,6 +398,16 @@ std::vector<NamedFile> MergeInputs(const std::vector<std::string>& folders)
     return inputs;
 }
 
+// The merged record would replace the one an unfinished sweep's rows belong to, which a resume needs.
+void RefuseUnfinishedSweep(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    if (std::filesystem::exists(SweepRowsPath(folder), error))
+        throw StudyError(SweepRowsPath(folder).string(),
+                         "holds the rows of an unfinished sweep: finish it with sweep --resume, or remove the file, "
+                         "before merging into its folder");
+}
+
 }  // namespace
 
 void RunSweepMergeCommand(const SweepMergeOptions& options, std::ostream& out)
@@ -384,13 +417,16 @@ void RunSweepMergeCommand(const SweepMergeOptions& options, std::ostream& out)
             throw PathConflict("DIR: the path is empty");
     const std::filesystem::path folder = PrepareFolder(options.OutputFolder);
     CheckOutputs(MergeInputs(options.Folders), FolderOutputs(folder, true, false));
+    RefuseUnfinishedSweep(folder);
     const std::vector<RecordedFolder> recorded = ReadRecords(options.Folders);
     const SweepRecord joined = Reported("sweep-merge", [&] { return JoinShardRecords(recorded, options.Partial); });
     const std::vector<SweepRow> rows = Reported("sweep-merge", [&] { return MergeSweepRows(ReadTables(recorded)); });
+    // A merge draws no curve: one left by a sweep run in the folder before is of other rows.
+    Reported("sweep-merge", [&] { RemoveSweepFiles(CurvePaths(folder)); });
     WriteFolderRecord(folder, joined);
     WriteFolderTable(folder, rows);
     WritePlots(folder, rows, joined, out);
-    out << "Merged " << rows.size() << " networks into " << SweepTablePath(folder).string();
+    out << "Merged " << NetworksText(rows.size(), joined.Plan) << " into " << SweepTablePath(folder).string();
     if (joined.Partial)
         out << " (partial: shards " << ShardsText(joined) << ")";
     out << '\n';

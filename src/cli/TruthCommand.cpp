@@ -39,9 +39,11 @@ std::vector<bool> RadiusFlags(const std::vector<NodePosition>& nodes, double rad
     }
 }
 
-// The α-boundary is geometric: a link model could change only the links drawn.
+// The α-boundary is geometric: a link model could change only the links
+// drawn, and links are drawn only in a picture.
 void CheckLinkOptions(const TruthCommandOptions& options)
 {
+    options.Pictures.CheckDrawLinks();
     if (options.LinkOptionGiven && !options.Pictures.DrawLinks)
         throw OptionConflict(*options.LinkOptionGiven +
                              ": the alpha-boundary is geometric, so the link model shapes only the links drawn with "

@@ -30,5 +30,6 @@ CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options);
 // the pictures asked for: every node, the α-boundary ringed, with
 // --draw-links the links under --links at the range --radius. Throws
 // StudyError for a bad file or a radius the exact test cannot take, and
-// OptionConflict, before any work, for link options without --draw-links.
+// OptionConflict, before any work, for link options without --draw-links
+// and for --draw-links without a picture.
 void RunTruthCommand(const TruthCommandOptions& options, std::istream& in, std::ostream& out, std::ostream& err);

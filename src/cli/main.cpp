@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -46,10 +47,17 @@ void ReuseFreedMemory()
 #endif
 }
 
+// A write past the file size limit (ulimit -f) raises SIGXFSZ, whose default
+// kills the process without a word and leaves the temporary file behind.
+// Ignored, the write fails with EFBIG instead, which the output names and
+// the temporary file is removed.
+void FailWritesPastTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    FailWritesPastTheFileSizeLimit();
     ReuseFreedMemory();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // A progress line only where a person watches: not into a log or a pipe.

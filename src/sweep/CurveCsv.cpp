@@ -1,6 +1,7 @@
 #include "sweep/CurveCsv.h"
 
 #include "sweep/SweepCsv.h"
+#include "sweep/ThresholdSteps.h"
 
 #include <cstdio>
 #include <ostream>
@@ -18,13 +19,6 @@ std::string RatioText(const std::optional<double>& value)
         return {};
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", *value);
-    return text;
-}
-
-std::string ThresholdText(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.12g", value);
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include "sweep/SweepCsv.h"
 #include "sweep/SweepFolder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -37,8 +38,8 @@ std::map<std::size_t, SweepRow> RowsFromRowsFile(const fs::path& path, const Swe
         const std::string where = path.string() + ": line " + std::to_string(++line) + ": ";
         const auto job = jobs.find(indexed.Index);
         if (job == jobs.end())
-            throw std::runtime_error(where + "grid index " + std::to_string(indexed.Index) + " is not a network of shard " +
-                                     ShardsText(record));
+            throw std::runtime_error(where + "grid index " + std::to_string(indexed.Index) + " is not a " +
+                                     record.Plan.RowNoun() + " of shard " + ShardsText(record));
         if (const std::optional<std::string> mismatch = RowMismatch(indexed.Row, job->second, record.Plan))
             throw std::runtime_error(where + *mismatch);
         if (!rows.emplace(indexed.Index, std::move(indexed.Row)).second)
@@ -70,6 +71,21 @@ std::map<std::size_t, SweepRow> RowsDone(const fs::path& folder, const SweepReco
     return {};
 }
 
+// The results in a resumed folder that its own sweep cannot have written,
+// left by a sweep run there before: an unfinished sweep has none yet, and a
+// shard draws no plot and no curve.
+std::vector<fs::path> ResultsNotOfItsSweep(const fs::path& folder, const SweepRecord& record, bool unfinished)
+{
+    if (unfinished)
+        return SweepResultPaths(folder);
+    if (record.ShardCount == 1)
+        return {};
+    std::vector<fs::path> paths = SweepPlotPaths(folder);
+    for (const fs::path& curve : CurvePaths(folder))
+        paths.push_back(curve);
+    return paths;
+}
+
 }  // namespace
 
 FolderSweep::FolderSweep(fs::path folder, SweepRecord record, std::map<std::size_t, SweepRow> done)
@@ -87,7 +103,9 @@ FolderSweep FolderSweep::Start(const fs::path& folder, const SweepRecord& record
         throw SweepFolderError(SweepRowsPath(folder).string(),
                                "holds the rows of an unfinished sweep: pass --resume to finish it, or remove the file "
                                "to start afresh");
-    // The rows file first: a folder whose record is new always has it until the sweep ends.
+    // The earlier sweep's results first: none of them is of the new record, which may be of another plan.
+    RemoveSweepFiles(SweepResultPaths(folder));
+    // The rows file next: a folder whose record is new always has it until the sweep ends.
     FolderSweep sweep(folder, record, {});
     WriteFolderRecord(folder, record);
     return sweep;
@@ -96,11 +114,28 @@ FolderSweep FolderSweep::Start(const fs::path& folder, const SweepRecord& record
 FolderSweep FolderSweep::Resume(const fs::path& folder, const SweepRecord& record)
 {
     const SweepRecord there = ReadFolderRecord(folder);
+    std::error_code error;
+    const bool unfinished = fs::exists(SweepRowsPath(folder), error);
     if (const std::optional<PlanDifference> d = DifferenceOfSweeps(there, record))
         throw SweepFolderError(folder.string(), "holds a sweep of another plan: " + d->Option + " is " + d->First +
                                                     " there and " + d->Second + " on this command line");
-    return FolderSweep(folder, record, RowsDone(folder, record));
+    FolderSweep sweep(folder, record, RowsDone(folder, record));
+    RemoveSweepFiles(ResultsNotOfItsSweep(folder, record, unfinished));
+    return sweep;
 }
+
+std::size_t FolderSweep::DoneNetworks() const
+{
+    // A kill between two rows of one network leaves it part done: it counts once all its rows are there.
+    std::map<std::size_t, bool> whole;
+    for (const SweepJob& job : RecordJobs(record_)) {
+        const auto at = whole.emplace(job.Network(record_.Plan), true).first;
+        at->second = at->second && done_.contains(job.Index);
+    }
+    return static_cast<std::size_t>(std::count_if(whole.begin(), whole.end(), [](const auto& n) { return n.second; }));
+}
+
+std::size_t FolderSweep::NetworkCount() const { return RecordJobs(record_).size() / record_.Plan.RowsPerNetwork(); }
 
 std::vector<SweepRow> FolderSweep::Run(int threads, const SweepProgress& progress, const SweepNetworkRunner& network)
 {

@@ -14,19 +14,28 @@
 // it stopped and ends with the table an uninterrupted one writes.
 class FolderSweep {
 public:
-    // A fresh sweep: writes the rows file's header and the record. Throws
-    // SweepFolderError when the folder holds the rows of an unfinished sweep,
-    // which a fresh one must not throw away.
+    // A fresh sweep: removes the results of an earlier sweep in the folder
+    // (SweepResultPaths), then writes the rows file's header and the record.
+    // Throws SweepFolderError when the folder holds the rows of an unfinished
+    // sweep, which a fresh one must not throw away, or a result that cannot
+    // be removed.
     static FolderSweep Start(const std::filesystem::path& folder, const SweepRecord& record);
 
     // Goes on with the sweep in the folder, keeping the rows it has done (all
     // of them for a finished one). Throws SweepFolderError naming the folder
     // when it holds no record or one of another plan (DifferenceOfSweeps),
     // and std::runtime_error naming the line of a rows file no sweep of the
-    // plan wrote.
+    // plan wrote. Removes the results its sweep cannot have written: all of
+    // them beside an unfinished sweep's rows, a shard's plots and curve.
     static FolderSweep Resume(const std::filesystem::path& folder, const SweepRecord& record);
 
+    // The rows done before.
     std::size_t DoneCount() const { return done_.size(); }
+
+    // The networks of the shard whose every row was done before, and how
+    // many networks the shard holds: with detectors a network has a row each.
+    std::size_t DoneNetworks() const;
+    std::size_t NetworkCount() const;
 
     // Runs the networks not yet done (RunSweep), appending each row to the
     // rows file as soon as it is done, and returns the shard's whole table

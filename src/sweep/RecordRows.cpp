@@ -48,6 +48,7 @@ void CheckRowsOfRecord(const std::vector<SweepRow>& rows, const SweepRecord& rec
             throw std::runtime_error(name + ": line " + std::to_string(k + 2) + ": " + *mismatch);
     }
     if (rows.size() != jobs.size())
-        throw std::runtime_error(name + ": " + std::to_string(rows.size()) + " networks where its plan record has " +
-                                 std::to_string(jobs.size()) + " (shard " + ShardsText(record) + ")");
+        throw std::runtime_error(name + ": " + std::to_string(rows.size()) + " " + record.Plan.RowNoun() +
+                                 "s where its plan record has " + std::to_string(jobs.size()) + " (shard " +
+                                 ShardsText(record) + ")");
 }

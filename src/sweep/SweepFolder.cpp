@@ -11,6 +11,34 @@ fs::path SweepRecordPath(const fs::path& folder) { return folder / "sweep-plan.j
 fs::path SweepRowsPath(const fs::path& folder) { return folder / "sweep-rows.csv"; }
 fs::path SweepTablePath(const fs::path& folder) { return folder / "sweep.csv"; }
 
+std::vector<fs::path> SweepPlotPaths(const fs::path& folder) { return {folder / "sweep.png", folder / "sweep.svg"}; }
+
+std::vector<fs::path> CurvePaths(const fs::path& folder)
+{
+    return {folder / "curve.csv", folder / "curve.png", folder / "curve.svg"};
+}
+
+std::vector<fs::path> SweepResultPaths(const fs::path& folder)
+{
+    std::vector<fs::path> paths{SweepTablePath(folder)};
+    for (const std::vector<fs::path>& more : {SweepPlotPaths(folder), CurvePaths(folder)})
+        paths.insert(paths.end(), more.begin(), more.end());
+    return paths;
+}
+
+void RemoveSweepFiles(const std::vector<fs::path>& files)
+{
+    for (const fs::path& file : files) {
+        std::error_code error;
+        // A folder in the way is no result of a sweep: the write will refuse it.
+        if (fs::is_directory(fs::symlink_status(file, error)))
+            continue;
+        fs::remove(file, error);
+        if (error)
+            throw SweepFolderError(file.string(), "cannot remove the file of an earlier sweep: " + error.message());
+    }
+}
+
 SweepRecord ReadFolderRecord(const fs::path& folder)
 {
     std::error_code error;

@@ -18,6 +18,15 @@ std::filesystem::path SweepRecordPath(const std::filesystem::path& folder);
 std::filesystem::path SweepRowsPath(const std::filesystem::path& folder);
 std::filesystem::path SweepTablePath(const std::filesystem::path& folder);
 
+// sweep.png and sweep.svg: the plot of a sweep of the whole grid, or of a merge.
+std::vector<std::filesystem::path> SweepPlotPaths(const std::filesystem::path& folder);
+
+// curve.csv, curve.png and curve.svg: a threshold curve's table and plots.
+std::vector<std::filesystem::path> CurvePaths(const std::filesystem::path& folder);
+
+// What a sweep writes once its networks are done: the table, the plots and a curve's files.
+std::vector<std::filesystem::path> SweepResultPaths(const std::filesystem::path& folder);
+
 // A folder, or a file in it, that a sweep or a merge cannot use as asked.
 class SweepFolderError : public std::runtime_error {
 public:
@@ -37,6 +46,11 @@ SweepRecord ReadFolderRecord(const std::filesystem::path& folder);
 // Written whole or not at all. Throw OutputError naming the file.
 void WriteFolderRecord(const std::filesystem::path& folder, const SweepRecord& record);
 void WriteFolderTable(const std::filesystem::path& folder, const std::vector<SweepRow>& rows);
+
+// Removes those of the files that are there, so that a folder never holds
+// the results of one plan beside the record of another. Throws
+// SweepFolderError naming a file that cannot be removed.
+void RemoveSweepFiles(const std::vector<std::filesystem::path>& files);
 
 // The folder's finished table. Throws SweepFolderError when the sweep is
 // unfinished (its rows file is there) or the table cannot be opened, and

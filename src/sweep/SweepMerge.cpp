@@ -21,7 +21,8 @@ std::vector<SweepRow> MergeSweepRows(const std::vector<ShardTable>& tables)
     const auto same = std::adjacent_find(placed.begin(), placed.end(),
                                          [](const auto& a, const auto& b) { return a.first == b.first; });
     if (same != placed.end())
-        throw std::runtime_error("the network of grid index " + std::to_string(same->first) + " is in more than one shard");
+        throw std::runtime_error(std::string("the ") + tables.front().Record.Plan.RowNoun() + " of grid index " +
+                                 std::to_string(same->first) + " is in more than one shard");
     std::vector<SweepRow> rows;
     rows.reserve(placed.size());
     for (const auto& [index, row] : placed)

@@ -36,6 +36,10 @@ struct SweepPlan {
 
     // How many rows each network gives: one a detector, at least one.
     std::size_t RowsPerNetwork() const { return Detectors.empty() ? 1 : Detectors.size(); }
+
+    // What a row of the table is called in messages: "network" when each
+    // network gives one, otherwise "row".
+    const char* RowNoun() const { return RowsPerNetwork() == 1 ? "network" : "row"; }
 };
 
 // The most networks one sweep's grid may hold: a bound that keeps a mistyped

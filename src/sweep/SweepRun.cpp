@@ -166,10 +166,10 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepRunOptions& opt
                 if (options.RowDone)
                     options.RowDone(network[j], made[j]);
                 rows.emplace(network[j].Index, std::move(made[j]));
-                ++done;
-                if (options.Progress)
-                    options.Progress(done, left.size());
             }
+            ++done;
+            if (options.Progress)
+                options.Progress(done, networks.size());
         } catch (...) {
             const std::lock_guard lock(told);
             failure.Keep(network.front().Index, std::current_exception());

@@ -24,7 +24,8 @@ SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job);
 // they finish; an exception it throws fails that network.
 using SweepRowDone = std::function<void(const SweepJob& job, const SweepRow& row)>;
 
-// Told after every network run: how many are done of how many there are to run.
+// Told after every network run: how many networks are done of how many
+// there are to run (networks, not rows: the rows of its detectors count once).
 using SweepProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // Runs one network of a plan into its row.

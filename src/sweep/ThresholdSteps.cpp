@@ -6,14 +6,16 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-double Rounded(double value)
+std::string ThresholdText(double threshold)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.12g", value);
-    return std::strtod(text, nullptr);
+    std::snprintf(text, sizeof text, "%.*g", ThresholdDigits, threshold);
+    return text;
 }
+
+namespace {
+
+double Rounded(double value) { return std::strtod(ThresholdText(value).c_str(), nullptr); }
 
 }  // namespace
 
@@ -32,7 +34,14 @@ std::vector<double> ThresholdSteps(double from, double to, double step)
     if (!(steps < static_cast<double>(MostCurveThresholds)))
         throw std::invalid_argument("at most " + std::to_string(MostCurveThresholds) + " thresholds");
     std::vector<double> thresholds;
-    for (int k = 0; k <= static_cast<int>(steps); ++k)
-        thresholds.push_back(Rounded(from + static_cast<double>(k) * step));
+    for (int k = 0; k <= static_cast<int>(steps); ++k) {
+        const double threshold = Rounded(from + static_cast<double>(k) * step);
+        // curve.csv writes the threshold as this rounding does: two thresholds it writes alike would be two
+        // curves' points that no reader could tell apart.
+        if (!thresholds.empty() && threshold == thresholds.back())
+            throw std::invalid_argument("STEP is too small for the thresholds' " + std::to_string(ThresholdDigits) +
+                                        " significant digits (" + ThresholdText(threshold) + " would come twice)");
+        thresholds.push_back(threshold);
+    }
     return thresholds;
 }

@@ -2,6 +2,7 @@
 // used exactly or refused as a bad command line with its real bound, never
 // saturated, wrapped or passed on to a cast.
 #include "support/CommandRun.h"
+#include "support/SweepFolders.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,14 @@ const LimitCase LimitCases[] = {
     {{"truth", "{file}", "--radius", "1e300"},
      "tarvolen-cli: --radius: the radius 1e+300 cannot be tested exactly: 4 times its square must be a positive whole number up to 2^34"},
     {{"truth", "{file}", "--radius", "inf"}, "tarvolen-cli: --radius: it must be a positive number of pixels, not inf"},
+    // A mapped option takes its names alone, not the numbers behind them, and names them when refusing.
+    {{"detect", "{file}", "--marks", "1"}, "tarvolen-cli: --marks: expected accumulate or per-centre, not 1"},
+    {{"detect", "{file}", "--marks", "0"}, "tarvolen-cli: --marks: expected accumulate or per-centre, not 0"},
+    {{"detect", "{file}", "--marks", "sometimes"}, "tarvolen-cli: --marks: expected accumulate or per-centre, not sometimes"},
+    {{"sweep", "--degrees", "8", "--marks", "1", "-o", "{file}.d"},
+     "tarvolen-cli: --marks: expected accumulate or per-centre, not 1"},
+    {{"sweep", "--degrees", "8", "--marks", "per_centre", "-o", "{file}.d"},
+     "tarvolen-cli: --marks: expected accumulate or per-centre, not per_centre"},
 };
 
 class CommandLineLimits : public ::testing::TestWithParam<LimitCase> {};
@@ -62,6 +71,19 @@ TEST_P(CommandLineLimits, AreRefusedWithTheirRealBound)
 INSTANTIATE_TEST_SUITE_P(Options, CommandLineLimits, ::testing::ValuesIn(LimitCases));
 
 // The largest seed is a seed of its own, not where larger ones end up.
+// The names in any case, as before: the plan record tells which was taken.
+TEST(CommandLineLimits, MarksAreNamedInAnyCase)
+{
+    const TempDir dir;
+    for (const char* name : {"Per-Centre", "PER-CENTRE", "Accumulate"}) {
+        const std::string folder = dir.PathOf(name);
+        const CommandOutcome outcome = RunInProcess(
+            {"sweep", "--degrees", "10", "--seeds", "1", "--nodes", "300", "--holes", "0", "--marks", name, "-o", folder});
+        ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+        EXPECT_EQ(RecordIn(folder)["marks"], name[0] == 'A' ? "accumulate" : "per-centre") << name;
+    }
+}
+
 TEST(CommandLineLimits, TheLargestSeedIsUsedAsGiven)
 {
     const CommandOutcome largest = RunInProcess({"generate", "--nodes", "5", "--seed", "18446744073709551615"});

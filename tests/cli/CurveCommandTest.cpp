@@ -164,6 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "tarvolen-cli: --curve: FROM must be above 0"},
         CurveReject{"NotFinite", {"--detectors", Scored, "--curve", "0.5:inf:0.1"},
                     "tarvolen-cli: --curve: FROM, TO and STEP must be finite numbers"},
+        CurveReject{"StepBelowTheWrittenDigits", {"--detectors", Scored, "--curve", "1:1.0000000000001:1e-14"},
+                    "tarvolen-cli: --curve: STEP is too small for the thresholds' 12 significant digits (1 would come "
+                    "twice), not 1:1.0000000000001:1e-14\n"},
         CurveReject{"TooManySteps", {"--detectors", Scored, "--curve", "0.001:2:0.001"},
                     "tarvolen-cli: --curve: at most 1000 thresholds"},
         CurveReject{"NoScoredDetector", {"--detectors", "cycles,hop-extremes", "--curve", "0.5:1:0.1"},

@@ -210,6 +210,8 @@ const std::string GenerateWritesNoLinks = ": the node file and the truth are geo
                                           "the links written with --edges-csv; add --edges-csv FILE or leave ";
 const std::string TruthDrawsNoLinks = ": the alpha-boundary is geometric, so the link model shapes only the links "
                                       "drawn with --draw-links; add --draw-links or leave ";
+const std::string DrawsInNoPicture =
+    "--draw-links: the links are drawn only in the pictures; add --png or --svg, or leave --draw-links out";
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, LinkOptionRefused,
@@ -225,7 +227,15 @@ INSTANTIATE_TEST_SUITE_P(
         LinkOptionRefusal{"TruthSeed", {"truth", "{file}", "--link-seed", "2", "--svg", "{dir}/t.svg", "--fit"},
                           "--link-seed" + TruthDrawsNoLinks + "--link-seed out"},
         LinkOptionRefusal{"TruthWithoutPictures", {"truth", "{file}", "--links", "udg", "--json"},
-                          "--links" + TruthDrawsNoLinks + "--links out"}),
+                          "--links" + TruthDrawsNoLinks + "--links out"},
+        // Links drawn where no picture is.
+        LinkOptionRefusal{"TruthDrawLinksWithoutPictures", {"truth", "{file}", "--draw-links"}, DrawsInNoPicture},
+        LinkOptionRefusal{"TruthDrawLinksAndModelWithoutPictures",
+                          {"truth", "{file}", "--json", "--links", "qudg:0.7", "--draw-links"}, DrawsInNoPicture},
+        LinkOptionRefusal{"DetectDrawLinksWithoutPictures", {"detect", "{file}", "--draw-links"}, DrawsInNoPicture},
+        LinkOptionRefusal{"DetectDrawLinksWithExportsOnly",
+                          {"detect", "{file}", "--links", "qudg:0.7", "--draw-links", "--csv", "{dir}/n.csv"},
+                          DrawsInNoPicture}),
     [](const auto& c) { return c.param.Name; });
 
 }  // namespace

@@ -263,13 +263,14 @@ TEST_F(OutputSafety, ACommandKilledWhileWritingLeavesTheOldFile)
 }
 
 // A disk that fills up: the file size limit makes the kernel refuse writes
-// past it, as a full disk would, and the old file stays whole.
+// past it, as a full disk would, and the old file stays whole. SIGXFSZ is at
+// its default, as under a user's shell: the command itself must ignore it.
 TEST_F(OutputSafety, AFailedWriteIsAFailureNamingTheFile)
 {
     const std::string path = dir_.Write("net.txt", Network);
     const pid_t child = fork();
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{8192, 8192};
         setrlimit(RLIMIT_FSIZE, &limit);
         const int out = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -177,3 +177,86 @@ TEST(SweepProgress, OnlyForATerminal)
         EXPECT_EQ(std::count(progress.begin(), progress.end(), '\n'), 1);
     }
 }
+
+namespace {
+
+// Three networks, each judged by two detectors: six rows.
+const std::vector<std::string> DetectorSweep = {"sweep", "--degrees", "10", "--seeds", "3", "--nodes", "400", "--holes",
+                                                "0", "--detectors", "cycles,degree"};
+
+class SweepCounts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = std::make_unique<TempDir>();
+        whole_ = Run(With(DetectorSweep, {"-o", dir_->PathOf("whole")}), true);
+        for (const char* shard : {"1", "2"})
+            Run(With(DetectorSweep, {"--shard", std::string(shard) + "/2", "-o", dir_->PathOf(shard)}), false);
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+
+    struct Told {
+        std::string Out;
+        std::string Err;
+    };
+
+    static Told Run(const std::vector<std::string>& arguments, bool terminal)
+    {
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCommandLine(arguments, in, out, err, terminal), 0) << err.str();
+        return {out.str(), err.str()};
+    }
+
+    static std::unique_ptr<TempDir> dir_;
+    static Told whole_;
+};
+
+std::unique_ptr<TempDir> SweepCounts::dir_;
+SweepCounts::Told SweepCounts::whole_;
+
+}  // namespace
+
+TEST_F(SweepCounts, TheTableIsToldInNetworksAndRows)
+{
+    ASSERT_EQ(SplitLines(ReadWholeFile(dir_->PathOf("whole") + "/sweep.csv")).size(), 1u + 6);
+    EXPECT_EQ(SplitLines(whole_.Out).at(0), "Sweep of 3 networks (6 rows, one for each of 2 detectors) written to " +
+                                                dir_->PathOf("whole") + "/sweep.csv");
+}
+
+TEST_F(SweepCounts, TheProgressCountsNetworks)
+{
+    for (const char* step : {"\rsweep: 1/3 networks, ", "\rsweep: 2/3 networks, ", "\rsweep: 3/3 networks, "})
+        EXPECT_NE(whole_.Err.find(step), std::string::npos) << step << " in " << whole_.Err;
+    EXPECT_EQ(whole_.Err.find("/6 networks"), std::string::npos) << whole_.Err;
+}
+
+// A kill between the two rows of a network leaves it part done: it is not
+// counted as done, and its row left is run.
+TEST_F(SweepCounts, AResumeCountsTheNetworksWhoseRowsAreAllDone)
+{
+    const std::string folder = dir_->PathOf("cut");
+    std::filesystem::copy(dir_->PathOf("whole"), folder);
+    const std::vector<std::string> table = SplitLines(ReadWholeFile(folder + "/sweep.csv"));
+    std::string rows = "index," + table[0] + "\n";
+    for (std::size_t k = 0; k < 3; ++k)
+        rows += std::to_string(k) + "," + table[k + 1] + "\n";
+    std::filesystem::remove(folder + "/sweep.csv");
+    dir_->Write("cut/sweep-rows.csv", rows);
+    const Told resumed = Run(With(DetectorSweep, {"--resume", "-o", folder}), false);
+    EXPECT_EQ(SplitLines(resumed.Out).at(0),
+              "Resuming the sweep in " + folder + ": 1 of 3 networks done before (3 of 6 rows)");
+    EXPECT_EQ(WithoutSeconds(ReadWholeFile(folder + "/sweep.csv")), WithoutSeconds(ReadWholeFile(dir_->PathOf("whole") + "/sweep.csv")));
+
+    const Told finished = Run(With(DetectorSweep, {"--resume", "-o", folder}), false);
+    EXPECT_EQ(SplitLines(finished.Out).at(0),
+              "Resuming the sweep in " + folder + ": 3 of 3 networks done before (6 of 6 rows)");
+}
+
+TEST_F(SweepCounts, AMergeIsToldInNetworksAndRows)
+{
+    const Told merged = Run({"sweep-merge", dir_->PathOf("1"), dir_->PathOf("2"), "-o", dir_->PathOf("m")}, false);
+    EXPECT_EQ(merged.Out, "Merged 3 networks (6 rows, one for each of 2 detectors) into " + dir_->PathOf("m") +
+                              "/sweep.csv\n");
+}

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -180,6 +181,16 @@ const FolderRefusal FolderRefusals[] = {
      With(SmallSweep, {"--resume", "-o", "{dir}/s"}), "tarvolen-cli: {dir}/s: holds no plan record (sweep-plan.json)"},
     {"ResumeOfNoFolder", [](const TempDir&) {}, With(SmallSweep, {"--resume", "-o", "{dir}/s/new"}),
      "tarvolen-cli: {dir}/s/new: holds no plan record"},
+    // The merged record would replace the one those rows need to be resumed.
+    {"MergeOverUnfinishedRows",
+     [](const TempDir& dir) {
+         Unfinished(dir);
+         for (const char* shard : {"1", "2"})
+             Sweep(With(SmallSweep, {"--shard", std::string(shard) + "/2", "-o", dir.PathOf(shard)}));
+     },
+     {"sweep-merge", "{dir}/1", "{dir}/2", "-o", "{dir}/s"},
+     "tarvolen-cli: {dir}/s/sweep-rows.csv: holds the rows of an unfinished sweep: finish it with sweep --resume, or "
+     "remove the file, before merging into its folder\n"},
 };
 
 class SweepFolderRefused : public ::testing::TestWithParam<FolderRefusal> {};
@@ -268,4 +279,112 @@ TEST(SweepOutputBlocked, AFileWhereTheFolderShouldBe)
     const TempDir dir;
     const std::string file = dir.Write("taken", "not a folder\n");
     ExpectRejected(With(SmallSweep, {"-o", file + "/s"}), 1, "tarvolen-cli: " + file + "/s: cannot create the folder", {});
+}
+
+namespace {
+
+// SmallSweep with detectors and a threshold curve: another plan, with curve files.
+const std::vector<std::string> CurveSweep = With(SmallSweep, {"--detectors", "cycles,degree", "--curve", "0.5:1:0.5"});
+
+const std::set<std::string> WholeSweepFiles{"sweep-plan.json", "sweep.csv", "sweep.png", "sweep.svg"};
+const std::set<std::string> CurveSweepFiles{"sweep-plan.json", "sweep.csv", "sweep.png", "sweep.svg",
+                                            "curve.csv",       "curve.png", "curve.svg"};
+const std::set<std::string> ShardFiles{"sweep-plan.json", "sweep.csv"};
+
+// A folder {dir}/s that held a sweep before, and the command run into it now.
+struct FolderReused {
+    std::string Name;
+    std::function<void(const TempDir& dir)> Prepare;
+    std::vector<std::string> Arguments;
+    std::set<std::string> Files;  // what {dir}/s holds after it
+
+    friend void PrintTo(const FolderReused& c, std::ostream* os) { *os << c.Name; }
+};
+
+// The files of a finished sweep copied into the folder, as a program that left them there would.
+void CopyInto(const TempDir& dir, const std::string& from, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        fs::copy_file(dir.PathOf(from + "/" + name), dir.PathOf("s/" + name), fs::copy_options::overwrite_existing);
+}
+
+const FolderReused FoldersReused[] = {
+    {"TheSameSweepAgain", [](const TempDir& dir) { Sweep(With(SmallSweep, {"-o", dir.PathOf("s")})); },
+     With(SmallSweep, {"-o", "{dir}/s"}), WholeSweepFiles},
+    {"ASweepWithoutTheCurveOfTheOneBefore", [](const TempDir& dir) { Sweep(With(CurveSweep, {"-o", dir.PathOf("s")})); },
+     With(SmallSweep, {"-o", "{dir}/s"}), WholeSweepFiles},
+    {"ACurveAgain", [](const TempDir& dir) { Sweep(With(CurveSweep, {"-o", dir.PathOf("s")})); },
+     With(CurveSweep, {"-o", "{dir}/s"}), CurveSweepFiles},
+    {"AShardOverTheWholeSweep", [](const TempDir& dir) { Sweep(With(CurveSweep, {"-o", dir.PathOf("s")})); },
+     With(SmallSweep, {"--shard", "1/2", "-o", "{dir}/s"}), ShardFiles},
+    // Resumed, a finished sweep keeps the curve of its own networks.
+    {"AFinishedCurveSweepResumed", [](const TempDir& dir) { Sweep(With(CurveSweep, {"-o", dir.PathOf("s")})); },
+     With(With(SmallSweep, {"--detectors", "cycles,degree"}), {"--resume", "-o", "{dir}/s"}), CurveSweepFiles},
+    // An unfinished shard beside the plots and curve of another sweep: none of them can be its own.
+    {"AnUnfinishedShardResumedBesideAnotherSweepsFiles",
+     [](const TempDir& dir) {
+         Sweep(With(CurveSweep, {"-o", dir.PathOf("w")}));
+         Sweep(With(SmallSweep, {"--shard", "1/2", "-o", dir.PathOf("s")}));
+         CopyInto(dir, "w", {"sweep.png", "sweep.svg", "curve.csv", "curve.png", "curve.svg"});
+         dir.Write("s/sweep-rows.csv", "index," + SplitLines(ReadWholeFile(dir.PathOf("s/sweep.csv")))[0] + "\n");
+     },
+     With(SmallSweep, {"--shard", "1/2", "--resume", "-o", "{dir}/s"}), ShardFiles},
+    {"AFinishedShardResumedBesideAnotherSweepsPlots",
+     [](const TempDir& dir) {
+         Sweep(With(SmallSweep, {"-o", dir.PathOf("w")}));
+         Sweep(With(SmallSweep, {"--shard", "2/2", "-o", dir.PathOf("s")}));
+         CopyInto(dir, "w", {"sweep.png", "sweep.svg"});
+     },
+     With(SmallSweep, {"--shard", "2/2", "--resume", "-o", "{dir}/s"}), ShardFiles},
+    {"AMergeOverACurveSweep",
+     [](const TempDir& dir) {
+         Sweep(With(CurveSweep, {"-o", dir.PathOf("s")}));
+         for (const char* shard : {"1", "2"})
+             Sweep(With(SmallSweep, {"--shard", std::string(shard) + "/2", "-o", dir.PathOf(shard)}));
+     },
+     {"sweep-merge", "{dir}/1", "{dir}/2", "-o", "{dir}/s"}, WholeSweepFiles},
+};
+
+class SweepFolderReused : public ::testing::TestWithParam<FolderReused> {};
+
+std::set<std::string> NamesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+// A folder never holds the files of one plan beside the record of another:
+// what the new plan does not write is removed.
+TEST_P(SweepFolderReused, HoldsOnlyTheFilesOfItsPlan)
+{
+    const FolderReused& c = GetParam();
+    const TempDir dir;
+    c.Prepare(dir);
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.Arguments)
+        arguments.push_back(Substituted(argument, {{"{dir}", dir.Path().string()}}));
+    const CommandOutcome outcome = RunInProcess(arguments);
+    ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+    EXPECT_EQ(NamesIn(dir.PathOf("s")), c.Files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, SweepFolderReused, ::testing::ValuesIn(FoldersReused),
+                         [](const auto& param) { return param.param.Name; });
+
+// Started afresh, the folder holds no earlier result while the new sweep
+// runs: an interrupted one leaves only its own record and rows.
+TEST(SweepFolderReused, AFreshSweepRemovesTheEarlierResultsBeforeItsFirstNetwork)
+{
+    const TempDir dir;
+    Sweep(With(CurveSweep, {"-o", dir.PathOf("s")}));
+    // 200 holes leave two nodes no room: the first network fails, after the record is written.
+    const CommandOutcome failed = RunInProcess({"sweep", "--degrees", "1", "--nodes", "2", "--seeds", "1", "--holes",
+                                                "200", "--range", "17.5", "-o", dir.PathOf("s")});
+    ASSERT_EQ(failed.Status, 1) << failed.Err;
+    EXPECT_EQ(NamesIn(dir.PathOf("s")), (std::set<std::string>{"sweep-plan.json", "sweep-rows.csv"}));
+    EXPECT_EQ(RecordIn(dir.PathOf("s"))["nodes"], 2);
 }

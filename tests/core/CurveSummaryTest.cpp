@@ -150,5 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                       StepsCase{"StepNegative", 0.5, 1.0, -0.1, {}, "STEP must be above 0"},
                       StepsCase{"FromAboveTo", 1.0, 0.5, 0.1, {}, "FROM must not be above TO"},
                       StepsCase{"FromZero", 0.0, 1.0, 0.1, {}, "FROM must be above 0: a threshold τ is positive"},
-                      StepsCase{"NotFinite", 0.5, std::numeric_limits<double>::infinity(), 0.1, {}, "FROM, TO and STEP must be finite numbers"}),
+                      StepsCase{"NotFinite", 0.5, std::numeric_limits<double>::infinity(), 0.1, {}, "FROM, TO and STEP must be finite numbers"},
+                      // Ten steps that curve.csv would write as ten rows at "1".
+                      StepsCase{"StepBelowTheWrittenDigits", 1.0, 1.0000000000001, 1e-14, {},
+                                "STEP is too small for the thresholds' 12 significant digits (1 would come twice)"},
+                      // Told apart at the first steps, not past 1e11, where a half has no digit left.
+                      StepsCase{"StepCollapsingPartWay", 99999999999.0, 100000000001.0, 0.5, {},
+                                "STEP is too small for the thresholds' 12 significant digits (100000000000 would come "
+                                "twice)"},
+                      StepsCase{"StepCollapsingAtLargeThresholds", 1e12, 1e12 + 3.0, 1.0, {},
+                                "STEP is too small for the thresholds' 12 significant digits (1e+12 would come twice)"},
+                      // The digits are significant ones: a tiny step at tiny thresholds is told apart.
+                      StepsCase{"TinyStepAtTinyThresholds", 1e-9, 3e-9, 1e-9, {1e-9, 2e-9, 3e-9}, ""}),
     [](const auto& param) { return param.param.Name; });

@@ -290,9 +290,19 @@ ShardTable TableOf(const SweepRecord& record)
     for (const SweepJob& job : RecordJobs(record)) {
         SweepRow row = Row(job.TargetDegree, job.Seed, 0.5, 0.5, 0.5);
         row.Side = static_cast<int>(job.Index);
+        if (!record.Plan.Detectors.empty())
+            row.Detector = record.Plan.Detectors[job.Detector];
         table.Rows.push_back(row);
     }
     return table;
+}
+
+// MergeRecord's plan judged by two detectors: two rows a network.
+SweepRecord DetectorRecord(int count, std::vector<int> shards)
+{
+    SweepRecord record = MergeRecord(count, std::move(shards));
+    record.Plan.Detectors = {"cycles", "degree"};
+    return record;
 }
 
 }  // namespace
@@ -373,6 +383,27 @@ TEST_P(SweepMergeMismatch, RefusedNamingTheLine)
 
 INSTANTIATE_TEST_SUITE_P(Tables, SweepMergeMismatch, testing::ValuesIn(MismatchCases),
                          [](const testing::TestParamInfo<MismatchCase>& param) { return std::string(param.param.Name); });
+
+// With detectors a network has a row each: the refusals count rows, and
+// say so.
+TEST(SweepMerge, ATableOfDetectorsIsToldInRows)
+{
+    ShardTable first = TableOf(DetectorRecord(2, {1}));
+    ASSERT_EQ(first.Rows.size(), 36u);  // 18 networks
+    first.Rows.pop_back();
+    try {
+        MergeSweepRows({first, TableOf(DetectorRecord(2, {2}))});
+        ADD_FAILURE() << "merged";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "shard 1/2: 35 rows where its plan record has 36 (shard 1/2)");
+    }
+    try {
+        MergeSweepRows({TableOf(DetectorRecord(3, {1, 2})), TableOf(DetectorRecord(3, {2}))});
+        ADD_FAILURE() << "merged";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "the row of grid index 2 is in more than one shard");
+    }
+}
 
 // Two tables that hold one shard: the join of records refuses it first, and
 // the merge itself does not count the networks twice either.
