@@ -1,12 +1,16 @@
 #include "network/LinkFileReader.h"
 
+#include "model/QuotedExcerpt.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <istream>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -29,96 +33,237 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-class LineReader {
-public:
-    LineReader(const std::string& name, std::size_t nodes) : name_(name), nodes_(nodes) {}
+std::string Bytes(unsigned long long count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
 
-    [[noreturn]] void Refuse(std::size_t line, const std::string& fault) const
+// The links as they are read, in blocks of a fixed size: memory grows a
+// block at a time, never by doubling one array, so that what is held stays
+// close to what is counted against the budget.
+class LinkStore {
+public:
+    void Add(int source, int target)
     {
-        throw LinkFileError(name_, "line " + std::to_string(line) + ": " + fault);
+        if (blocks_.empty() || used_ == BlockLinks) {
+            blocks_.push_back(std::make_unique<std::pair<int, int>[]>(BlockLinks));
+            used_ = 0;
+        }
+        blocks_.back()[used_++] = {source, target};
+        ++count_;
     }
 
-    int Id(std::string_view field, std::size_t line) const
+    std::size_t Count() const { return count_; }
+
+    // Every link in both directions, each list sorted and without repeats.
+    // A block is freed as soon as its links are in the lists.
+    NeighbourLists Lists(std::size_t nodes) &&
+    {
+        NeighbourLists lists;
+        std::vector<std::size_t>& offsets = lists.Offsets;
+        offsets.assign(nodes + 1, 0);
+        ForEach([&](int source, int target) {
+            ++offsets[static_cast<std::size_t>(source) + 1];
+            ++offsets[static_cast<std::size_t>(target) + 1];
+        });
+        for (std::size_t i = 0; i < nodes; ++i)
+            offsets[i + 1] += offsets[i];
+        // Filled with offsets[i] as node i's cursor, which leaves it at
+        // node i + 1's start: shifted back by one afterwards.
+        lists.Ids.resize(2 * count_);
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            const std::size_t used = b + 1 == blocks_.size() ? used_ : BlockLinks;
+            for (std::size_t k = 0; k < used; ++k) {
+                const auto [source, target] = blocks_[b][k];
+                lists.Ids[offsets[static_cast<std::size_t>(source)]++] = target;
+                lists.Ids[offsets[static_cast<std::size_t>(target)]++] = source;
+            }
+            blocks_[b].reset();
+        }
+        for (std::size_t i = nodes; i > 0; --i)
+            offsets[i] = offsets[i - 1];
+        offsets[0] = 0;
+        Deduplicate(lists);
+        return lists;
+    }
+
+private:
+    static constexpr std::size_t BlockLinks = 4096;
+
+    template <typename Visit>
+    void ForEach(Visit visit) const
+    {
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            const std::size_t used = b + 1 == blocks_.size() ? used_ : BlockLinks;
+            for (std::size_t k = 0; k < used; ++k)
+                visit(blocks_[b][k].first, blocks_[b][k].second);
+        }
+    }
+
+    // Sorts each list and drops its repeats, closing the gaps they leave.
+    static void Deduplicate(NeighbourLists& lists)
+    {
+        const std::size_t nodes = lists.Offsets.size() - 1;
+        std::size_t kept = 0;
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < nodes; ++i) {
+            const std::size_t end = lists.Offsets[i + 1];
+            const auto first = lists.Ids.begin() + static_cast<std::ptrdiff_t>(begin);
+            const auto last = lists.Ids.begin() + static_cast<std::ptrdiff_t>(end);
+            std::sort(first, last);
+            const auto unique = std::unique(first, last);
+            std::copy(first, unique, lists.Ids.begin() + static_cast<std::ptrdiff_t>(kept));
+            kept += static_cast<std::size_t>(unique - first);
+            lists.Offsets[i + 1] = kept;
+            begin = end;
+        }
+        lists.Ids.resize(kept);
+    }
+
+    std::vector<std::unique_ptr<std::pair<int, int>[]>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t count_ = 0;
+};
+
+// The lines of a link file, fed block by block as they are read.
+class LinkParser {
+public:
+    LinkParser(const std::string& name, std::size_t nodes, std::size_t budget)
+        : name_(name), nodes_(nodes), budget_(budget), mostLinks_(budget / LinkFileBytesPerLink)
+    {
+    }
+
+    void Feed(std::string_view block)
+    {
+        while (!block.empty()) {
+            const std::size_t end = block.find('\n');
+            if (end == std::string_view::npos) {
+                Keep(block);
+                return;
+            }
+            if (partial_.empty()) {
+                Line(block.substr(0, end));
+            } else {
+                Keep(block.substr(0, end));
+                Line(partial_);
+                partial_.clear();
+            }
+            block.remove_prefix(end + 1);
+        }
+    }
+
+    NeighbourLists Finish() &&
+    {
+        if (!partial_.empty())
+            Line(partial_);
+        if (!header_)
+            throw LinkFileError(name_, "the file is empty: it must begin with the header \"source,target\"");
+        return std::move(links_).Lists(nodes_);
+    }
+
+private:
+    [[noreturn]] void Refuse(const std::string& fault) const
+    {
+        throw LinkFileError(name_, "line " + std::to_string(number_) + ": " + fault);
+    }
+
+    // A line that runs on past a block's end is kept until it ends, but
+    // never beyond the limit (and a CR): one that long is refused at once.
+    void Keep(std::string_view piece)
+    {
+        const std::size_t room = LinkFileLineLimit + 1 - partial_.size();
+        partial_.append(piece.substr(0, room));
+        if (piece.size() > room) {
+            ++number_;
+            TooLong(partial_);
+        }
+    }
+
+    // Told alike however much of the line was read, so that the message
+    // does not depend on where the blocks end.
+    [[noreturn]] void TooLong(std::string_view line) const
+    {
+        const std::string quoted = QuotedStart(line, LinkFileLineLimit);
+        if (!header_)
+            Refuse("the header must be \"source,target\", not " + quoted);
+        Refuse(quoted + " is too long for a link, which is two node ids, SOURCE,TARGET");
+    }
+
+    void Line(std::string_view whole)
+    {
+        ++number_;
+        const std::string_view line = WithoutCarriageReturn(whole);
+        if (line.size() > LinkFileLineLimit)
+            TooLong(line);
+        if (Trimmed(line).empty())
+            return;
+        if (!header_) {
+            if (Trimmed(line) != "source,target")
+                Refuse("the header must be \"source,target\", not " + QuotedExcerpt(line));
+            header_ = true;
+            return;
+        }
+        const auto [source, target] = Link(line);
+        if (links_.Count() == mostLinks_)
+            RefuseOverBudget();
+        links_.Add(source, target);
+    }
+
+    [[noreturn]] void RefuseOverBudget() const
+    {
+        const std::size_t links = links_.Count() + 1;
+        const long double bytes = static_cast<long double>(links) * LinkFileBytesPerLink;
+        throw LinkFileError(name_,
+                            "line " + std::to_string(number_) + ": " + std::to_string(links) + " links need " +
+                                Bytes(static_cast<unsigned long long>(bytes)) +
+                                " as they are read and listed, more than the memory budget of " + Bytes(budget_),
+                            LinkFileError::Fault::OverBudget);
+    }
+
+    int Id(std::string_view field) const
     {
         const std::string_view text = Trimmed(field);
         long long value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (text.empty() || error != std::errc() || end != text.data() + text.size())
-            Refuse(line, "\"" + std::string(field) + "\" is not a node id");
+            Refuse(QuotedExcerpt(field) + " is not a node id");
         if (value < 0 || static_cast<unsigned long long>(value) >= nodes_)
-            Refuse(line, "node " + std::string(text) + " is not in the network of " + std::to_string(nodes_) + " nodes (ids 0 to " +
-                             std::to_string(nodes_) + " - 1)");
+            Refuse("node " + std::to_string(value) + " is not in the network of " + std::to_string(nodes_) +
+                   " nodes (ids 0 to " + std::to_string(nodes_) + " - 1)");
         return static_cast<int>(value);
     }
 
-    std::pair<int, int> Link(std::string_view text, std::size_t line) const
+    std::pair<int, int> Link(std::string_view text) const
     {
         const std::size_t comma = text.find(',');
         if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos)
-            Refuse(line, "\"" + std::string(text) + "\" is not a link: it must be two node ids, SOURCE,TARGET");
-        const int source = Id(text.substr(0, comma), line);
-        const int target = Id(text.substr(comma + 1), line);
+            Refuse(QuotedExcerpt(text) + " is not a link: it must be two node ids, SOURCE,TARGET");
+        const int source = Id(text.substr(0, comma));
+        const int target = Id(text.substr(comma + 1));
         if (source == target)
-            Refuse(line, "node " + std::to_string(source) + " is linked to itself");
+            Refuse("node " + std::to_string(source) + " is linked to itself");
         return {source, target};
     }
 
-private:
     const std::string& name_;
     std::size_t nodes_;
+    std::size_t budget_;
+    std::size_t mostLinks_;
+    std::string partial_;  // the line read so far, when it began in an earlier block
+    std::size_t number_ = 0;  // of the line being parsed
+    bool header_ = false;
+    LinkStore links_;
 };
-
-// Every link in both directions, sorted and without repeats, as lists.
-NeighbourLists ListsOf(std::vector<std::pair<int, int>> directed, std::size_t nodes)
-{
-    std::sort(directed.begin(), directed.end());
-    directed.erase(std::unique(directed.begin(), directed.end()), directed.end());
-    NeighbourLists lists;
-    lists.Offsets.assign(nodes + 1, 0);
-    lists.Ids.reserve(directed.size());
-    for (const auto& [from, to] : directed) {
-        ++lists.Offsets[static_cast<std::size_t>(from) + 1];
-        lists.Ids.push_back(to);
-    }
-    for (std::size_t i = 0; i < nodes; ++i)
-        lists.Offsets[i + 1] += lists.Offsets[i];
-    return lists;
-}
 
 }  // namespace
 
-NeighbourLists ParseLinkText(std::string_view text, const std::string& name, std::size_t nodes)
+NeighbourLists ParseLinkText(std::string_view text, const std::string& name, std::size_t nodes, std::size_t memoryBudget)
 {
-    const LineReader reader(name, nodes);
-    std::vector<std::pair<int, int>> directed;
-    bool header = false;
-    std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = WithoutCarriageReturn(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++number;
-        if (Trimmed(line).empty())
-            continue;
-        if (!header) {
-            if (Trimmed(line) != "source,target")
-                reader.Refuse(number, "the header must be \"source,target\", not \"" + std::string(line) + "\"");
-            header = true;
-            continue;
-        }
-        const auto [source, target] = reader.Link(line, number);
-        directed.emplace_back(source, target);
-        directed.emplace_back(target, source);
-    }
-    if (!header)
-        throw LinkFileError(name, "the file is empty: it must begin with the header \"source,target\"");
-    return ListsOf(std::move(directed), nodes);
+    LinkParser parser(name, nodes, memoryBudget);
+    parser.Feed(text);
+    return std::move(parser).Finish();
 }
 
 NeighbourLists ListsOfLinks(const std::vector<std::pair<int, int>>& links, std::size_t nodes, const std::string& name)
 {
-    std::vector<std::pair<int, int>> directed;
-    directed.reserve(2 * links.size());
+    LinkStore store;
     for (std::size_t row = 0; row < links.size(); ++row) {
         const auto [source, target] = links[row];
         for (const int id : {source, target})
@@ -127,25 +272,42 @@ NeighbourLists ListsOfLinks(const std::vector<std::pair<int, int>>& links, std::
                                               " is not in the network of " + std::to_string(nodes) + " nodes");
         if (source == target)
             throw LinkFileError(name, "row " + std::to_string(row) + ": node " + std::to_string(source) + " is linked to itself");
-        directed.emplace_back(source, target);
-        directed.emplace_back(target, source);
+        store.Add(source, target);
     }
-    return ListsOf(std::move(directed), nodes);
+    return std::move(store).Lists(nodes);
 }
 
-NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes)
+NeighbourLists ReadLinkStream(std::istream& input, const std::string& name, std::size_t nodes, std::size_t memoryBudget)
 {
+    // Small enough that reading never asks for a large block at once.
+    constexpr std::size_t blockBytes = std::size_t{32} << 10;
+    LinkParser parser(name, nodes, memoryBudget);
+    std::vector<char> block(blockBytes);
+    while (input) {
+        input.read(block.data(), static_cast<std::streamsize>(block.size()));
+        if (input.bad()) {
+            const int error = errno;
+            throw LinkFileError(name, std::string("cannot read the file: ") + std::strerror(error), error == 0 ? EIO : error);
+        }
+        parser.Feed({block.data(), static_cast<std::size_t>(input.gcount())});
+    }
+    return std::move(parser).Finish();
+}
+
+NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes, std::size_t memoryBudget)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw LinkFileError(path, "cannot open the file: it is a folder", EISDIR);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         const int error = errno;
         throw LinkFileError(path, std::string("cannot open the file: ") + std::strerror(error), error == 0 ? EIO : error);
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) {
-        const int error = errno;
-        throw LinkFileError(path, std::string("cannot read the file: ") + std::strerror(error), error == 0 ? EIO : error);
+    try {
+        return ReadLinkStream(file, path, nodes, memoryBudget);
+    } catch (const std::bad_alloc&) {
+        // Under a budget larger than the memory there is: the links file is still the one to blame.
+        throw LinkFileError(path, "not enough memory for its links", LinkFileError::Fault::OverBudget);
     }
-    const std::string text = std::move(content).str();
-    return ParseLinkText(text, path, nodes);
 }

@@ -1,6 +1,7 @@
 #include "network/NodeFileReader.h"
 
 #include "model/Errors.h"
+#include "model/QuotedExcerpt.h"
 
 #include <cerrno>
 #include <charconv>
@@ -12,33 +13,6 @@
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// Every byte but printable ASCII is written as \xNN: a NUL would end the
-// message, other control bytes would reach the terminal or the message box as
-// they are, and a byte order mark or a no-break space would look like nothing
-// or like a blank, hiding why the token is not a number.
-std::string Printable(std::string_view text)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F)
-            out += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
-        else
-            out += c;
-    }
-    return out;
-}
-
-// A long token is cut in messages: a file may hold megabytes without a separator.
-std::string Quoted(std::string_view start, std::size_t length)
-{
-    constexpr std::size_t shown = 24;
-    if (length <= shown)
-        return "\"" + Printable(start.substr(0, length)) + "\"";
-    return "\"" + Printable(start.substr(0, shown)) + "...\" (" + std::to_string(length) + " characters)";
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -184,7 +158,7 @@ private:
     Item Parse(std::string_view text, std::string_view start, std::size_t length) const
     {
         const auto faulty = [&](const char* fault) {
-            return Item{0, "line " + std::to_string(line_) + ": " + Quoted(start, length) + " " + fault};
+            return Item{0, "line " + std::to_string(line_) + ": " + QuotedExcerpt(start, length) + " " + fault};
         };
         // from_chars takes a "-" but no "+": drop one "+", and then no sign may follow.
         std::string_view digits = text;

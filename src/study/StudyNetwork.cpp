@@ -16,6 +16,19 @@ namespace {
 
 constexpr const char* NoNodes = "the network has no nodes, so its average degree (0 / 0) is undefined";
 
+FaultKind LinkFaultKind(LinkFileError::Fault fault)
+{
+    switch (fault) {
+    case LinkFileError::Fault::Unreadable:
+        return FaultKind::Unreadable;
+    case LinkFileError::Fault::OverBudget:
+        return FaultKind::OverBudget;
+    case LinkFileError::Fault::Text:
+        break;
+    }
+    return FaultKind::BadData;
+}
+
 // The Open's faults told as a study's, naming what was opened.
 template <typename Open>
 AverageDegree Opening(const std::string& subject, Open open)
@@ -25,7 +38,7 @@ AverageDegree Opening(const std::string& subject, Open open)
     } catch (const NodeFileError& error) {
         throw StudyError(subject, error.what(), error.Errno() != 0 ? FaultKind::Unreadable : FaultKind::BadData);
     } catch (const LinkFileError& error) {
-        throw StudyError(error.File(), error.what(), error.Errno() != 0 ? FaultKind::Unreadable : FaultKind::BadData);
+        throw StudyError(error.File(), error.what(), LinkFaultKind(error.Kind()));
     } catch (const InvalidFloatingPointOperation&) {
         throw StudyError(subject, NoNodes);
     } catch (const MemoryBudgetExceeded& error) {
@@ -80,7 +93,7 @@ StudyNetwork StudyNetwork::FromPositions(std::vector<NodePosition> positions, co
         if (options.GivenLinks)
             return AdoptGivenNeighbours(state, ListsOfLinks(*options.GivenLinks, positions.size(), options.GivenLinksName), display);
         if (!options.LinkFile.empty())
-            return AdoptGivenNeighbours(state, ReadLinkFile(options.LinkFile, positions.size()), display);
+            return AdoptGivenNeighbours(state, ReadLinkFile(options.LinkFile, positions.size(), state.MemoryBudget), display);
         return DiscoverNeighbours(state, display, options.Links);
     });
     network.positions_ = std::move(positions);

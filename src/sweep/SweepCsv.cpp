@@ -1,5 +1,6 @@
 #include "sweep/SweepCsv.h"
 
+#include "model/QuotedExcerpt.h"
 #include "network/LinkModel.h"
 
 #include <charconv>
@@ -67,10 +68,10 @@ Number Parse(std::string_view field)
     Number value{};
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (error != std::errc() || end != field.data() + field.size())
-        throw std::invalid_argument("not a number: \"" + std::string(field) + "\"");
+        throw std::invalid_argument("not a number: " + QuotedExcerpt(field));
     if constexpr (std::is_floating_point_v<Number>) {
         if (!std::isfinite(value) || value < 0)
-            throw std::invalid_argument("not a finite number of at least 0: \"" + std::string(field) + "\"");
+            throw std::invalid_argument("not a finite number of at least 0: " + QuotedExcerpt(field));
     }
     return value;
 }
@@ -81,7 +82,7 @@ std::optional<double> ParseRatio(std::string_view field)
         return std::nullopt;
     const double value = Parse<double>(field);
     if (value > 1)
-        throw std::invalid_argument("a ratio above 1: \"" + std::string(field) + "\"");
+        throw std::invalid_argument("a ratio above 1: " + QuotedExcerpt(field));
     return value;
 }
 
@@ -117,16 +118,16 @@ SweepRow RowOfFields(std::vector<std::string_view> f)
         try {
             r.Links = LinkModelText(ParseLinkModel(std::string(f.front())));
         } catch (const LinkModelError& error) {
-            throw std::invalid_argument("not a link model: \"" + std::string(f.front()) + "\": " + error.what());
+            throw std::invalid_argument("not a link model: " + QuotedExcerpt(f.front()) + ": " + error.what());
         }
         if (r.Links != f.front())
-            throw std::invalid_argument("the link model \"" + std::string(f.front()) + "\" is not written as " + r.Links);
+            throw std::invalid_argument("the link model " + QuotedExcerpt(f.front()) + " is not written as " + r.Links);
         f.erase(f.begin());
     }
     // A sweep that names its detectors writes the detector next.
     if (f.size() == columns + 1) {
         if (!IsDetectorName(f.front()))
-            throw std::invalid_argument("not a detector: \"" + std::string(f.front()) + "\"");
+            throw std::invalid_argument("not a detector: " + QuotedExcerpt(f.front()));
         r.Detector = std::string(f.front());
         f.erase(f.begin());
     }
@@ -186,24 +187,6 @@ std::vector<std::string> TableLines(std::istream& in)
     return lines;
 }
 
-// The start of a line, every byte outside printable ASCII as \xNN.
-std::string Excerpt(std::string_view line)
-{
-    constexpr std::size_t most = 40;
-    std::string text;
-    for (const char c : line.substr(0, most)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            text += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
-        }
-    }
-    return line.size() > most ? text + "..." : text;
-}
-
 }  // namespace
 
 std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
@@ -215,7 +198,7 @@ std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
     const std::string header = links ? lines.front().substr(std::string_view(SweepCsvLinksColumn).size()) : lines.front();
     const bool detectors = header == SweepCsvDetectorHeader;
     if (header != SweepCsvHeader && !detectors)
-        throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: \"" + Excerpt(lines.front()) + "\"");
+        throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: " + QuotedExcerpt(lines.front()));
     std::vector<SweepRow> rows;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const std::string number = std::to_string(k + 1);

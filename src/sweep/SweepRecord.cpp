@@ -1,5 +1,7 @@
 #include "sweep/SweepRecord.h"
 
+#include "model/QuotedExcerpt.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -154,7 +156,7 @@ SweepRecord RecordOf(const Json& json)
     for (const auto& item : json.items()) {
         const std::string& key = item.key();
         if (std::find_if(std::begin(Keys), std::end(Keys), [&](const char* known) { return key == known; }) == std::end(Keys))
-            throw std::invalid_argument("an unknown key \"" + key + "\"");
+            throw std::invalid_argument("an unknown key " + QuotedExcerpt(key));
     }
     if (Member(json, "sweep_plan") != RecordFormat)
         throw std::invalid_argument("a plan record of another format than " + std::to_string(RecordFormat));

@@ -1,5 +1,6 @@
 #include "sweep/SweepRowsFile.h"
 
+#include "model/QuotedExcerpt.h"
 #include "output/AtomicFile.h"
 #include "output/OutputError.h"
 #include "sweep/SweepCsv.h"
@@ -40,7 +41,7 @@ IndexedSweepRow ParseLine(std::string_view line)
     IndexedSweepRow indexed;
     const auto [end, error] = std::from_chars(line.data(), line.data() + comma, indexed.Index);
     if (comma == 0 || error != std::errc() || end != line.data() + comma)
-        throw std::invalid_argument("not a grid index: \"" + std::string(line.substr(0, comma)) + "\"");
+        throw std::invalid_argument("not a grid index: " + QuotedExcerpt(line.substr(0, comma)));
     indexed.Row = ParseSweepCsvLine(line.substr(comma + 1));
     return indexed;
 }

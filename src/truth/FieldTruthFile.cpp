@@ -1,5 +1,6 @@
 #include "truth/FieldTruthFile.h"
 
+#include "model/QuotedExcerpt.h"
 #include "truth/PositionsDigest.h"
 #include "truth/TruthFileError.h"
 
@@ -64,16 +65,20 @@ namespace {
     throw TruthFileError(key, "not a truth file: " + fault);
 }
 
-std::string Quoted(const std::string& key) { return '"' + key + '"'; }
+// A key as the file has it, quoted as every reader quotes bad text.
+std::string Quoted(const std::string& key) { return QuotedExcerpt(key); }
 
-// A value as a message shows it: a scalar as written, cut short; a container
-// by its kind alone, since printing a deeply nested one would recurse as deep.
+// A value as a message shows it: a text quoted as every reader quotes bad
+// text, any other scalar as written, cut short; a container by its kind
+// alone, since printing a deeply nested one would recurse as deep.
 std::string Described(const Json& value)
 {
     if (value.is_object())
         return "an object";
     if (value.is_array())
         return "an array";
+    if (const std::string* text = value.get_ptr<const std::string*>())
+        return QuotedExcerpt(*text);
     constexpr std::size_t Shown = 40;
     const std::string text = value.dump(-1, ' ', true);  // ASCII only, so that a cut splits no character
     return text.size() <= Shown ? text : text.substr(0, Shown) + "...";
@@ -147,6 +152,27 @@ private:
     std::optional<std::string> found_;
 };
 
+// nlohmann ends a parse error with the token it last read, "last read:
+// '...'", which may be a string of megabytes: quoted as every reader quotes
+// bad text.
+std::string WithTokenQuoted(std::string_view message)
+{
+    constexpr std::string_view lastRead = "; last read: '";
+    constexpr std::string_view expected = "'; expected ";
+    const std::size_t at = message.find(lastRead);
+    if (at == std::string_view::npos)
+        return std::string(message);
+    const std::size_t begin = at + lastRead.size();
+    std::size_t end = message.rfind(expected);
+    if (end == std::string_view::npos || end < begin) {
+        if (!message.ends_with('\''))
+            return std::string(message);
+        end = message.size() - 1;
+    }
+    return std::string(message.substr(0, at)) + "; last read: " + QuotedExcerpt(message.substr(begin, end - begin)) +
+           std::string(message.substr(end + 1));
+}
+
 Json ParseJson(std::string_view text)
 {
     RepeatedKeyFinder finder;
@@ -159,7 +185,7 @@ Json ParseJson(std::string_view text)
         std::string_view message = error.what();
         if (const auto tagEnd = message.find("] "); message.starts_with('[') && tagEnd != std::string_view::npos)
             message.remove_prefix(tagEnd + 2);
-        Refuse("", "not valid JSON (" + std::string(message) + ")");
+        Refuse("", "not valid JSON (" + WithTokenQuoted(message) + ")");
     }
     if (finder.Found())
         Refuse(*finder.Found(), Quoted(*finder.Found()) + " is given twice");

@@ -93,6 +93,39 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLinks{"NoHeader", "0,1\n", "line 1: the header must be \"source,target\", not \"0,1\""}),
     [](const auto& c) { return c.param.Name; });
 
+// Fault: a folder was called an empty file, /dev/zero was read until memory
+// ran out and the node file was blamed, and the budget was weighed only once
+// the whole file was read. Each is now told naming the links file.
+TEST(LinkCommand, AFolderAnEndlessFileAndLinksOverTheBudgetAreToldNamingTheLinksFile)
+{
+    const TempDir dir;
+    const std::string nodes = Generated(dir);
+    std::string many = "source,target\n";
+    for (int k = 0; k < 70000; ++k)
+        many += "0,1\n";
+    const std::string big = dir.Write("big.csv", many);
+    const std::string folder = dir.PathOf("folder");
+    std::filesystem::create_directory(folder);
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {{"detect", nodes, "--edges", folder}, "tarvolen-cli: " + folder + ": cannot open the file: it is a folder\n"},
+        {{"detect", nodes, "--edges", "/dev/zero"},
+         "tarvolen-cli: /dev/zero: line 1: the header must be \"source,target\", not \"" + std::string("\\x00") + "\\x00"},
+        {{"detect", nodes, "--edges", big, "--memory-limit", "1M"},
+         "tarvolen-cli: " + big + ": line 65538: 65537 links need 1048592 bytes as they are read and listed, "
+                                  "more than the memory budget of 1048576 bytes\n"},
+    };
+    for (const Case& c : cases) {
+        const CommandOutcome outcome = RunInProcess(c.Arguments);
+        EXPECT_EQ(outcome.Status, 1) << c.Arguments[3];
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err.rfind(c.Err, 0), 0u) << outcome.Err;
+    }
+}
+
 TEST(LinkCommand, BadModelsAndCombinationsAreBadCommandLines)
 {
     const TempDir dir;

@@ -110,6 +110,62 @@ TEST_P(TruthFileRefused, NamingTheKey)
 INSTANTIATE_TEST_SUITE_P(Reader, TruthFileRefused, ::testing::ValuesIn(RefusedCases),
                          [](const auto& param) { return param.param.Name; });
 
+namespace {
+
+// Text from the file in a message is quoted as every reader quotes bad
+// text: bytes outside printable ASCII as \xNN, cut after 24 characters.
+struct QuotedCase {
+    std::string Name;
+    std::string From, To;
+    std::string Message;
+};
+
+const QuotedCase QuotedCases[] = {
+    {"UnknownKeyWithEscape", R"("seed": 7,)", R"("seed": 7, "\u001b[2J": 1,)", "not a truth file: unknown key \"\\x1B[2J\""},
+    {"UnknownKeyWithNul", R"("seed": 7,)", R"("seed": 7, "a\u0000b": 1,)", "not a truth file: unknown key \"a\\x00b\""},
+    {"LongUnknownKey", R"("seed": 7,)", R"("seed": 7, ")" + std::string(5000, 'k') + R"(": 1,)",
+     "not a truth file: unknown key \"kkkkkkkkkkkkkkkkkkkkkkkk...\" (5000 characters)"},
+    {"RepeatedKeyWithEscape", R"("seed": 7,)", R"("seed": 7, "\u001b": 1, "\u001b": 2,)",
+     "not a truth file: \"\\x1B\" is given twice"},
+    {"LongTextAsNumber", R"("width": 400)", R"("width": ")" + std::string(5000, 'w') + R"(")",
+     "not a truth file: \"width\" must be a whole number from 1 to 2147483647, not \"wwwwwwwwwwwwwwwwwwwwwwww...\" (5000 characters)"},
+    {"TextOutsideAsciiAsNumber", R"("width": 400)", "\"width\": \"\xC3\xA9\"",
+     "not a truth file: \"width\" must be a whole number from 1 to 2147483647, not \"\\xC3\\xA9\""},
+};
+
+class TruthFileQuoting : public ::testing::TestWithParam<QuotedCase> {};
+
+}  // namespace
+
+TEST_P(TruthFileQuoting, QuotesTheFilesTextEscapedAndCut)
+{
+    try {
+        ParseFieldTruth(Changed(GetParam().From, GetParam().To));
+        FAIL() << "accepted";
+    } catch (const TruthFileError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, TruthFileQuoting, ::testing::ValuesIn(QuotedCases),
+                         [](const auto& param) { return param.param.Name; });
+
+// A bad JSON token of megabytes is not quoted whole.
+TEST(TruthFileReader, ALongBadTokenIsCutInTheMessage)
+{
+    // A control character ends the string that nlohmann read as its token.
+    const std::string text = Changed(R"("seed": 7)", R"("seed": ")" + std::string(std::size_t{1} << 20, 'x') + "\x01\"");
+    try {
+        ParseFieldTruth(text);
+        FAIL() << "accepted";
+    } catch (const TruthFileError& error) {
+        const std::string message = error.what();
+        EXPECT_LT(message.size(), 300u) << message.substr(0, 400);
+        EXPECT_NE(message.find("last read: \"\"xxxxxxxxxxxxxxxxxxxxxxx...\" (1048585 characters)"), std::string::npos)
+            << message.substr(0, 400);
+    }
+}
+
 TEST(TruthFileReader, ReadsEveryKey)
 {
     const TruthFileContents contents = ParseFieldTruth(Valid);

@@ -1,8 +1,13 @@
+#include "support/TempDir.h"
 #include "network/LinkFileReader.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Reading a network's measured links.
@@ -28,6 +33,21 @@ const BadLinkFile BadLinkFiles[] = {
     {"EmptyField", "source,target\n0,\n", "line 2: \"\" is not a node id"},
     {"Fraction", "source,target\r\n0,1.5\r\n", "line 2: \"1.5\" is not a node id"},
     {"HugeId", "source,target\n0,99999999999999999999\n", "line 2: \"99999999999999999999\" is not a node id"},
+    // Bad text is quoted as the node file reader quotes it: every byte
+    // outside printable ASCII as \xNN, and cut after 24 characters.
+    {"NulInId", std::string("source,target\n0,1") + '\0' + "2\n", "line 2: \"1\\x002\" is not a node id"},
+    {"EscapeInLink", "source,target\n\x1b[2J\x7f\n", "line 2: \"\\x1B[2J\\x7F\" is not a link"},
+    {"ByteOrderMark", "\xEF\xBB\xBFsource,target\n0,1\n",
+     "line 1: the header must be \"source,target\", not \"\\xEF\\xBB\\xBFsource,target\""},
+    {"LongId", "source,target\n0," + std::string(3000, '7') + "\n",
+     "line 2: \"777777777777777777777777...\" (3000 characters) is not a node id"},
+    {"LongHeader", std::string(200, 'h') + "\n", "line 1: the header must be \"source,target\", not \"hhhhhhhhhhhhhhhhhhhhhhhh...\" (200 characters)"},
+    {"LeadingZerosOutOfRange", "source,target\n0,0000000000000000000000000000000009\n", "line 2: node 9 is not in the network"},
+    // A line longer than the limit is refused without being read to its end.
+    {"LineOverTheLimit", "source,target\n0," + std::string(LinkFileLineLimit, '1') + "\n",
+     "line 2: \"0,1111111111111111111111...\" (more than 4096 characters) is too long for a link"},
+    {"HeaderOverTheLimit", std::string(LinkFileLineLimit + 2, '\0'),
+     "line 1: the header must be \"source,target\", not \"\\x00\\x00"},
 };
 
 class LinkFileRefusal : public ::testing::TestWithParam<BadLinkFile> {};
@@ -42,12 +62,26 @@ std::vector<int> Of(const NeighbourLists& lists, std::size_t node)
 
 TEST_P(LinkFileRefusal, NamesTheLine)
 {
+    std::string message;
     try {
         ParseLinkText(GetParam().Text, "links.csv", 4);
         FAIL() << "accepted";
     } catch (const LinkFileError& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().Fault), std::string::npos) << error.what();
+        message = error.what();
+        EXPECT_NE(message.find(GetParam().Fault), std::string::npos) << message;
         EXPECT_EQ(error.File(), "links.csv");
+        EXPECT_EQ(error.Kind(), LinkFileError::Fault::Text);
+        EXPECT_LT(message.size(), 200u) << message;
+    }
+    // Read from a file in blocks, the same text gives the same message.
+    const TempDir dir;
+    const std::string path = dir.Write("links.csv", GetParam().Text);
+    try {
+        ReadLinkFile(path, 4);
+        ADD_FAILURE() << "accepted from a file";
+    } catch (const LinkFileError& error) {
+        EXPECT_EQ(error.what(), message);
+        EXPECT_EQ(error.File(), path);
     }
 }
 
@@ -83,3 +117,114 @@ TEST(LinkFileReader, AMissingFileIsUnreadable)
         EXPECT_EQ(error.File(), "/nonexistent/links.csv");
     }
 }
+
+TEST(LinkFileReader, AFolderIsSaidToBeOne)
+{
+    const TempDir dir;
+    try {
+        ReadLinkFile(dir.Path().string(), 3);
+        FAIL() << "accepted";
+    } catch (const LinkFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "cannot open the file: it is a folder");
+        EXPECT_EQ(error.Errno(), EISDIR);
+        EXPECT_EQ(error.Kind(), LinkFileError::Fault::Unreadable);
+    }
+}
+
+namespace {
+
+// A line ending that LF, CR LF or the end of the text gives.
+std::string Ended(const std::string& line, int ending)
+{
+    switch (ending) {
+    case 0:
+        return line + "\n";
+    case 1:
+        return line + "\r\n";
+    default:
+        return line + "\n\n";
+    }
+}
+
+}  // namespace
+
+// Lines that cross the reader's blocks, in any of the line endings, give
+// the lists a set of the links gives.
+TEST(LinkFileReader, ARandomFileReadInBlocksGivesTheListsOfItsLinks)
+{
+    constexpr std::size_t nodes = 300;
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> id(0, static_cast<int>(nodes) - 1);
+    std::uniform_int_distribution<int> ending(0, 2);
+    std::uniform_int_distribution<int> blanks(0, 3);
+    std::set<std::pair<int, int>> expected;
+    std::string text = "source,target\n";
+    while (text.size() < 200000) {
+        const int a = id(random);
+        const int b = id(random);
+        if (a == b)
+            continue;
+        expected.insert({a, b});
+        expected.insert({b, a});
+        text += Ended(std::string(static_cast<std::size_t>(blanks(random)), ' ') + std::to_string(a) + "," +
+                          std::to_string(b) + std::string(static_cast<std::size_t>(blanks(random)), '\t'),
+                      ending(random));
+    }
+    text += "0,1";  // the last line without its end
+    expected.insert({0, 1});
+    expected.insert({1, 0});
+
+    const TempDir dir;
+    const NeighbourLists read = ReadLinkFile(dir.Write("links.csv", text), nodes);
+    std::vector<std::pair<int, int>> found;
+    for (std::size_t node = 0; node < nodes; ++node)
+        for (const int other : read.Of(node))
+            found.emplace_back(static_cast<int>(node), other);
+    const std::vector<std::pair<int, int>> all(expected.begin(), expected.end());
+    EXPECT_EQ(found, all);
+    const NeighbourLists parsed = ParseLinkText(text, "memory", nodes);
+    EXPECT_EQ(parsed.Offsets, read.Offsets);
+    EXPECT_EQ(parsed.Ids, read.Ids);
+}
+
+namespace {
+
+struct BudgetCase {
+    const char* Name;
+    long Slack;  // budget minus what the links take while read
+    bool Accepted;
+};
+
+const BudgetCase BudgetCases[] = {
+    {"OneByteShort", -1, false},
+    {"Exact", 0, true},
+    {"OneByteOver", 1, true},
+};
+
+class LinkFileBudget : public ::testing::TestWithParam<BudgetCase> {};
+
+}  // namespace
+
+// Each link read is counted, repeats too, as they take room until the lists are made.
+TEST_P(LinkFileBudget, HoldsForTheLinksAsTheyAreRead)
+{
+    const std::string text = "source,target\n0,1\n1,2\n2,0\n0,1\n";
+    const std::size_t need = 4 * LinkFileBytesPerLink;
+    const auto budget = static_cast<std::size_t>(static_cast<long>(need) + GetParam().Slack);
+    if (GetParam().Accepted) {
+        EXPECT_EQ(ParseLinkText(text, "links.csv", 3, budget).Links(), 6u);
+        return;
+    }
+    try {
+        ParseLinkText(text, "links.csv", 3, budget);
+        FAIL() << "accepted";
+    } catch (const LinkFileError& error) {
+        EXPECT_EQ(error.Kind(), LinkFileError::Fault::OverBudget);
+        EXPECT_EQ(std::string(error.what()), "line 5: 4 links need " + std::to_string(need) +
+                                                 " bytes as they are read and listed, more than the memory budget of " +
+                                                 std::to_string(budget) + " bytes");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, LinkFileBudget, ::testing::ValuesIn(BudgetCases),
+                         [](const auto& c) { return std::string(c.param.Name); });

@@ -2,6 +2,7 @@
 // cannot be read is told for what it is.
 #include "sweep/SweepCsv.h"
 #include "sweep/SweepFolder.h"
+#include "sweep/SweepRowsFile.h"
 
 #include "support/TempDir.h"
 
@@ -70,6 +71,62 @@ TEST(SweepCsvRead, WhatCannotBeReadIsToldForWhatItIs)
     for (const Case& c : cases)
         EXPECT_EQ(RefusalOf(c.Text), c.Message);
 }
+
+namespace {
+
+// Text from a table in a message is quoted as every reader quotes bad text:
+// bytes outside printable ASCII as \xNN, cut after 24 characters.
+struct QuotedCase {
+    const char* Name;
+    bool RowsFile;  // sweep-rows.csv rather than sweep.csv
+    std::string Text;
+    std::string Message;
+};
+
+std::string WithField(std::size_t index, const std::string& value)
+{
+    std::string row = RowA;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < index; ++k)
+        start = row.find(',', start) + 1;
+    return row.replace(start, row.find(',', start) - start, value);
+}
+
+const QuotedCase QuotedCases[] = {
+    {"LongHeader", false, std::string(3000, 'h') + "\n",
+     "t.csv: line 1: not the header of a sweep.csv: \"hhhhhhhhhhhhhhhhhhhhhhhh...\" (3000 characters)"},
+    {"EscapeInANumber", false, Header + "\n" + WithField(2, "1\x1b[2J") + "\n",
+     "t.csv: line 2: not a number: \"1\\x1B[2J\""},
+    {"LongNumber", false, Header + "\n" + WithField(2, std::string(100, '9')) + "\n",
+     "t.csv: line 2: not a number: \"999999999999999999999999...\" (100 characters)"},
+    {"NulInARatio", false, Header + "\n" + WithField(14, std::string("0.5") + '\0') + "\n",
+     "t.csv: line 2: not a number: \"0.5\\x00\""},
+    {"DetectorOutsideAscii", false, SweepCsvDetectorHeader + std::string("\n\xC3\xA9,") + RowA + "\n",
+     "t.csv: line 2: not a detector: \"\\xC3\\xA9\""},
+    {"GridIndexWithEscape", true, SweepRowsHeader() + "\n\x1b," + RowA + "\n",
+     "t.csv: line 2: not a grid index: \"\\x1B\""},
+};
+
+class SweepTableQuoting : public ::testing::TestWithParam<QuotedCase> {};
+
+}  // namespace
+
+TEST_P(SweepTableQuoting, QuotesTheTablesTextEscapedAndCut)
+{
+    std::istringstream in(GetParam().Text);
+    try {
+        if (GetParam().RowsFile)
+            ReadSweepRows(in, "t.csv");
+        else
+            ReadSweepCsv(in, "t.csv");
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SweepTableQuoting, ::testing::ValuesIn(QuotedCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(SweepCsvRead, AFolderNamedLikeTheTableIsToldAsAFolder)
 {

@@ -225,6 +225,22 @@ TEST_P(BadSweepRecord, RefusedNamingTheFile)
 INSTANTIATE_TEST_SUITE_P(Records, BadSweepRecord, testing::ValuesIn(BadRecordCases),
                          [](const testing::TestParamInfo<BadRecordCase>& param) { return std::string(param.param.Name); });
 
+// A key from the file is quoted as every reader quotes bad text.
+TEST(SweepRecord, AnUnknownKeyIsQuotedEscapedAndCut)
+{
+    for (const auto& [key, quoted] :
+         {std::pair<std::string, std::string>{"\\u001b[2J", "\"\\x1B[2J\""},
+          {std::string(300, 'k'), "\"kkkkkkkkkkkkkkkkkkkkkkkk...\" (300 characters)"}}) {
+        std::istringstream in(Record({{key, "1"}}));
+        try {
+            ReadSweepRecord(in, "sweep-plan.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "sweep-plan.json: not a plan record: an unknown key " + quoted);
+        }
+    }
+}
+
 // --- Differences between plans ---------------------------------------------------
 
 namespace {
