@@ -4,6 +4,19 @@
 
 #include <string>
 
+namespace {
+
+std::string ModelHelp()
+{
+    return std::string("Which pairs are linked: udg (closer than the range), qudg:ALPHA[:P|linear] (closer than ALPHA "
+                       "times the range always, from there to the range with chance P, 0.5 by default, or falling "
+                       "linearly), or lognormal:SIGMA[:ETA] (log-normal shadowing of SIGMA dB and path-loss exponent ETA, 3 "
+                       "by default: chance one half at the range, searched out to where it falls below 1e-6, at most ") +
+           "1000 ranges: SIGMA / ETA at most " + MostSigmaPerEta + ")";
+}
+
+}  // namespace
+
 CLI::Option* AddLinkOptions(CLI::App& command, LinkModel& links)
 {
     CLI::Option* model =
@@ -19,10 +32,7 @@ CLI::Option* AddLinkOptions(CLI::App& command, LinkModel& links)
                         throw CLI::ValidationError("--links", error.what());
                     }
                 },
-                "Which pairs are linked: udg (closer than the range), qudg:ALPHA[:P|linear] (closer than ALPHA times "
-                "the range always, from there to the range with chance P, 0.5 by default, or falling linearly), or "
-                "lognormal:SIGMA[:ETA] (log-normal shadowing of SIGMA dB and path-loss exponent ETA, 3 by default: "
-                "chance one half at the range, searched out to where it falls below 1e-6)")
+                ModelHelp())
             ->type_name("MODEL")
             ->default_str("udg");
     command

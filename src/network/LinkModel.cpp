@@ -39,6 +39,25 @@ std::string Shortest(double value)
     return error == std::errc() ? std::string(text, end) : std::to_string(value);
 }
 
+std::string FiveDigits(double value)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 5);
+    return error == std::errc() ? std::string(text, end) : std::to_string(value);
+}
+
+// The power of ten of the log-normal reach in ranges: Q⁻¹(cut) · SIGMA / (10 · ETA).
+double ReachExponent(const LinkModel& model) { return CutDeviations * model.Sigma / (10.0 * model.Eta); }
+
+// Compared as powers of ten, so that a reach too far for a double is refused too.
+void RefuseFarReach(const LinkModel& model)
+{
+    if (!(ReachExponent(model) <= std::log10(MostLogNormalReach)))
+        throw LinkModelError("log-normal shadowing reaches at most " + Shortest(MostLogNormalReach) +
+                             " ranges: SIGMA / ETA must be at most " + MostSigmaPerEta + ", not " +
+                             FiveDigits(model.Sigma / model.Eta));
+}
+
 LinkModel QuasiUnitDisk(const std::vector<std::string_view>& fields)
 {
     if (fields.size() < 2 || fields.size() > 3)
@@ -74,6 +93,7 @@ LinkModel LogNormal(const std::vector<std::string_view>& fields)
         if (!(model.Eta > 0.0))
             throw LinkModelError("the log-normal ETA must be positive, not " + Shortest(model.Eta));
     }
+    RefuseFarReach(model);
     return model;
 }
 
@@ -111,5 +131,5 @@ double LinkReach(const LinkModel& model, double range)
 {
     if (model.Model != LinkModel::Kind::LogNormal)
         return range;
-    return range * std::pow(10.0, CutDeviations * model.Sigma / (10.0 * model.Eta));
+    return range * std::pow(10.0, ReachExponent(model));
 }

@@ -35,7 +35,8 @@ public:
 
 // Reads "udg", "qudg:ALPHA[:P|linear]" or "lognormal:SIGMA[:ETA]" (the seed
 // stays 0). Throws LinkModelError for anything else or a value out of bounds:
-// 0 < ALPHA <= 1, 0 <= P <= 1, SIGMA > 0, ETA > 0.
+// 0 < ALPHA <= 1, 0 <= P <= 1, SIGMA > 0, ETA > 0, and a log-normal reach of
+// at most MostLogNormalReach ranges.
 LinkModel ParseLinkModel(const std::string& text);
 
 // The model as it reads back, every parameter written: "udg", "qudg:0.7:0.5",
@@ -50,3 +51,10 @@ inline constexpr double LogNormalCut = 1e-6;
 // unit disk and the quasi unit disk; for log-normal shadowing the distance at
 // which the chance falls to LogNormalCut, range · 10^(Q⁻¹(cut) · Sigma / (10 · Eta)).
 double LinkReach(const LinkModel& model, double range);
+
+// The farthest log-normal shadowing may reach, in ranges: SIGMA / ETA at most
+// MostSigmaPerEta. Every pair within the reach is drawn, so a reach without
+// bound makes the search quadratic in the nodes, however few are linked.
+inline constexpr double MostLogNormalReach = 1000.0;
+// 10 · log10(MostLogNormalReach) / Q⁻¹(LogNormalCut), as the messages print it.
+inline constexpr const char* MostSigmaPerEta = "6.3112";

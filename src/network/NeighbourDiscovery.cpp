@@ -18,8 +18,10 @@ std::vector<NodePosition> Positions(const NetworkState& network)
 
 std::string Bytes(unsigned long long count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
 
-// Checked once the links are counted and before anything is allocated per
-// link: each takes one id in the neighbour arrays.
+// What the budget weighs: each link takes one id in the neighbour arrays.
+std::size_t MostLinksWithin(std::size_t budget) { return budget / sizeof(int); }
+
+// Checked for links given, before anything is allocated per link.
 void CheckMemoryBudget(std::size_t links, std::size_t budget)
 {
     const long double bytes = static_cast<long double>(links) * sizeof(int);
@@ -27,6 +29,14 @@ void CheckMemoryBudget(std::size_t links, std::size_t budget)
         throw MemoryBudgetExceeded("The network has " + std::to_string(links) + " links; their neighbour arrays need " +
                                    Bytes(static_cast<unsigned long long>(bytes)) + ", more than the memory budget of " +
                                    Bytes(budget));
+}
+
+// A count stops as soon as it passes the budget, so it names the most links
+// that fit, not how many there are.
+MemoryBudgetExceeded PassedMemoryBudget(std::size_t budget)
+{
+    return MemoryBudgetExceeded("The network has more than " + std::to_string(MostLinksWithin(budget)) +
+                                " links; their neighbour arrays need more than the memory budget of " + Bytes(budget));
 }
 
 void RefuseEmpty(NetworkState& network)
@@ -46,9 +56,10 @@ AverageDegree DiscoverNeighbours(NetworkState& network, NetworkDisplay& display,
     const NeighbourSearch search(positions, network.CommRange, links);
     // Pairs kept while counting take as many bytes as the lists they make:
     // more than the budget, and the lists would be refused anyway.
-    NeighbourLists lists = search.CountedLists(network.MemoryBudget, [&network](std::size_t count) {
-        CheckMemoryBudget(count, network.MemoryBudget);
-    });
+    NeighbourSearch::HeldLists found = search.CountedLists(MostLinksWithin(network.MemoryBudget), network.MemoryBudget);
+    if (!found.Lists)
+        throw PassedMemoryBudget(network.MemoryBudget);
+    NeighbourLists lists = std::move(*found.Lists);
     return AdoptNeighbours(network, std::move(lists), display);
 }
 

@@ -288,27 +288,94 @@ private:
 // depend on how many threads there are or which one answers which node.
 constexpr std::int64_t ChunkOfQueries = 512;
 
+// The links a count has found so far, shared by its threads, so that a
+// count held to a most number of links stops soon after passing it: each
+// query first asks whether it has, a check a node rather than a pair.
+class LinkTally {
+public:
+    explicit LinkTally(std::size_t most) : most_(most) {}
+
+    bool Passed() const { return passed_.load(std::memory_order_relaxed); }
+    void Add(std::size_t links, std::size_t queries)
+    {
+        queries_.fetch_add(queries, std::memory_order_relaxed);
+        if (total_.fetch_add(links, std::memory_order_relaxed) + links > most_)
+            passed_.store(true, std::memory_order_relaxed);
+    }
+    std::size_t Queries() const { return queries_.load(std::memory_order_relaxed); }
+
+private:
+    std::size_t most_;
+    std::atomic<std::size_t> total_{0};
+    std::atomic<std::size_t> queries_{0};
+    std::atomic<bool> passed_{false};
+};
+
+// A thread's part of the tally: it hands on its links a few thousand at a
+// time, so that the threads seldom touch the shared count and a count past
+// the most goes on for no more than that many links a thread.
+class TallyShare {
+public:
+    explicit TallyShare(LinkTally& tally) : tally_(&tally) {}
+
+    bool Passed() const { return tally_->Passed(); }
+    void Counted(std::size_t links)
+    {
+        links_ += links;
+        ++queries_;
+        if (links_ >= HandedOnEvery)
+            Done();
+    }
+    void Done()
+    {
+        tally_->Add(links_, queries_);
+        links_ = 0;
+        queries_ = 0;
+    }
+
+private:
+    static constexpr std::size_t HandedOnEvery = 4096;
+    LinkTally* tally_;
+    std::size_t links_ = 0;
+    std::size_t queries_ = 0;
+};
+
+using HeldOffsets = NeighbourSearch::HeldCount;
+
+HeldOffsets HeldOutcome(std::vector<std::size_t> counts, const LinkTally& tally)
+{
+    HeldOffsets held{std::move(counts), tally.Passed(), tally.Queries()};
+    if (!held.Passed)
+        for (std::size_t i = 0; i + 1 < held.Offsets.size(); ++i)
+            held.Offsets[i + 1] += held.Offsets[i];
+    return held;
+}
+
 // The unit disk's counts and lists: every pair in range is linked.
 template <class Grid>
-std::vector<std::size_t> CountIn(const Grid& grid, const RangeCheck& within)
+HeldOffsets CountIn(const Grid& grid, const RangeCheck& within, std::size_t most)
 {
     const Buckets& b = grid.Nodes();
     std::vector<std::size_t> offsets(b.Node.size() + 1, 0);
     const auto queries = static_cast<std::int64_t>(b.Node.size());
+    LinkTally tally(most);
 #pragma omp parallel
     {
+        TallyShare share(tally);
 #pragma omp for schedule(dynamic, ChunkOfQueries)
         for (std::int64_t k = 0; k < queries; ++k) {
+            if (share.Passed())
+                continue;
             const auto at = static_cast<std::size_t>(k);
             const auto node = static_cast<std::size_t>(b.Node[at]);
             CountSink sink;
             grid.Neighbours(node, b.Position[at], within, sink);
             offsets[node + 1] = sink.Count;
+            share.Counted(sink.Count);
         }
+        share.Done();
     }
-    for (std::size_t i = 0; i + 1 < offsets.size(); ++i)
-        offsets[i + 1] += offsets[i];
-    return offsets;
+    return HeldOutcome(std::move(offsets), tally);
 }
 
 // Writes every node's list straight into place: no intermediate copy.
@@ -379,7 +446,8 @@ struct FirstEndSink {
 };
 
 // Shows each linked pair (i, j) once to `visit`, of which each thread has a
-// copy: visit(i, j) for the pairs its queries find, then visit.Done().
+// copy: visit(i, j) for the pairs its queries find, visit.EndQuery() after
+// each query, then visit.Done(). Queries stop once visit.Stopped().
 template <class Grid, class Decide, class Visit>
 void ForEachModelLink(const Grid& grid, const RangeCheck& within, const Decide& linked, const Visit& visit)
 {
@@ -390,9 +458,12 @@ void ForEachModelLink(const Grid& grid, const RangeCheck& within, const Decide& 
         Visit mine = visit;
 #pragma omp for schedule(dynamic, ChunkOfQueries)
         for (std::int64_t k = 0; k < queries; ++k) {
+            if (mine.Stopped())
+                continue;
             const auto at = static_cast<std::size_t>(k);
             FirstEndSink<Decide, Visit> sink{linked, mine, at};
             grid.Neighbours(static_cast<std::size_t>(b.Node[at]), b.Position[at], within, sink);
+            mine.EndQuery();
         }
         mine.Done();
     }
@@ -447,18 +518,22 @@ private:
     std::vector<std::vector<Pair>> blocks_;
 };
 
-// Counts each pair at both ends (offsets[node + 1]), and keeps it if asked,
-// in blocks of a fixed size: a growing array would take up to twice the room.
+// Counts each pair at both ends (offsets[node + 1]) into the tally, and
+// keeps it if asked, in blocks of a fixed size: a growing array would take
+// up to twice the room.
 struct CountEnds {
     static constexpr std::size_t Block = std::size_t{1} << 16;
 
     std::vector<std::size_t>* Offsets;
+    TallyShare Share;
     KeptPairs* Kept = nullptr;
     std::vector<std::vector<Pair>> Mine;
     std::size_t Holding = 0;
     // The query's own node is the first of all its pairs: its count is added once a query.
     int Current = -1;
     std::size_t Own = 0;
+
+    bool Stopped() const { return Share.Passed(); }
 
     void AddOwn()
     {
@@ -489,9 +564,16 @@ struct CountEnds {
         Mine.back().emplace_back(i, j);
         ++Holding;
     }
+    // Each pair found is a link at both of its ends.
+    void EndQuery()
+    {
+        Share.Counted(2 * Own);
+        AddOwn();
+    }
     void Done()
     {
         AddOwn();
+        Share.Done();
         if (Kept != nullptr)
             Kept->Add(std::move(Mine));
     }
@@ -507,23 +589,19 @@ struct PlaceEnds {
         (*Ids)[TakeNext((*Next)[static_cast<std::size_t>(i)])] = j;
         (*Ids)[TakeNext((*Next)[static_cast<std::size_t>(j)])] = i;
     }
+    bool Stopped() const { return false; }
+    void EndQuery() {}
     void Done() {}
 };
 
-std::vector<std::size_t> RunningOffsets(std::vector<std::size_t> counts)
-{
-    for (std::size_t i = 0; i + 1 < counts.size(); ++i)
-        counts[i + 1] += counts[i];
-    return counts;
-}
-
 template <class Grid, class Decide>
-std::vector<std::size_t> CountModelLinks(const Grid& grid, const RangeCheck& within, const Decide& linked,
-                                         KeptPairs* kept = nullptr)
+HeldOffsets CountModelLinks(const Grid& grid, const RangeCheck& within, const Decide& linked, std::size_t most,
+                            KeptPairs* kept = nullptr)
 {
     std::vector<std::size_t> counts(grid.Nodes().Node.size() + 1, 0);
-    ForEachModelLink(grid, within, linked, CountEnds{&counts, kept, {}, 0, -1, 0});
-    return RunningOffsets(std::move(counts));
+    LinkTally tally(most);
+    ForEachModelLink(grid, within, linked, CountEnds{&counts, TallyShare(tally), kept, {}, 0, -1, 0});
+    return HeldOutcome(std::move(counts), tally);
 }
 
 // The pairs land in each list in whatever order the threads bring them; the
@@ -564,17 +642,19 @@ NeighbourLists KeptLists(const KeptPairs& kept, std::vector<std::size_t> offsets
 }
 
 // The count and the lists of a model's links, drawing each pair once when
-// the pairs found by the count can be kept within `keepBytes`.
+// the pairs found by the count can be kept within `keepBytes`; none when
+// there are more than `most`.
 template <class Grid, class Decide>
-NeighbourLists CountedModelLinks(const Grid& grid, const RangeCheck& within, const Decide& linked, std::size_t keepBytes,
-                                 const std::function<void(std::size_t)>& check)
+NeighbourSearch::HeldLists CountedModelLinks(const Grid& grid, const RangeCheck& within, const Decide& linked,
+                                             std::size_t most, std::size_t keepBytes)
 {
     KeptPairs kept(keepBytes / sizeof(Pair));
-    std::vector<std::size_t> offsets = CountModelLinks(grid, within, linked, &kept);
-    check(offsets.back());
+    HeldOffsets counted = CountModelLinks(grid, within, linked, most, &kept);
+    if (counted.Passed)
+        return {std::nullopt, counted.NodesCounted};
     if (kept.Dropped())
-        return FillModelLinks(grid, within, linked, std::move(offsets));
-    return KeptLists(kept, std::move(offsets));
+        return {FillModelLinks(grid, within, linked, std::move(counted.Offsets)), counted.NodesCounted};
+    return {KeptLists(kept, std::move(counted.Offsets)), counted.NodesCounted};
 }
 
 }  // namespace
@@ -644,36 +724,39 @@ NeighbourSearch::NeighbourSearch(std::span<const NodePosition> nodes, double ran
 
 NeighbourSearch::~NeighbourSearch() = default;
 
-std::vector<std::size_t> NeighbourSearch::CountLinks() const
+std::vector<std::size_t> NeighbourSearch::CountLinks() const { return CountLinks(SIZE_MAX).Offsets; }
+
+NeighbourSearch::HeldCount NeighbourSearch::CountLinks(std::size_t most) const
 {
     return std::visit(
-        [this](const auto& cells) -> std::vector<std::size_t> {
+        [&](const auto& cells) -> HeldOffsets {
             if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
-                return {0};
+                return {{0}, false, 0};
             else if (grid_->Rule)
                 return grid_->WithModelDecision(range_, [&](const auto& linked) {
-                    return CountModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked);
+                    return CountModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, most);
                 });
             else
-                return CountIn(cells, RangeCheck(range_, grid_->SmallCoordinates));
+                return CountIn(cells, RangeCheck(range_, grid_->SmallCoordinates), most);
         },
         grid_->Cells);
 }
 
-NeighbourLists NeighbourSearch::CountedLists(std::size_t keepBytes, const std::function<void(std::size_t)>& check) const
+NeighbourSearch::HeldLists NeighbourSearch::CountedLists(std::size_t mostLinks, std::size_t keepBytes) const
 {
     if (!grid_->Rule || std::holds_alternative<std::monostate>(grid_->Cells)) {
-        std::vector<std::size_t> offsets = CountLinks();
-        check(offsets.back());
-        return Lists(std::move(offsets));
+        HeldOffsets counted = CountLinks(mostLinks);
+        if (counted.Passed)
+            return {std::nullopt, counted.NodesCounted};
+        return {Lists(std::move(counted.Offsets)), counted.NodesCounted};
     }
     return std::visit(
-        [&](const auto& cells) -> NeighbourLists {
+        [&](const auto& cells) -> HeldLists {
             if constexpr (std::is_same_v<std::decay_t<decltype(cells)>, std::monostate>)
                 return {};
             else
                 return grid_->WithModelDecision(range_, [&](const auto& linked) {
-                    return CountedModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, keepBytes, check);
+                    return CountedModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, mostLinks, keepBytes);
                 });
         },
         grid_->Cells);

@@ -4,8 +4,8 @@
 #include "network/LinkModel.h"
 
 #include <cstddef>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,11 +39,26 @@ public:
 
     std::vector<std::size_t> CountLinks() const;
     NeighbourLists Lists(std::vector<std::size_t> offsets) const;
-    // Both steps, with `check` between them, given the number of links (it
-    // throws to refuse them). A model's search keeps the pairs it drew while
-    // counting, as long as they fit in `keepBytes`, so as not to draw them
-    // again for the lists.
-    NeighbourLists CountedLists(std::size_t keepBytes, const std::function<void(std::size_t links)>& check) const;
+
+    // The count held to a most number of links: it stops as soon as it has
+    // passed them (checked a node at a time, not a pair), and its offsets
+    // are then partial. NodesCounted tells how many nodes' links it went through.
+    struct HeldCount {
+        std::vector<std::size_t> Offsets;
+        bool Passed = false;
+        std::size_t NodesCounted = 0;
+    };
+    HeldCount CountLinks(std::size_t mostLinks) const;
+
+    // Both steps, unless the lists would hold more than `mostLinks` links:
+    // then the count stops soon after it passes them and no list is made.
+    // A model's search keeps the pairs it drew while counting, as long as
+    // they fit in `keepBytes`, so as not to draw them again for the lists.
+    struct HeldLists {
+        std::optional<NeighbourLists> Lists;
+        std::size_t NodesCounted = 0;
+    };
+    HeldLists CountedLists(std::size_t mostLinks, std::size_t keepBytes) const;
     // The neighbours of one node, ascending: for questions about a few nodes
     // of a large network, without the lists of all.
     std::vector<int> NeighboursOf(std::size_t node) const;

@@ -128,7 +128,8 @@ links : str, optional
     closer than ``ALPHA * range``, never at or beyond the range, between
     with chance ``P``, 0.5 by default, or falling linearly) or
     ``"lognormal:SIGMA[:ETA]"`` (log-normal shadowing, chance one half at
-    the range, searched out to where it falls below 1e-6).
+    the range, searched out to where it falls below 1e-6, at most 1000
+    ranges: ``SIGMA / ETA`` at most 6.3112).
 link_seed : int, optional
     Seed of the model's draws, 0 by default, from 0 to ``2**64 - 1``: a
     pair's fate is a hash of the seed and its two ids, the same on every

@@ -141,6 +141,57 @@ TEST(LinkCommand, BadModelsAndCombinationsAreBadCommandLines)
     }
 }
 
+// Log-normal shadowing reaches at most 1000 ranges (SIGMA / ETA at most
+// 6.3112): past it, every command that takes --links refuses the model as a
+// bad command line naming the bound, before any work; at its edge the
+// model is taken.
+struct ReachCase {
+    std::string Name;
+    std::string Model;
+    bool Accepted;
+};
+
+class LogNormalReach : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(LogNormalReach, PastTheBoundIsABadCommandLineNamingIt)
+{
+    const ReachCase& c = GetParam();
+    const TempDir dir;
+    const std::string nodes = dir.Write("n.txt", "3\n0 0\n10 0\n20 0\n");
+    const std::vector<std::vector<std::string>> commands{
+        {"detect", nodes, "--links", c.Model},
+        {"generate", "--nodes", "50", "-o", dir.PathOf("g.txt"), "--links", c.Model, "--edges-csv", dir.PathOf("g.csv")},
+        {"truth", nodes, "--radius", "18", "--draw-links", "--links", c.Model, "--png", dir.PathOf("t.png")},
+        {"sweep", "--degrees", "8:8:1", "--nodes", "100", "--seeds", "1", "--links", c.Model, "-o", dir.PathOf("s")}};
+    for (const std::vector<std::string>& arguments : commands) {
+        if (c.Accepted && arguments[0] == "sweep")
+            continue;  // a sweep at the edge would calibrate networks of a thousand ranges
+        SCOPED_TRACE(arguments[0]);
+        const CommandOutcome outcome = RunInProcess(arguments);
+        if (c.Accepted) {
+            EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+            continue;
+        }
+        EXPECT_EQ(outcome.Status, 2) << outcome.Err;
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_NE(outcome.Err.find("--links"), std::string::npos) << outcome.Err;
+        EXPECT_NE(outcome.Err.find("reaches at most 1000 ranges: SIGMA / ETA must be at most 6.3112"), std::string::npos)
+            << outcome.Err;
+    }
+    if (!c.Accepted) {
+        const auto files = std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator());
+        EXPECT_EQ(files, 1) << "only the node file";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, LogNormalReach,
+                         ::testing::Values(ReachCase{"SigmaHuge", "lognormal:1000", false},
+                                           ReachCase{"EtaTiny", "lognormal:6:1e-300", false},
+                                           ReachCase{"JustPastTheEdge", "lognormal:6.3113:1", false},
+                                           ReachCase{"AtTheEdge", "lognormal:6.3112:1", true},
+                                           ReachCase{"EtaAtTheEdge", "lognormal:6:0.9507", true}),
+                         [](const auto& tested) { return tested.param.Name; });
+
 TEST(LinkCommand, ASweepRecordsItsModelAndResumeRefusesAnother)
 {
     const TempDir dir;

@@ -54,6 +54,19 @@ const ParseCase ParseCases[] = {
     {"lognormal:nan", ""},
     {"lognormal:inf", ""},
     {"lognormal:6:3:1", ""},
+    // A reach of at most 1000 ranges: SIGMA / ETA at most 6.3112.
+    {"lognormal:6:1", "lognormal:6:1"},
+    {"lognormal:6.3112:1", "lognormal:6.3112:1"},
+    {"lognormal:6.3113:1", ""},
+    {"lognormal:18.9336", "lognormal:18.9336:3"},
+    {"lognormal:18.934", ""},
+    {"lognormal:6:0.9507", "lognormal:6:0.9507"},
+    {"lognormal:6:0.95", ""},
+    {"lognormal:30", ""},
+    {"lognormal:1000", ""},
+    {"lognormal:1e308", ""},
+    {"lognormal:6:1e-300", ""},
+    {"lognormal:1e300:1e-300", ""},  // a ratio past the doubles
 };
 
 class LinkModelParse : public ::testing::TestWithParam<ParseCase> {};
@@ -144,6 +157,22 @@ TEST_P(LinkModelParse, ReadsBackOrRefuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkModelParse, ::testing::ValuesIn(ParseCases));
+
+TEST(LinkModelParse, AReachPastTheBoundIsRefusedNamingIt)
+{
+    for (const std::string text : {"lognormal:1000", "lognormal:6:1e-300", "lognormal:19:3"}) {
+        try {
+            ParseLinkModel(text);
+            ADD_FAILURE() << text << " is accepted";
+        } catch (const LinkModelError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("at most 1000 ranges"), std::string::npos) << message;
+            EXPECT_NE(message.find("SIGMA / ETA must be at most 6.3112"), std::string::npos) << message;
+        }
+    }
+    // The bound as the message gives it is the reach's own: just under it, the reach is just under 1000 ranges.
+    EXPECT_NEAR(LinkReach(ParseLinkModel("lognormal:6.3112:1"), 1.0), MostLogNormalReach, 0.1);
+}
 
 TEST(LinkReach, UnitDisksReachTheRangeAndShadowingReachesWhereTheChanceFallsToTheCut)
 {
@@ -372,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuasiUnitDiskThresholds,
 
 // The lists made in one go, with the pairs drawn while counting kept or,
 // past the room given them, dropped and drawn again, are the lists made in
-// two steps; the check between sees their number of links.
+// two steps.
 TEST(LinkModelCountedLists, KeptOrDroppedPairsGiveTheSameLists)
 {
     const std::vector<NodePosition> nodes = UniformPositions(23, 3000, 700);
@@ -382,20 +411,33 @@ TEST(LinkModelCountedLists, KeptOrDroppedPairsGiveTheSameLists)
         const NeighbourLists reference = search.Lists(search.CountLinks());
         for (const std::size_t keepBytes : {std::size_t{0}, std::size_t{8000}, reference.Links() * 4, std::size_t{1} << 40}) {
             SCOPED_TRACE(text + ", room for " + std::to_string(keepBytes) + " bytes");
-            std::size_t checked = 0;
-            const NeighbourLists lists = search.CountedLists(keepBytes, [&checked](std::size_t links) { checked = links; });
-            EXPECT_EQ(checked, reference.Links());
-            EXPECT_EQ(lists.Offsets, reference.Offsets);
-            EXPECT_EQ(lists.Ids, reference.Ids);
+            const NeighbourSearch::HeldLists held = search.CountedLists(SIZE_MAX, keepBytes);
+            ASSERT_TRUE(held.Lists);
+            EXPECT_EQ(held.NodesCounted, nodes.size());
+            EXPECT_EQ(held.Lists->Offsets, reference.Offsets);
+            EXPECT_EQ(held.Lists->Ids, reference.Ids);
         }
     }
 }
 
-// A check that refuses the count stops the search before any list is made.
-TEST(LinkModelCountedLists, ACheckThatThrowsStopsTheSearch)
+// Lists of exactly the most links asked for are made, one link more is
+// refused, under every model and for the count alone as for the lists.
+TEST(LinkModelCountedLists, TheMostLinksAreAllowedAndOneMoreIsNot)
 {
     const std::vector<NodePosition> nodes = UniformPositions(29, 500, 200);
-    const NeighbourSearch search(nodes, Range, Parsed("lognormal:4", 1));
-    EXPECT_THROW(search.CountedLists(std::size_t{1} << 30, [](std::size_t) { throw std::runtime_error("refused"); }),
-                 std::runtime_error);
+    for (const std::string text : {"udg", "qudg:0.7", "lognormal:4"}) {
+        SCOPED_TRACE(text);
+        const NeighbourSearch search(nodes, Range, Parsed(text, 1));
+        const std::vector<std::size_t> offsets = search.CountLinks();
+        const std::size_t links = offsets.back();
+        ASSERT_GT(links, 0u);
+        const NeighbourSearch::HeldCount fits = search.CountLinks(links);
+        EXPECT_FALSE(fits.Passed);
+        EXPECT_EQ(fits.Offsets, offsets);
+        EXPECT_TRUE(search.CountLinks(links - 1).Passed);
+        const NeighbourSearch::HeldLists exact = search.CountedLists(links, std::size_t{1} << 30);
+        ASSERT_TRUE(exact.Lists);
+        EXPECT_EQ(exact.Lists->Links(), links);
+        EXPECT_FALSE(search.CountedLists(links - 1, std::size_t{1} << 30).Lists);
+    }
 }

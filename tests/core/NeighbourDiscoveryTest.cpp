@@ -188,22 +188,6 @@ TEST(NeighbourDiscovery, RediscoveryReplacesTheArrays)
     EXPECT_EQ(display.MemoLines().back(), Label + "2");
 }
 
-namespace {
-
-// The bytes a refusal says the network needs.
-std::size_t NeededBytes(const std::string& message)
-{
-    const std::size_t at = message.find("need ");
-    if (at == std::string::npos)
-        return 0;
-    std::size_t bytes = 0;
-    for (std::size_t i = at + 5; i < message.size() && message[i] >= '0' && message[i] <= '9'; ++i)
-        bytes = bytes * 10 + static_cast<std::size_t>(message[i] - '0');
-    return bytes;
-}
-
-}  // namespace
-
 // Regression: a refused network used to have DegreeSum reset to 0 although
 // its nodes kept their degrees, so the sum no longer matched them.
 TEST(NeighbourDiscovery, MemoryBudgetRefusalNamesLinksAndBytesAndChangesNothing)
@@ -216,22 +200,24 @@ TEST(NeighbourDiscovery, MemoryBudgetRefusalNamesLinksAndBytesAndChangesNothing)
     const int* array = network.Nodes[1].Neighbours;
     display.Clear();
 
-    network.CommRange = 25;  // 6 links instead of 4
-    network.MemoryBudget = 1;
-    std::size_t needed = 0;
+    network.CommRange = 25;  // 6 links instead of 4, 24 bytes of ids
+    network.MemoryBudget = 23;
     try {
         DiscoverNeighbours(network, display);
         ADD_FAILURE() << "no error";
     } catch (const MemoryBudgetExceeded& e) {
+        // The count stops once past the most links that fit, and names those.
         const std::string message = e.what();
-        EXPECT_NE(message.find("6 links"), std::string::npos) << message;
-        EXPECT_NE(message.find("budget of 1 byte"), std::string::npos) << message;
-        needed = NeededBytes(message);
+        EXPECT_NE(message.find("more than 5 links"), std::string::npos) << message;
+        EXPECT_NE(message.find("budget of 23 bytes"), std::string::npos) << message;
     }
-    // At least the six ids; the figure named is the threshold.
-    ASSERT_GE(needed, 6 * sizeof(int));
-    network.MemoryBudget = needed - 1;
-    EXPECT_THROW(DiscoverNeighbours(network, display), MemoryBudgetExceeded);
+    network.MemoryBudget = 1;
+    try {
+        DiscoverNeighbours(network, display);
+        ADD_FAILURE() << "no error";
+    } catch (const MemoryBudgetExceeded& e) {
+        EXPECT_NE(std::string(e.what()).find("budget of 1 byte"), std::string::npos) << e.what();
+    }
 
     EXPECT_EQ(network.DegreeSum, 4.0);
     EXPECT_EQ(network.Nodes[0].Mark, 9);
@@ -240,7 +226,7 @@ TEST(NeighbourDiscovery, MemoryBudgetRefusalNamesLinksAndBytesAndChangesNothing)
     EXPECT_EQ(NeighbourIds(network.Nodes[1]), (std::vector<int>{0, 2}));  // the old arrays are still readable
     EXPECT_TRUE(display.Calls.empty());
 
-    network.MemoryBudget = needed;
+    network.MemoryBudget = 24;
     DiscoverNeighbours(network, display);
     EXPECT_EQ(network.DegreeSum, 6.0);
     EXPECT_EQ(NeighbourIds(network.Nodes[1]), (std::vector<int>{0, 2}));

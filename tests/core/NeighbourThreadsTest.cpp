@@ -1,4 +1,5 @@
 #include "support/RandomPositions.h"
+#include "network/LinkModel.h"
 #include "network/NeighbourLists.h"
 
 #include <gtest/gtest.h>
@@ -92,5 +93,54 @@ TEST(NeighbourThreadsModels, ModelLinksAreTheSameForAnyNumberOfThreads)
         const NeighbourLists two = ModelSearchWith(2, nodes, model);
         EXPECT_EQ(two.Offsets, one.Offsets);
         EXPECT_EQ(two.Ids, one.Ids);
+    }
+}
+
+// The count held to a most number of links decides alike for any thread
+// count: the lists of exactly the most are made, one link fewer allowed
+// refuses them.
+TEST(NeighbourThreadsModels, HeldCountsDecideTheSameForAnyNumberOfThreads)
+{
+    const std::vector<NodePosition> nodes = UniformPositions(19, 20000, 1460);
+    for (const std::string text : {"udg", "qudg:0.6", "lognormal:6"}) {
+        SCOPED_TRACE(text);
+        LinkModel model = ParseLinkModel(text);
+        model.Seed = 5;
+        const NeighbourLists one = ModelSearchWith(1, nodes, model);
+        for (const int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const ThreadCount count(threads);
+            const NeighbourSearch search(nodes, 18.0, model);
+            const NeighbourSearch::HeldLists held = search.CountedLists(one.Links(), std::size_t{1} << 30);
+            ASSERT_TRUE(held.Lists);
+            EXPECT_EQ(held.Lists->Offsets, one.Offsets);
+            EXPECT_EQ(held.Lists->Ids, one.Ids);
+            EXPECT_FALSE(search.CountedLists(one.Links() - 1, std::size_t{1} << 30).Lists);
+        }
+    }
+}
+
+// A pile of 200,000 nodes at one spot has 4 · 10^10 links: a count that
+// went on to the end would take minutes. Held to ten thousand, it stops
+// once a node's links pass them: each thread counts the node it holds and
+// no other, whatever the model.
+TEST(NeighbourThreadsModels, ACountPastTheMostStopsAtTheNodesInHand)
+{
+    const std::vector<NodePosition> pile(200000, NodePosition{50, 50});
+    for (const std::string text : {"udg", "qudg:0.7", "lognormal:6"}) {
+        LinkModel model = ParseLinkModel(text);
+        model.Seed = 1;
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(text + ", " + std::to_string(threads) + " threads");
+            const ThreadCount count(threads);
+            const NeighbourSearch search(pile, 18.0, model);
+            const NeighbourSearch::HeldCount held = search.CountLinks(10000);
+            EXPECT_TRUE(held.Passed);
+            EXPECT_GE(held.NodesCounted, 1u);
+            EXPECT_LE(held.NodesCounted, static_cast<std::size_t>(threads));
+            const NeighbourSearch::HeldLists lists = search.CountedLists(10000, 80000);
+            EXPECT_FALSE(lists.Lists);
+            EXPECT_LE(lists.NodesCounted, static_cast<std::size_t>(threads));
+        }
     }
 }

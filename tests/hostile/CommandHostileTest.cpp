@@ -89,7 +89,7 @@ const RefusedCase RefusedCases[] = {
     {"CountOfTwoBillionWithTwoPairs", [] { return std::string("2000000000\n1 2\n3 4\n"); }, {}, {"declares 2000000000 nodes", "only 2"}},
     {"ZeroNodes", [] { return std::string("0\n"); }, {}, {"no nodes"}},
     {"PileOverAOneMegabyteLimit", [] { return NodeText(Pile(3000, {9, 9})); }, {"--memory-limit", "1M"},
-     {"8997000 links", "more than the memory budget of 1048576 bytes"}},
+     {"more than 262144 links", "more than the memory budget of 1048576 bytes"}},
 };
 
 class CommandRefusesTest : public ::testing::TestWithParam<RefusedCase> {};

@@ -1,5 +1,6 @@
 // The memory budget: a network whose neighbour arrays would not fit is
-// refused once its links are counted, before anything is allocated per link,
+// refused as soon as its count passes the links that fit, before anything
+// is allocated per link,
 // and the refused network can still be run without reading an array.
 #include "HostileNetworks.h"
 #include "support/RecordingDisplay.h"
@@ -20,7 +21,7 @@ namespace {
 // What the budget is weighed against: a record copy and an index per link.
 constexpr std::size_t BytesPerLink = sizeof(int);
 
-TEST(MemoryBudget, PileOfThreeThousandIsRefusedWithItsLinkCountBeforeAllocatingPerLink)
+TEST(MemoryBudget, PileOfThreeThousandIsRefusedNamingTheLinksThatFitBeforeAllocatingPerLink)
 {
     constexpr int count = 3000;
     constexpr std::size_t links = std::size_t{count} * (count - 1);  // 8,997,000
@@ -41,9 +42,9 @@ TEST(MemoryBudget, PileOfThreeThousandIsRefusedWithItsLinkCountBeforeAllocatingP
         largest = probe.Largest();
     }
     ASSERT_FALSE(message.empty()) << "the network was accepted";
-    EXPECT_NE(message.find("8997000 links"), std::string::npos) << message;
-    EXPECT_NE(message.find(std::to_string(links * BytesPerLink) + " bytes"), std::string::npos) << message;
-    EXPECT_NE(message.find("1048576 bytes"), std::string::npos) << message;
+    EXPECT_NE(message.find("more than " + std::to_string((std::size_t{1} << 20) / BytesPerLink) + " links"), std::string::npos)
+        << message;
+    EXPECT_NE(message.find("more than the memory budget of 1048576 bytes"), std::string::npos) << message;
     // Counting needs a few arrays of one entry per node; one entry per link is what must not be asked for.
     EXPECT_LT(largest, links * sizeof(int) / 16) << "largest single request: " << largest << " bytes";
     EXPECT_EQ(network.NeighbourLinks(), 0u);

@@ -71,6 +71,8 @@ def test_a_networks_own_edges_give_the_same_judgement():
         ({"links": "disk"}, "unknown link model"),
         ({"links": "qudg:1.5"}, "ALPHA"),
         ({"links": "lognormal:0"}, "SIGMA"),
+        ({"links": "lognormal:1000"}, "reaches at most 1000 ranges: SIGMA / ETA must be at most 6.3112"),
+        ({"links": "lognormal:6:1e-300"}, "reaches at most 1000 ranges"),
         ({"edges": [[0, 0]]}, "^edges: row 0: node 0 is linked to itself$"),
         ({"edges": [[1, 1]]}, "^edges: row 0: node 1 is linked to itself$"),
         ({"edges": [[0, 1], [1, 5]]}, "^edges: row 1: node 5 is not in the network of 3 nodes$"),
