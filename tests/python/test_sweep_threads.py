@@ -6,6 +6,7 @@ import signal
 import subprocess
 import sys
 import textwrap
+import threading
 import time
 
 import pytest
@@ -81,11 +82,15 @@ def test_ctrl_c_stops_the_sweep_at_once_and_leaves_no_thread(detectors, ready):
         print("finished", time.monotonic() - start, flush=True)
         sys.exit(1)
     """)
+    # A child that never reaches its line (a sweep that hangs) is killed, ending the wait for it.
+    watchdog = threading.Timer(120, child.kill)
+    watchdog.start()
     try:
         line = ""
         while line.strip() != ready:
             line = child.stdout.readline()
             assert line, f"the child ended before the sweep: {child.stderr.read()}"
+        watchdog.cancel()
         if ready == "before the sweep":
             time.sleep(2)  # the sweep's call comes straight after the line
         child.send_signal(signal.SIGINT)
@@ -93,6 +98,7 @@ def test_ctrl_c_stops_the_sweep_at_once_and_leaves_no_thread(detectors, ready):
         out, err = child.communicate(timeout=60)
         waited = time.monotonic() - signalled
     finally:
+        watchdog.cancel()
         if child.poll() is None:
             child.kill()
             child.communicate()
