@@ -57,8 +57,10 @@ public:
         inPlace_ = !IsRegularOrAbsent(destination_);
         if (inPlace_) {
             fd_ = ::open(destination_.c_str(), O_WRONLY | O_CLOEXEC);
-            if (fd_ < 0)
-                throw OutputError(path, "cannot open for writing: " + Reason(errno));
+            if (fd_ < 0) {
+                const int code = errno;
+                throw OutputError(path, "cannot open for writing: " + Reason(code), code);
+            }
             return;
         }
         OpenTemporary(path);
@@ -85,11 +87,13 @@ public:
         if (::close(descriptor) != 0 && error_ == 0)
             error_ = errno;
         if (error_ != 0)
-            throw OutputError(path, "cannot write: " + Reason(error_));
+            throw OutputError(path, "cannot write: " + Reason(error_), error_);
         if (inPlace_)
             return;
-        if (::rename(temporary_.c_str(), destination_.c_str()) != 0)
-            throw OutputError(path, "cannot replace the file: " + Reason(errno));
+        if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+            const int code = errno;
+            throw OutputError(path, "cannot replace the file: " + Reason(code), code);
+        }
         temporary_.clear();
         SyncFolder();
     }
@@ -124,11 +128,13 @@ private:
                 temporary_ = candidate;
                 break;
             }
-            if (errno != EEXIST)
-                throw OutputError(path, "cannot create a file in its folder: " + Reason(errno));
+            if (errno != EEXIST) {
+                const int code = errno;
+                throw OutputError(path, "cannot create a file in its folder: " + Reason(code), code);
+            }
         }
         if (fd_ < 0)
-            throw OutputError(path, "cannot create a file in its folder: " + Reason(EEXIST));
+            throw OutputError(path, "cannot create a file in its folder: " + Reason(EEXIST), EEXIST);
         if (replaces)
             (void)::fchmod(fd_, existing.st_mode & 07777);
     }

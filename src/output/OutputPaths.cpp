@@ -87,10 +87,12 @@ void CheckWritable(const NamedFile& output)
     const fs::path resolved = ReplacedFile(path);
     const fs::file_status status = fs::status(resolved, error);
     if (fs::is_directory(status))
-        throw OutputError(path, "cannot write: it is a folder");
+        throw OutputError(path, "cannot write: it is a folder", EISDIR);
     if (fs::exists(status)) {
-        if (::access(resolved.c_str(), W_OK) != 0)
-            throw OutputError(path, std::string("cannot write: ") + std::strerror(errno));
+        if (::access(resolved.c_str(), W_OK) != 0) {
+            const int code = errno;
+            throw OutputError(path, std::string("cannot write: ") + std::strerror(code), code);
+        }
         if (!fs::is_regular_file(status))
             return;  // a device or a pipe is written in place
     }
@@ -98,12 +100,14 @@ void CheckWritable(const NamedFile& output)
     // Told as the user wrote it, not as resolved.
     const std::string given = fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path().string();
     if (fs::exists(folder, error) && !fs::is_directory(folder, error))
-        throw OutputError(path, "cannot write: " + given + " is not a folder");
+        throw OutputError(path, "cannot write: " + given + " is not a folder", ENOTDIR);
     if (!fs::is_directory(folder, error))
-        throw OutputError(path, "cannot write: its folder " + given + " does not exist");
+        throw OutputError(path, "cannot write: its folder " + given + " does not exist", ENOENT);
     // The file is replaced by a new one made in its folder.
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        throw OutputError(path, "cannot write in its folder: " + std::string(std::strerror(errno)));
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int code = errno;
+        throw OutputError(path, "cannot write in its folder: " + std::string(std::strerror(code)), code);
+    }
 }
 
 void CheckOutputs(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs)

@@ -121,8 +121,9 @@ Raises
 ValueError
     For another extension, or a judgement or score of another network.
 OSError
-    When the file cannot be written: its ``filename`` is the path and its
-    ``strerror`` the command's reason.
+    When the file cannot be written: its ``filename`` is the path, its
+    ``strerror`` the command's reason, and its class that of the system's
+    error (``FileNotFoundError`` for a missing folder, ...).
 
 Examples
 --------

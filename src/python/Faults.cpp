@@ -26,17 +26,17 @@ PyObject* ExceptionOf(FaultKind kind)
 }
 
 // A picture that could not be written: an OSError whose filename is the
-// path and whose strerror is the command's reason, so that its text names
-// both. (The reason carries no errno, which the output library keeps in
-// its text alone.)
+// path, whose strerror is the command's reason and whose errno is the
+// system's, so that Python picks its subclass (FileNotFoundError, ...).
 void SetOutputError(const OutputError& error)
 {
     namespace py = pybind11;
     try {
         const py::object path = py::module_::import("os").attr("fsdecode")(py::bytes(error.Path()));
+        const py::object code = error.Errno() != 0 ? py::object(py::int_(error.Errno())) : py::object(py::none());
         const py::object exception =
-            py::reinterpret_borrow<py::object>(PyExc_OSError)(py::none(), py::str(error.what()), path);
-        PyErr_SetObject(PyExc_OSError, exception.ptr());
+            py::reinterpret_borrow<py::object>(PyExc_OSError)(code, py::str(error.what()), path);
+        PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception.ptr())), exception.ptr());
     } catch (const py::error_already_set&) {
         PyErr_SetString(PyExc_OSError, (error.Path() + ": " + error.what()).c_str());
     }

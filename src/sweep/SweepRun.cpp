@@ -159,9 +159,23 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepRunOptions& opt
             continue;
         }
         const std::span<const SweepJob> network = networks[static_cast<std::size_t>(k)];
+        const auto fail = [&] {
+            failure.Keep(network.front().Index, std::current_exception());
+            if (k < firstFailed.load())
+                firstFailed.store(k);
+        };
+        std::vector<SweepRow> made;
         try {
-            std::vector<SweepRow> made = RowsOfNetwork(plan, network, options);
+            made = RowsOfNetwork(plan, network, options);
+        } catch (...) {
             const std::lock_guard lock(told);
+            fail();
+            continue;
+        }
+        // A failure in telling a row is kept before the lock is let go, so
+        // that no thread waiting to tell its own starts a network after it.
+        const std::lock_guard lock(told);
+        try {
             for (std::size_t j = 0; j < network.size(); ++j) {
                 if (options.RowDone)
                     options.RowDone(network[j], made[j]);
@@ -171,10 +185,7 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepRunOptions& opt
             if (options.Progress)
                 options.Progress(done, networks.size());
         } catch (...) {
-            const std::lock_guard lock(told);
-            failure.Keep(network.front().Index, std::current_exception());
-            if (k < firstFailed.load())
-                firstFailed.store(k);
+            fail();
         }
     }
     if (failure)

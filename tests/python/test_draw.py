@@ -82,12 +82,15 @@ def test_the_picture_follows_the_extension_and_refuses_others(tmp_path):
             tarvolen.draw(net, tmp_path / name)
 
 
-@pytest.mark.parametrize("where", ["no such folder/a.png", "a folder.svg"])
-def test_a_picture_that_cannot_be_written_is_an_os_error_naming_it(tmp_path, where):
+@pytest.mark.parametrize(
+    "where, kind",
+    [("no such folder/a.png", FileNotFoundError), ("a folder.svg", IsADirectoryError)],
+)
+def test_a_picture_that_cannot_be_written_is_an_os_error_naming_it(tmp_path, where, kind):
     (tmp_path / "a folder.svg").mkdir()
     path = tmp_path / where
     net = tarvolen.Network([[10, 10], [20, 20]])
-    with pytest.raises(OSError) as raised:
+    with pytest.raises(kind) as raised:
         tarvolen.draw(net, path)
     assert raised.value.filename == str(path)
     assert raised.value.strerror.startswith("cannot ")
