@@ -1,5 +1,7 @@
 #include "network/LinkModel.h"
 
+#include "model/QuotedExcerpt.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -28,7 +30,7 @@ double Number(std::string_view field, const std::string& what)
     double value = 0.0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (field.empty() || error != std::errc() || end != field.data() + field.size() || !std::isfinite(value))
-        throw LinkModelError(what + " must be a number, not \"" + std::string(field) + "\"");
+        throw LinkModelError(what + " must be a number, not " + QuotedExcerpt(field));
     return value;
 }
 
@@ -111,7 +113,7 @@ LinkModel ParseLinkModel(const std::string& text)
         return QuasiUnitDisk(fields);
     if (fields[0] == "lognormal")
         return LogNormal(fields);
-    throw LinkModelError("unknown link model \"" + text + "\": the models are udg, qudg:ALPHA[:P|linear] and lognormal:SIGMA[:ETA]");
+    throw LinkModelError("unknown link model " + QuotedExcerpt(text) + ": the models are udg, qudg:ALPHA[:P|linear] and lognormal:SIGMA[:ETA]");
 }
 
 std::string LinkModelText(const LinkModel& model)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,43 @@ TEST_P(LinkModelParse, ReadsBackOrRefuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkModelParse, ::testing::ValuesIn(ParseCases));
+
+// A model's text comes from the command line or from a sweep table's links
+// column; what is wrong with it is quoted as every reader quotes bad text.
+struct QuotedCase {
+    const char* Name;
+    std::string Text;
+    std::string Message;
+};
+
+const QuotedCase QuotedCases[] = {
+    {"UnknownPlain", "disk", "unknown link model \"disk\": the models are"},
+    {"UnknownWithEscape", "\x1b[31mdisk", "unknown link model \"\\x1B[31mdisk\": the models are"},
+    {"UnknownWithNul", std::string("di\0sk", 5), "unknown link model \"di\\x00sk\": the models are"},
+    {"UnknownLong", std::string(100000, 'q'), "unknown link model \"qqqqqqqqqqqqqqqqqqqqqqqq...\" (100000 characters): the models are"},
+    {"NumberWithEscape", "qudg:0.\x1b" "5", "ALPHA must be a number, not \"0.\\x1B5\""},
+    {"NumberLong", "lognormal:" + std::string(5000, '7') + "x", "SIGMA must be a number, not \"777777777777777777777777...\" (5001 characters)"},
+};
+
+void PrintTo(const QuotedCase& c, std::ostream* out) { *out << c.Name; }
+
+class LinkModelQuoting : public testing::TestWithParam<QuotedCase> {};
+
+TEST_P(LinkModelQuoting, QuotesTheBadTextEscapedAndCut)
+{
+    const QuotedCase& c = GetParam();
+    try {
+        ParseLinkModel(c.Text);
+        ADD_FAILURE() << "accepted";
+    } catch (const LinkModelError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+        EXPECT_LT(message.size(), 300u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkModelQuoting, ::testing::ValuesIn(QuotedCases),
+                         [](const testing::TestParamInfo<QuotedCase>& tested) { return std::string(tested.param.Name); });
 
 TEST(LinkModelParse, AReachPastTheBoundIsRefusedNamingIt)
 {
