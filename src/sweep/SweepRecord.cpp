@@ -21,6 +21,14 @@ using Json = nlohmann::ordered_json;
 // refuses a newer record instead of misreading it.
 constexpr int RecordFormat = 1;
 
+// A program's version as it writes it ("0.5.0"): printable and short, since
+// a resume or a merge quotes it when it differs.
+bool IsVersionText(const std::string& text)
+{
+    return !text.empty() && text.size() <= 64 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 const char* const Keys[] = {"sweep_plan", "version", "degrees", "seeds", "nodes", "holes", "range",
                             "centres", "marks", "detectors", "links", "link_seed", "shard_count", "shards", "partial"};
 
@@ -163,8 +171,9 @@ SweepRecord RecordOf(const Json& json)
     SweepRecord record;
     record.Plan = PlanOf(json);
     const Json& version = Member(json, "version");
-    if (!version.is_string() || version.get<std::string>().empty())
-        throw std::invalid_argument("\"version\" is not a version");
+    if (!version.is_string() || !IsVersionText(version.get<std::string>()))
+        throw std::invalid_argument("\"version\" is not a version" +
+                                    (version.is_string() ? ": " + QuotedExcerpt(version.get<std::string>()) : ""));
     record.Version = version.get<std::string>();
     record.ShardCount = WholeMember(json, "shard_count", 1, static_cast<int>(MostSweepNetworks));
     const Json& shards = Member(json, "shards");

@@ -168,6 +168,8 @@ const BadRecordCase BadRecordCases[] = {
     {"AnotherFormat", Record({{"sweep_plan", "2"}})},
     {"VersionEmpty", Record({{"version", "\"\""}})},
     {"VersionANumber", Record({{"version", "2"}})},
+    {"VersionWithAnEscape", Record({{"version", "\"0.5.0\\u001b[31m\""}})},
+    {"VersionLong", Record({{"version", "\"" + std::string(65, '9') + "\""}})},
     {"DegreesEmpty", Record({{"degrees", "[]"}})},
     {"DegreesANumber", Record({{"degrees", "8"}})},
     {"DegreeNegative", Record({{"degrees", "[8.0, -1]"}})},
