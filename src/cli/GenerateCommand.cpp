@@ -108,7 +108,7 @@ void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out
         [&](std::ostream& stream) { WriteNodeFile(stream, network.Nodes); }, out);
     if (options.TruthPath) {
         const GenerateOptions& o = options.Network;
-        const FieldTruth field{o.Width, o.Height, options.Range, network.Holes, o.Seed};
+        const FieldTruth field{o.Width, o.Height, options.Range, network.Holes, o.Seed, {}};
         WriteOutputFile(*options.TruthPath, FieldTruthText(field, network.Nodes), out);
     }
     if (options.EdgesPath)

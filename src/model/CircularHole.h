@@ -11,4 +11,6 @@ struct CircularHole {
 
     // True for a position at most Radius away from the centre.
     bool Contains(const NodePosition& position) const;
+
+    friend bool operator==(const CircularHole&, const CircularHole&) = default;
 };

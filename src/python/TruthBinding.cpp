@@ -35,7 +35,7 @@ NetworkField MakeField(int width, int height, double range, const std::vector<Ho
     if (width <= 0 || height <= 0)
         throw py::value_error("field: width and height must be at least 1, not " + std::to_string(width) + " and " +
                               std::to_string(height));
-    FieldTruth field{width, height, CheckedDistance(range, "range"), {}, seed};
+    FieldTruth field{width, height, CheckedDistance(range, "range"), {}, seed, {}};
     for (const auto& [x, y, radius] : holes) {
         if (radius < 0)
             throw py::value_error("field: a hole's radius must be at least 0, not " + std::to_string(radius));

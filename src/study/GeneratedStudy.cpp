@@ -12,6 +12,6 @@ GeneratedStudy GenerateStudy(const GenerateOptions& generate, const NetworkOptio
     } catch (const GenerateError& error) {
         throw StudyError("generate", error.what());
     }
-    FieldTruth field{generate.Width, generate.Height, options.Range, network.Holes, generate.Seed};
+    FieldTruth field{generate.Width, generate.Height, options.Range, network.Holes, generate.Seed, {}};
     return {StudyNetwork::FromPositions(std::move(network.Nodes), options, "generate"), std::move(field)};
 }

@@ -97,7 +97,7 @@ CalibratedNetwork CalibrateNetwork(double target, std::uint64_t seed, int nodes,
         GeneratedNetwork network = GenerateSquare(side, seed, nodes, holes);
         const double degree = MeasuredDegree(network.Nodes, range, links);
         if (std::fabs(degree - target) <= CalibrationTolerance * target) {
-            FieldTruth truth{side, side, range, network.Holes, seed};
+            FieldTruth truth{side, side, range, network.Holes, seed, {}};
             return {std::move(network), std::move(truth), degree, attempt, links};
         }
         side = CorrectedSide(side, degree, target);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/CircularHole.h"
+#include "scene/Scene.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // What a generated network was made from: the field, its holes and the
@@ -14,4 +16,7 @@ struct FieldTruth {
     double Range = 0.0;
     std::vector<CircularHole> Holes;
     std::uint64_t Seed = 0;
+    // The scene the network was placed in, when it was not the rectangle
+    // with Holes alone.
+    std::optional<Scene> Geometry;
 };

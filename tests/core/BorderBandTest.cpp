@@ -11,32 +11,32 @@ namespace {
 // A field of 100 x 80 pixels: x runs from 0 to 99, y from 0 to 79.
 FieldTruth Plain()
 {
-    return {100, 80, 18.0, {}, 1};
+    return {100, 80, 18.0, {}, 1, {}};
 }
 
 // A larger field, so that its edges lie far from the holes.
 FieldTruth OneHole()
 {
-    return {200, 200, 18.0, {{100, 100, 20}}, 2};
+    return {200, 200, 18.0, {{100, 100, 20}}, 2, {}};
 }
 
 // Two holes whose circles lie 40 pixels apart along y = 100; the second is
 // listed last and is the nearer for some positions.
 FieldTruth TwoHoles()
 {
-    return {200, 200, 18.0, {{60, 100, 20}, {140, 100, 15}}, 3};
+    return {200, 200, 18.0, {{60, 100, 20}, {140, 100, 15}}, 3, {}};
 }
 
 // A hole that crosses the left edge of the field.
 FieldTruth HoleOnTheEdge()
 {
-    return {200, 200, 18.0, {{0, 100, 20}}, 4};
+    return {200, 200, 18.0, {{0, 100, 20}}, 4, {}};
 }
 
 // A range that is not whole: 17 lies inside the band, 18 outside.
 FieldTruth HalfPixelRange()
 {
-    return {100, 80, 17.5, {}, 5};
+    return {100, 80, 17.5, {}, 5, {}};
 }
 
 struct BorderCase {

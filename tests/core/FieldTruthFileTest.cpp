@@ -247,7 +247,7 @@ TEST(TruthFileReader, ReadsAFileAsItsText)
 
 TEST(TruthFileWriter, KeepsTheOldKeysFirstAndAddsTheNetwork)
 {
-    const FieldTruth field{120, 90, 17.5, {{30, 40, 20}, {-5, 7, 33}}, 12345678901234567890u};
+    const FieldTruth field{120, 90, 17.5, {{30, 40, 20}, {-5, 7, 33}}, 12345678901234567890u, {}};
     const std::vector<NodePosition> positions{{1, 2}, {-3, 4}, {119, 89}};
     const std::string text = FieldTruthText(field, positions);
     char digest[17];
@@ -287,7 +287,7 @@ TEST(TruthFileWriter, KeepsTheOldKeysFirstAndAddsTheNetwork)
 // Leading zeros are written: a digest below 2^60 still has 16 digits.
 TEST(TruthFileWriter, DigestAlwaysHasSixteenDigits)
 {
-    const FieldTruth field{10, 10, 18.0, {}, 1};
+    const FieldTruth field{10, 10, 18.0, {}, 1, {}};
     std::vector<NodePosition> positions;
     int leadingZeros = 0;
     for (int i = 0; i < 200; ++i) {

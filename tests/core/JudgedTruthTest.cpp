@@ -157,7 +157,7 @@ TEST_P(JudgedTruthTest, OneHopTruthPlusWithoutAField)
 TEST_P(JudgedTruthTest, BorderBandTruthPlusWithAField)
 {
     const RadiusCase& c = GetParam();
-    const FieldTruth field{Side, Side, Range, {{75, 75, 25}}, c.Seed};
+    const FieldTruth field{Side, Side, Range, {{75, 75, 25}}, c.Seed, {}};
     const std::vector<NodePosition> positions = RandomPositions(c.Seed, 300, field.Holes);
     const auto [judged, alpha] = OpenJudgeAndLabel(positions, TruthSource{c.AlphaRadius, field});
     for (const JudgedNode& node : judged) {

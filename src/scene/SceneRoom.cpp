@@ -1,0 +1,25 @@
+#include "scene/SceneRoom.h"
+
+#include <variant>
+
+namespace {
+
+bool InObstacle(const Obstacle& obstacle, const NodePosition& position)
+{
+    return std::visit([&](const auto& shape) { return shape.Contains(position); }, obstacle);
+}
+
+}  // namespace
+
+bool SceneAllows(const Scene& scene, const NodePosition& position)
+{
+    if (position.X < 0 || position.Y < 0 || position.X >= scene.Width || position.Y >= scene.Height)
+        return false;
+    if (!scene.Outline.empty() && !PolygonShape{scene.Outline}.Contains(position))
+        return false;
+    for (const Obstacle& obstacle : scene.Obstacles) {
+        if (InObstacle(obstacle, position))
+            return false;
+    }
+    return !(scene.Mask && scene.Mask->IsBlack(position));
+}
