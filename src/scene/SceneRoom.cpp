@@ -23,3 +23,7 @@ bool SceneAllows(const Scene& scene, const NodePosition& position)
     }
     return !(scene.Mask && scene.Mask->IsBlack(position));
 }
+
+SceneRoom::SceneRoom(const Scene& scene) : scene_(scene) {}
+
+bool SceneRoom::Allows(const NodePosition& position) const { return SceneAllows(scene_, position); }

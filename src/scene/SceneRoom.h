@@ -3,7 +3,18 @@
 #include "model/NodePosition.h"
 #include "scene/Scene.h"
 
-// True where the scene lets a node be: a pixel of the field, inside the
-// outline or on it, outside every obstacle and off its edge, and not a
-// black pixel of the mask.
+// Where a scene lets a node be: a pixel of the field, inside the outline or
+// on it, outside every obstacle and off its edge, and not a black pixel of
+// the mask. Built once for a scene and asked for every node placed in it.
+class SceneRoom {
+public:
+    explicit SceneRoom(const Scene& scene);
+
+    bool Allows(const NodePosition& position) const;
+
+private:
+    const Scene& scene_;
+};
+
+// The same answer by a look at every obstacle: what SceneRoom must agree with.
 bool SceneAllows(const Scene& scene, const NodePosition& position);
