@@ -1,5 +1,6 @@
 // The truth file's text: what the writer puts in it, and the strict reader
 // that refuses, naming the key, whatever a truth file cannot hold.
+#include "scene/SceneFile.h"
 #include "truth/FieldTruthFile.h"
 #include "truth/PositionsDigest.h"
 #include "truth/TruthFileError.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -20,19 +23,29 @@ const std::string Valid = R"({"width": 400, "height": 300, "range": 18.0, "seed"
  "holes": )" + Holes + R"(,
  "nodes": 1500, "positions_xxh3_64": "00ff00ff00ff00fe"})";
 
-std::string Changed(const std::string& from, const std::string& to)
+// The same with the scene a network was placed in, and its floor plan.
+const std::string WithScene = R"({"width": 400, "height": 300, "range": 18.0, "seed": 7, "holes": [],
+ "scene": {"scene": 1, "width": 400, "height": 300, "outline": [], "obstacles": [{"circle": [100, 120, 30]}],
+           "deployment": "gradient:4", "range_regions": []},
+ "mask": {"path": "plan.png", "xxh3_64": "0123456789abcdef"},
+ "nodes": 1500})";
+
+std::string Changed(const std::string& base, const std::string& from, const std::string& to)
 {
-    const std::size_t at = Valid.find(from);
+    const std::size_t at = base.find(from);
     EXPECT_NE(at, std::string::npos) << from;
-    EXPECT_EQ(Valid.find(from, at + 1), std::string::npos) << from << " occurs twice";
-    return std::string(Valid).replace(at, from.size(), to);
+    EXPECT_EQ(base.find(from, at + 1), std::string::npos) << from << " occurs twice";
+    return std::string(base).replace(at, from.size(), to);
 }
+
+std::string Changed(const std::string& from, const std::string& to) { return Changed(Valid, from, to); }
 
 struct RefusedCase {
     std::string Name;
     std::string From, To;  // the change to the valid file
     std::string Key;       // the key the error names; empty for the file as a whole
     std::string Fragment;  // a part of the message
+    const std::string* Base = &Valid;
 };
 
 const RefusedCase RefusedCases[] = {
@@ -83,6 +96,31 @@ const RefusedCase RefusedCases[] = {
     {"TrailingText", R"("00ff00ff00ff00fe"})", R"("00ff00ff00ff00fe"} x)", "", "not valid JSON"},
     {"Empty", Valid, "", "", "not valid JSON"},
     {"NumberOverflow", R"("range": 18.0)", R"("range": 1e999)", "", "not valid JSON"},
+    // The scene and its mask: every fault named by its key within the scene.
+    {"SceneCircleRadiusZero", "[100, 120, 30]", "[100, 120, 0]", "scene.obstacles[0].circle[2]", "from 1 to 4000000, not 0",
+     &WithScene},
+    {"SceneCircleOfTwoNumbers", "[100, 120, 30]", "[100, 120]", "scene.obstacles[0].circle", "must be a circle", &WithScene},
+    {"ScenePolygonNotSimple", R"({"circle": [100, 120, 30]})", R"({"polygon": [[0, 0], [9, 9], [9, 0], [0, 9]]})",
+     "scene.obstacles[0].polygon", "must be a simple polygon", &WithScene},
+    {"SceneWidthWithFraction", R"("width": 400, "height": 300, "outline")", R"("width": 400.5, "height": 300, "outline")",
+     "scene.width", "not 400.5", &WithScene},
+    {"SceneWidthTwice", R"("width": 400, "height": 300, "outline")", R"("width": 400, "width": 400, "height": 300, "outline")",
+     "scene.width", "is given twice", &WithScene},
+    {"SceneUnknownKey", R"("range_regions": [])", R"("range_regions": [], "walls": 1)", "scene.walls", "unknown key", &WithScene},
+    {"SceneVersionMissing", R"("scene": 1, )", "", "scene.scene", "is missing", &WithScene},
+    {"SceneDeploymentBad", R"("gradient:4")", R"("gradient:0")", "scene.deployment", "is not a deployment", &WithScene},
+    {"SceneNotAnObject", R"({"scene": 1, "width": 400, "height": 300, "outline": [], "obstacles": [{"circle": [100, 120, 30]}],
+           "deployment": "gradient:4", "range_regions": []})", "[]", "scene", "must be an object, not an array", &WithScene},
+    {"MaskWithoutScene", R"("holes": [])", R"("holes": [], "mask": {"path": "plan.png", "xxh3_64": "0123456789abcdef"})",
+     "mask", R"(is given without "scene")"},
+    {"MaskDigestUppercase", R"("0123456789abcdef")", R"("0123456789ABCDEF")", "mask.xxh3_64",
+     "must be 16 lowercase hexadecimal digits", &WithScene},
+    {"MaskPathMissing", R"("path": "plan.png", )", "", "mask.path", "is missing", &WithScene},
+    {"MaskPathEmpty", R"("plan.png")", R"("")", "mask.path", "must be a path", &WithScene},
+    {"MaskPathAsNumber", R"("plan.png")", "7", "mask.path", "not 7", &WithScene},
+    {"MaskUnknownKey", R"("path": "plan.png", )", R"("path": "plan.png", "width": 4, )", "mask.width", "unknown key", &WithScene},
+    {"MaskNotAnObject", R"({"path": "plan.png", "xxh3_64": "0123456789abcdef"})", R"("plan.png")", "mask",
+     "must be an object", &WithScene},
 };
 
 class TruthFileRefused : public ::testing::TestWithParam<RefusedCase> {};
@@ -92,7 +130,7 @@ class TruthFileRefused : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(TruthFileRefused, NamingTheKey)
 {
     const RefusedCase& c = GetParam();
-    const std::string text = Changed(c.From, c.To);
+    const std::string text = Changed(*c.Base, c.From, c.To);
     try {
         ParseFieldTruth(text);
         FAIL() << "accepted:\n" << text;
@@ -301,4 +339,66 @@ TEST(TruthFileWriter, DigestAlwaysHasSixteenDigits)
         leadingZeros += text[start] == '0';
     }
     EXPECT_GT(leadingZeros, 0);  // one in 16 digests, so about a dozen here
+}
+
+TEST(TruthFileReader, ReadsTheSceneAndItsMask)
+{
+    const TruthFileContents contents = ParseFieldTruth(WithScene);
+    ASSERT_TRUE(contents.Field.Geometry);
+    const Scene& scene = *contents.Field.Geometry;
+    EXPECT_EQ(scene.Width, 400);
+    ASSERT_EQ(scene.Obstacles.size(), 1u);
+    EXPECT_EQ(std::get<CircularHole>(scene.Obstacles[0]), (CircularHole{100, 120, 30}));
+    EXPECT_EQ(scene.Placement.Rule, Deployment::Kind::Gradient);
+    EXPECT_FALSE(scene.Mask);  // the image is loaded by whoever needs it
+    EXPECT_EQ(contents.Mask, (MaskReference{"plan.png", 0x0123456789abcdefu}));
+    EXPECT_FALSE(ParseFieldTruth(Valid).Field.Geometry);
+    EXPECT_FALSE(ParseFieldTruth(Valid).Mask);
+}
+
+// The scene is written within the truth file as the scene file writes it,
+// and reads back the same, with or without a mask.
+TEST(TruthFileWriter, WritesTheSceneAndReadsItBack)
+{
+    Scene scene;
+    scene.Width = 120;
+    scene.Height = 90;
+    scene.Outline = {{0, 0}, {120, 0}, {60, 90}};
+    scene.Obstacles = {CircularHole{30, 40, 10}, PolygonShape{{{50, 20}, {70, 20}, {70, 40}, {60, 30}, {50, 40}}}};
+    scene.Placement = ParseDeployment("grid:12:0.25");
+    scene.RangeRegions.push_back({PolygonShape{{{0, 0}, {60, 0}, {0, 60}}}, 0.5});
+    const std::vector<NodePosition> positions{{1, 2}, {60, 4}};
+    for (const bool masked : {false, true}) {
+        FieldTruth field{120, 90, 17.5, {}, 3, scene};
+        if (masked) {
+            auto mask = std::make_shared<SceneMask>();
+            mask->Width = 120;
+            mask->Height = 90;
+            mask->Black.assign(120 * 90, 0);
+            mask->Path = "floors/plan \"one\".png";
+            mask->Digest = 0x00000000000000ffu;
+            field.Geometry->Mask = std::move(mask);
+        }
+        const std::string text = FieldTruthText(field, positions);
+        std::string sceneText = SceneText(scene);
+        // Nested one level down: each line of the scene's text indented by two more.
+        for (std::size_t at = sceneText.find('\n'); at + 1 < sceneText.size(); at = sceneText.find('\n', at + 1))
+            sceneText.insert(at + 1, "  ");
+        sceneText.pop_back();
+        EXPECT_NE(text.find("\"scene\": " + sceneText + ",\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\"mask\"") != std::string::npos, masked) << text;
+
+        const TruthFileContents read = ParseFieldTruth(text);
+        ASSERT_TRUE(read.Field.Geometry);
+        EXPECT_EQ(*read.Field.Geometry, scene);
+        EXPECT_EQ(read.Nodes, 2);
+        if (masked)
+            EXPECT_EQ(read.Mask, (MaskReference{"floors/plan \"one\".png", 0xffu}));
+        else
+            EXPECT_FALSE(read.Mask);
+        // Written again, with the mask the study would have loaded, it is the same text.
+        FieldTruth again = read.Field;
+        again.Geometry->Mask = field.Geometry->Mask;
+        EXPECT_EQ(FieldTruthText(again, positions), text);
+    }
 }
