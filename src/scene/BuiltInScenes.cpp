@@ -117,16 +117,17 @@ Scene ManySmall(const SceneSize& size)
     return scene;
 }
 
-// A wall across the field at height y, reaching past both edges, cut by doorways centred at `doors`.
-void AddWallWithDoors(Scene& scene, double y, double thickness, double width, std::span<const double> doors,
+// A wall across the field at height y, ty thick, reaching tx past both
+// edges, cut by doorways centred at `doors`.
+void AddWallWithDoors(Scene& scene, double y, double tx, double ty, double width, std::span<const double> doors,
                       double doorWidth)
 {
-    double from = -thickness;
+    double from = -tx;
     for (const double door : doors) {
-        AddIfSimple(scene, Rectangle(from, y - thickness / 2, door - doorWidth / 2, y + thickness / 2));
+        AddIfSimple(scene, Rectangle(from, y - ty / 2, door - doorWidth / 2, y + ty / 2));
         from = door + doorWidth / 2;
     }
-    AddIfSimple(scene, Rectangle(from, y - thickness / 2, width + thickness, y + thickness / 2));
+    AddIfSimple(scene, Rectangle(from, y - ty / 2, width + tx, y + ty / 2));
 }
 
 Scene Corridors(const SceneSize& size)
@@ -135,15 +136,16 @@ Scene Corridors(const SceneSize& size)
     const double w = size.Width;
     const double h = size.Height;
     const double spacing = std::sqrt(w * h / size.Nodes);
-    const double thickness = std::max({0.025 * std::min(w, h), 1.5 * spacing, 2.0});
+    const double tx = std::max({0.025 * w, 1.5 * spacing, 2.0});
+    const double ty = std::max({0.025 * h, 1.5 * spacing, 2.0});
     const double doorWidth = std::max(0.12 * w, 2.5 * size.Range);
     const std::array<double, 3> doors{w / 6, w / 2, 5 * w / 6};
-    AddWallWithDoors(scene, h / 3, thickness, w, doors, doorWidth);
-    AddWallWithDoors(scene, 2 * h / 3, thickness, w, doors, doorWidth);
+    AddWallWithDoors(scene, h / 3, tx, ty, w, doors, doorWidth);
+    AddWallWithDoors(scene, 2 * h / 3, tx, ty, w, doors, doorWidth);
     // The walls between the rooms, from past the field's edge to the corridor's walls.
     for (const double x : {w / 3, 2 * w / 3}) {
-        AddIfSimple(scene, Rectangle(x - thickness / 2, -thickness, x + thickness / 2, h / 3));
-        AddIfSimple(scene, Rectangle(x - thickness / 2, 2 * h / 3, x + thickness / 2, h + thickness));
+        AddIfSimple(scene, Rectangle(x - tx / 2, -ty, x + tx / 2, h / 3));
+        AddIfSimple(scene, Rectangle(x - tx / 2, 2 * h / 3, x + tx / 2, h + ty));
     }
     return scene;
 }

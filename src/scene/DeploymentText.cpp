@@ -47,9 +47,9 @@ double Bounded(std::string_view text, std::string_view field, const std::string&
         std::string bounds = lowIncluded ? "from " : "above ";
         char lowText[32];
         char highText[32];
-        bounds.append(lowText, std::to_chars(lowText, lowText + sizeof lowText, low).ptr);
+        bounds.append(lowText, std::to_chars(lowText, lowText + sizeof lowText, low, std::chars_format::fixed).ptr);
         bounds += lowIncluded ? " to " : " and at most ";
-        bounds.append(highText, std::to_chars(highText, highText + sizeof highText, high).ptr);
+        bounds.append(highText, std::to_chars(highText, highText + sizeof highText, high, std::chars_format::fixed).ptr);
         Refuse(text, "the " + name + " must be a number " + bounds + ", not " + QuotedExcerpt(field));
     }
     return *value;

@@ -50,7 +50,7 @@ public:
         const std::string versionKey = prefix_ + "scene";
         if (reader_.WholeNumber(reader_.Member(value, prefix_, "scene"), versionKey, SceneVersion, SceneVersion) !=
             SceneVersion)
-            reader_.Refuse(versionKey, QuotedKey(versionKey) + " must be 1");
+            reader_.Refuse(versionKey, QuotedPath(versionKey) + " must be 1");
         Scene scene;
         scene.Width = Side(reader_.Member(value, prefix_, "width"), prefix_ + "width");
         scene.Height = Side(reader_.Member(value, prefix_, "height"), prefix_ + "height");
@@ -79,7 +79,7 @@ private:
     {
         reader_.RequireArray(value, key);
         if (value.size() != length)
-            reader_.Refuse(key, QuotedKey(key) + " must be " + what + ", not an array of " +
+            reader_.Refuse(key, QuotedPath(key) + " must be " + what + ", not an array of " +
                                     std::to_string(value.size()));
     }
 
@@ -93,18 +93,18 @@ private:
     {
         reader_.RequireArray(value, key);
         if (value.size() > static_cast<std::size_t>(SceneLimits::MaxPolygonVertices))
-            reader_.Refuse(key, QuotedKey(key) + " has " + std::to_string(value.size()) + " vertices, more than " +
+            reader_.Refuse(key, QuotedPath(key) + " has " + std::to_string(value.size()) + " vertices, more than " +
                                     std::to_string(SceneLimits::MaxPolygonVertices));
         vertices_ += value.size();
         if (vertices_ > static_cast<std::size_t>(SceneLimits::MaxVertices))
-            reader_.Refuse(key, QuotedKey(key) + " brings the scene's vertices past " +
+            reader_.Refuse(key, QuotedPath(key) + " brings the scene's vertices past " +
                                     std::to_string(SceneLimits::MaxVertices));
         std::vector<NodePosition> vertices;
         vertices.reserve(value.size());
         for (std::size_t i = 0; i < value.size(); ++i)
             vertices.push_back(Vertex(value[i], ElementKey(key, i)));
         if (const auto fault = PolygonFault(vertices))
-            reader_.Refuse(key, QuotedKey(key) + " must be a simple polygon: " + *fault);
+            reader_.Refuse(key, QuotedPath(key) + " must be a simple polygon: " + *fault);
         return vertices;
     }
 
@@ -118,7 +118,7 @@ private:
         for (std::size_t i = 0; i < outline.size(); ++i) {
             const NodePosition& vertex = outline[i];
             if (vertex.X < 0 || vertex.Y < 0 || vertex.X > scene.Width || vertex.Y > scene.Height)
-                reader_.Refuse(ElementKey(key, i), QuotedKey(ElementKey(key, i)) + " must lie within the field, [0, " +
+                reader_.Refuse(ElementKey(key, i), QuotedPath(ElementKey(key, i)) + " must lie within the field, [0, " +
                                                        std::to_string(scene.Width) + "] x [0, " +
                                                        std::to_string(scene.Height) + "]");
         }
@@ -138,7 +138,7 @@ private:
         const std::string prefix = key + ".";
         reader_.RefuseUnknownKeys(value, prefix, {"circle", "polygon"});
         if (value.size() != 1)
-            reader_.Refuse(key, QuotedKey(key) + " must have one key, \"circle\" or \"polygon\"");
+            reader_.Refuse(key, QuotedPath(key) + " must have one key, \"circle\" or \"polygon\"");
         if (const auto circle = value.find("circle"); circle != value.end())
             return Circle(*circle, prefix + "circle");
         return PolygonShape{Polygon(value["polygon"], prefix + "polygon")};
@@ -149,7 +149,7 @@ private:
         const std::string key = prefix_ + "obstacles";
         reader_.RequireArray(value, key);
         if (value.size() > static_cast<std::size_t>(SceneLimits::MaxObstacles))
-            reader_.Refuse(key, QuotedKey(key) + " has " + std::to_string(value.size()) + " obstacles, more than " +
+            reader_.Refuse(key, QuotedPath(key) + " has " + std::to_string(value.size()) + " obstacles, more than " +
                                     std::to_string(SceneLimits::MaxObstacles));
         std::vector<Obstacle> obstacles;
         obstacles.reserve(value.size());
@@ -163,18 +163,18 @@ private:
         const std::string key = prefix_ + "deployment";
         const std::string* text = value.get_ptr<const std::string*>();
         if (text == nullptr)
-            reader_.Refuse(key, QuotedKey(key) + " must be a text, not " + Described(value));
+            reader_.Refuse(key, QuotedPath(key) + " must be a text, not " + Described(value));
         try {
             return ParseDeployment(*text);
         } catch (const SceneFileError& error) {
-            reader_.Refuse(key, QuotedKey(key) + ": " + error.what());
+            reader_.Refuse(key, QuotedPath(key) + ": " + error.what());
         }
     }
 
     double Factor(const Json& value, const std::string& key) const
     {
         if (!value.is_number() || !(value.get<double>() > 0) || !(value.get<double>() <= SceneLimits::MaxRangeFactor))
-            reader_.Refuse(key, QuotedKey(key) + " must be a number above 0 and at most 100, not " + Described(value));
+            reader_.Refuse(key, QuotedPath(key) + " must be a number above 0 and at most 100, not " + Described(value));
         return value.get<double>();
     }
 
@@ -194,7 +194,7 @@ private:
         const std::string key = prefix_ + "range_regions";
         reader_.RequireArray(value, key);
         if (value.size() > static_cast<std::size_t>(SceneLimits::MaxRangeRegions))
-            reader_.Refuse(key, QuotedKey(key) + " has " + std::to_string(value.size()) + " regions, more than " +
+            reader_.Refuse(key, QuotedPath(key) + " has " + std::to_string(value.size()) + " regions, more than " +
                                     std::to_string(SceneLimits::MaxRangeRegions));
         std::vector<RangeRegion> regions;
         regions.reserve(value.size());

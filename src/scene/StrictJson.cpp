@@ -145,20 +145,20 @@ const Json& StrictJson::Member(const Json& object, const std::string& prefix, co
 {
     const auto found = object.find(name);
     if (found == object.end())
-        Refuse(prefix + name, QuotedKey(prefix + name) + " is missing");
+        Refuse(prefix + name, QuotedPath(prefix + name) + " is missing");
     return *found;
 }
 
 void StrictJson::RequireObject(const Json& value, const std::string& key) const
 {
     if (!value.is_object())
-        Refuse(key, QuotedKey(key) + " must be an object, not " + Described(value));
+        Refuse(key, QuotedPath(key) + " must be an object, not " + Described(value));
 }
 
 void StrictJson::RequireArray(const Json& value, const std::string& key) const
 {
     if (!value.is_array())
-        Refuse(key, QuotedKey(key) + " must be an array, not " + Described(value));
+        Refuse(key, QuotedPath(key) + " must be an array, not " + Described(value));
 }
 
 std::int64_t StrictJson::WholeNumber(const Json& value, const std::string& key, std::int64_t min, std::int64_t max) const
@@ -170,7 +170,7 @@ std::int64_t StrictJson::WholeNumber(const Json& value, const std::string& key, 
     else if (value.is_number_integer())
         inRange = value.get<std::int64_t>() >= min && value.get<std::int64_t>() <= max;
     if (!inRange)
-        Refuse(key, QuotedKey(key) + " must be a whole number from " + std::to_string(min) + " to " +
+        Refuse(key, QuotedPath(key) + " must be a whole number from " + std::to_string(min) + " to " +
                         std::to_string(max) + ", not " + Described(value));
     return value.get<std::int64_t>();
 }
@@ -189,6 +189,8 @@ std::string Described(const Json& value)
 }
 
 std::string QuotedKey(const std::string& key) { return QuotedExcerpt(key); }
+
+std::string QuotedPath(const std::string& key) { return '"' + key + '"'; }
 
 std::string ElementKey(const std::string& array, std::size_t index) { return array + '[' + std::to_string(index) + ']'; }
 

@@ -47,6 +47,9 @@ std::string Described(const StrictJson::Json& value);
 // A key as the file has it, quoted as every reader quotes bad text.
 std::string QuotedKey(const std::string& key);
 
+// A key the reader made of the names it knows and indices, quoted whole.
+std::string QuotedPath(const std::string& key);
+
 // The key of an array's element, such as "holes[2]".
 std::string ElementKey(const std::string& array, std::size_t index);
 

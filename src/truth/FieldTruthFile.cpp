@@ -72,7 +72,7 @@ const StrictJson& TruthFileReader()
 
 [[noreturn]] void Refuse(const std::string& key, const std::string& fault) { TruthFileReader().Refuse(key, fault); }
 
-std::string Quoted(const std::string& key) { return QuotedKey(key); }
+std::string Quoted(const std::string& key) { return QuotedPath(key); }
 
 void RefuseUnknownKeys(const Json& object, const std::string& prefix, std::initializer_list<std::string_view> known)
 {

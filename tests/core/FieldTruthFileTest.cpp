@@ -111,7 +111,7 @@ const RefusedCase RefusedCases[] = {
     {"SceneDeploymentBad", R"("gradient:4")", R"("gradient:0")", "scene.deployment", "is not a deployment", &WithScene},
     {"SceneNotAnObject", R"({"scene": 1, "width": 400, "height": 300, "outline": [], "obstacles": [{"circle": [100, 120, 30]}],
            "deployment": "gradient:4", "range_regions": []})", "[]", "scene", "must be an object, not an array", &WithScene},
-    {"MaskWithoutScene", R"("holes": [])", R"("holes": [], "mask": {"path": "plan.png", "xxh3_64": "0123456789abcdef"})",
+    {"MaskWithoutScene", R"("seed": 7,)", R"("seed": 7, "mask": {"path": "plan.png", "xxh3_64": "0123456789abcdef"},)",
      "mask", R"(is given without "scene")"},
     {"MaskDigestUppercase", R"("0123456789abcdef")", R"("0123456789ABCDEF")", "mask.xxh3_64",
      "must be 16 lowercase hexadecimal digits", &WithScene},
