@@ -43,8 +43,10 @@ void RowPass(const std::uint8_t* black, Index width, std::uint64_t* squared)
 // Down one column: d(y) = min over q of (y - q)^2 + f(q), from the lower
 // envelope of the parabolas of the finite f(q). A parabola q comes below the
 // one before it, p, after s = floor of where they cross; whole-number
-// crossings lose nothing, for only whole y are asked. Every sum fits: a
-// side is at most 2^31 - 1, so (W - 1)^2 + (H - 1)^2 < 2^63.
+// crossings lose nothing, for only whole y are asked, nor does holding them
+// within [-1, n], where they tell the same about y in [0, n). Every sum
+// fits: a side is at most 2^31 - 1, so (W - 1)^2 + (H - 1)^2 < 2^63, and
+// (n + 1) times twice a side is under 2^63 too.
 void ColumnPass(const std::uint64_t* f, Index n, std::uint64_t* d, Index* parabolas, Index* starts)
 {
     Index k = -1;
@@ -52,17 +54,21 @@ void ColumnPass(const std::uint64_t* f, Index n, std::uint64_t* d, Index* parabo
         if (f[q] == MaskDistance::NoBlack)
             continue;
         const Index height = static_cast<Index>(f[q]) + q * q;
-        Index s = Before;
-        while (k >= 0) {
+        // floor(num / den) <= start, without dividing: num < (start + 1) den.
+        while (k > 0) {
             const Index p = parabolas[k];
-            s = FloorDivide(height - (static_cast<Index>(f[p]) + p * p), 2 * (q - p));
-            if (s > starts[k])
+            if (height - (static_cast<Index>(f[p]) + p * p) >= (starts[k] + 1) * (2 * (q - p)))
                 break;
             --k;
         }
+        Index s = Before;
+        if (k >= 0) {
+            const Index p = parabolas[k];
+            s = std::clamp<Index>(FloorDivide(height - (static_cast<Index>(f[p]) + p * p), 2 * (q - p)), -1, n);
+        }
         ++k;
         parabolas[k] = q;
-        starts[k] = k == 0 ? Before : s;
+        starts[k] = s;
         starts[k + 1] = After;
     }
     if (k < 0) {
