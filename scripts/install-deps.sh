@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev
-          libcli11-dev nlohmann-json3-dev libxxhash-dev libbenchmark-dev qt6-charts-dev libqt6opengl6-dev help2man)
+          libcli11-dev nlohmann-json3-dev libxxhash-dev libpng-dev libbenchmark-dev qt6-charts-dev libqt6opengl6-dev help2man)
 for need in "$@"; do
     case "$need" in
         build) ;;
