@@ -65,8 +65,9 @@ bool ExactRange::AboveCircle(UInt128 squaredCentre, UInt128 radius) const
     const UInt128 outer = scaledRadius + mantissa_;
     if (!(scaledCentre < WideUnsigned::Product(outer, outer)))
         return false;
-    if (scaledRadius <= mantissa_)
-        return true;  // r - R is not above zero
+    if (scaledRadius < mantissa_)
+        return true;  // r - R is below zero
+    // At r - R = 0 this asks for D above zero: the centre itself lies r away.
     const UInt128 inner = scaledRadius - mantissa_;
     return WideUnsigned::Product(inner, inner) < scaledCentre;
 }

@@ -41,7 +41,7 @@ TEST_P(SceneRoomAgrees, WithEveryObstacleAtEveryPixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneRoomAgrees, testing::ValuesIn(RoomCases()),
-                         [](const auto& info) { return std::string(NameOf(info.param.Kind)) + "_" + std::to_string(info.param.Seed); });
+                         [](const auto& param) { return std::string(NameOf(param.param.Kind)) + "_" + std::to_string(param.param.Seed); });
 
 // A long thin outline of many vertices, whose rows each hold few of its edges.
 TEST(SceneRoom, OutlineOfManyVerticesAgrees)
