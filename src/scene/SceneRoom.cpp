@@ -24,6 +24,15 @@ bool SceneAllows(const Scene& scene, const NodePosition& position)
     return !(scene.Mask && scene.Mask->IsBlack(position));
 }
 
-SceneRoom::SceneRoom(const Scene& scene) : scene_(scene) {}
+SceneRoom::SceneRoom(const Scene& scene) : scene_(scene), outline_(scene.Outline), obstacles_(scene) {}
 
-bool SceneRoom::Allows(const NodePosition& position) const { return SceneAllows(scene_, position); }
+bool SceneRoom::Allows(const NodePosition& position) const
+{
+    if (position.X < 0 || position.Y < 0 || position.X >= scene_.Width || position.Y >= scene_.Height)
+        return false;
+    if (!scene_.Outline.empty() && !outline_.Contains(position))
+        return false;
+    if (obstacles_.AnyContains(position))
+        return false;
+    return !(scene_.Mask && scene_.Mask->IsBlack(position));
+}

@@ -90,7 +90,7 @@ std::vector<JudgedNode> LabelJudgedNodes(const NetworkState& network, std::span<
         const auto at = static_cast<std::size_t>(verdict.Id);
         JudgedNode node{verdict.Id, verdict.Boundary, onBoundary[at] != 0, false};
         if (truth.Field) {
-            node.InTruthPlus = node.InTruth || BorderDistance(*truth.Field, positions[at]) < truth.Field->Range;
+            node.InTruthPlus = node.InTruth || InBorderBand(*truth.Field, positions[at]);
         } else {
             const Node_Attribute& record = network.Nodes[verdict.Id];
             node.InTruthPlus = node.InTruth || std::any_of(record.Neighbours, record.Neighbours + record.Degree,

@@ -1,8 +1,11 @@
 #include "truth/BorderBand.h"
 
+#include "scene/SceneEdges.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -26,9 +29,9 @@ double EdgeDistance(const FieldTruth& field, const NodePosition& p)
     return static_cast<double>(std::min({std::int64_t{p.X}, right - p.X, std::int64_t{p.Y}, bottom - p.Y}));
 }
 
-}  // namespace
-
-double BorderDistance(const FieldTruth& field, const NodePosition& position)
+// The rectangle and its round holes: a field without a scene, measured as
+// it always was.
+double RectangleBorderDistance(const FieldTruth& field, const NodePosition& position)
 {
     double distance = EdgeDistance(field, position);
     for (const CircularHole& hole : field.Holes)
@@ -36,10 +39,53 @@ double BorderDistance(const FieldTruth& field, const NodePosition& position)
     return distance;
 }
 
+SceneEdges EdgesOf(const FieldTruth& field, double cellSide)
+{
+    return SceneEdges(*field.Geometry, field.Holes, cellSide);
+}
+
+// A single position is measured against every edge, in one cell: an index
+// would cost as much to build as the look it saves.
+constexpr double OneCell = std::numeric_limits<double>::max();
+
+}  // namespace
+
+double BorderDistance(const FieldTruth& field, const NodePosition& position)
+{
+    if (!field.Geometry)
+        return RectangleBorderDistance(field, position);
+    double distance = EdgesOf(field, OneCell).NearestByEveryEdge(position).Distance;
+    // MASK: distance = std::min(distance, the mask's distance to its nearest black pixel (scene/MaskDistance));
+    return distance;
+}
+
+bool InBorderBand(const FieldTruth& field, const NodePosition& position)
+{
+    if (!field.Geometry)
+        return RectangleBorderDistance(field, position) < field.Range;
+    return EdgesOf(field, OneCell).NearByEveryEdge(position, ExactRange(field.Range));
+}
+
 std::vector<bool> BorderBand(const FieldTruth& field, std::span<const NodePosition> nodes)
 {
-    std::vector<bool> band(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        band[i] = BorderDistance(field, nodes[i]) < field.Range;
-    return band;
+    // Bytes, not bits, while the threads write: each flag is its own object.
+    std::vector<unsigned char> flags(nodes.size());
+    const auto count = static_cast<std::int64_t>(nodes.size());
+    if (!field.Geometry) {
+#pragma omp parallel for schedule(static)
+        for (std::int64_t i = 0; i < count; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            flags[at] = RectangleBorderDistance(field, nodes[at]) < field.Range;
+        }
+    } else {
+        // Cells one range wide: a node looks at the cells next to its own.
+        const SceneEdges edges = EdgesOf(field, field.Range);
+        const ExactRange range(field.Range);
+#pragma omp parallel for schedule(static)
+        for (std::int64_t i = 0; i < count; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            flags[at] = edges.Near(nodes[at], range);
+        }
+    }
+    return std::vector<bool>(flags.begin(), flags.end());
 }
