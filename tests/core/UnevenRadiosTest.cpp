@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ struct DiskCase {
     std::string Text;
     std::string Regions;
 };
+
+void PrintTo(const DiskCase& c, std::ostream* out) { *out << c.Name; }
 
 class UnevenRadiosSearch : public ::testing::TestWithParam<DiskCase> {};
 
@@ -166,6 +169,8 @@ struct RegionCase {
     NodePosition B;
     bool Linked;
 };
+
+void PrintTo(const RegionCase& c, std::ostream* out) { *out << c.Name; }
 
 class RangeRegionPairs : public ::testing::TestWithParam<RegionCase> {};
 
