@@ -10,9 +10,11 @@ std::string ModelHelp()
 {
     return std::string("Which pairs are linked: udg (closer than the range), qudg:ALPHA[:P|linear] (closer than ALPHA "
                        "times the range always, from there to the range with chance P, 0.5 by default, or falling "
-                       "linearly), or lognormal:SIGMA[:ETA] (log-normal shadowing of SIGMA dB and path-loss exponent ETA, 3 "
+                       "linearly), lognormal:SIGMA[:ETA] (log-normal shadowing of SIGMA dB and path-loss exponent ETA, 3 "
                        "by default: chance one half at the range, searched out to where it falls below 1e-6, at most ") +
-           "1000 ranges: SIGMA / ETA at most " + MostSigmaPerEta + ")";
+           "1000 ranges: SIGMA / ETA at most " + MostSigmaPerEta +
+           "), or ranges:SPREAD (uneven radios: each node's range drawn uniformly from 1 - SPREAD to 1 + SPREAD "
+           "times the range, 0 <= SPREAD < 1, and a pair linked when closer than the smaller of its two ranges)";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "model/QuotedExcerpt.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -99,6 +100,27 @@ LinkModel LogNormal(const std::vector<std::string_view>& fields)
     return model;
 }
 
+LinkModel UnevenRadios(const std::vector<std::string_view>& fields)
+{
+    if (fields.size() != 2)
+        throw LinkModelError("uneven radios are ranges:SPREAD");
+    LinkModel model;
+    model.Model = LinkModel::Kind::Ranges;
+    model.Spread = Number(fields[1], "the uneven radios' SPREAD");
+    if (!(model.Spread >= 0.0 && model.Spread < 1.0))
+        throw LinkModelError("the uneven radios' SPREAD must lie in [0, 1), not " + Shortest(model.Spread));
+    return model;
+}
+
+// The largest factor a node's range is scaled by: a node in no region keeps its range.
+double LargestRegionFactor(const LinkModel& model)
+{
+    double largest = 1.0;
+    for (const RangeRegion& region : model.RangeRegions)
+        largest = std::max(largest, region.Factor);
+    return largest;
+}
+
 }  // namespace
 
 LinkModel ParseLinkModel(const std::string& text)
@@ -113,7 +135,10 @@ LinkModel ParseLinkModel(const std::string& text)
         return QuasiUnitDisk(fields);
     if (fields[0] == "lognormal")
         return LogNormal(fields);
-    throw LinkModelError("unknown link model " + QuotedExcerpt(text) + ": the models are udg, qudg:ALPHA[:P|linear] and lognormal:SIGMA[:ETA]");
+    if (fields[0] == "ranges")
+        return UnevenRadios(fields);
+    throw LinkModelError("unknown link model " + QuotedExcerpt(text) +
+                         ": the models are udg, qudg:ALPHA[:P|linear], lognormal:SIGMA[:ETA] and ranges:SPREAD");
 }
 
 std::string LinkModelText(const LinkModel& model)
@@ -123,15 +148,23 @@ std::string LinkModelText(const LinkModel& model)
         return "qudg:" + Shortest(model.Alpha) + ":" + (model.GreyChance ? Shortest(*model.GreyChance) : std::string("linear"));
     case LinkModel::Kind::LogNormal:
         return "lognormal:" + Shortest(model.Sigma) + ":" + Shortest(model.Eta);
+    case LinkModel::Kind::Ranges:
+        return "ranges:" + Shortest(model.Spread);
     case LinkModel::Kind::UnitDisk:
         break;
     }
     return "udg";
 }
 
-double LinkReach(const LinkModel& model, double range)
+double PairReach(const LinkModel& model, double pairRange)
 {
     if (model.Model != LinkModel::Kind::LogNormal)
-        return range;
-    return range * std::pow(10.0, ReachExponent(model));
+        return pairRange;
+    return pairRange * std::pow(10.0, ReachExponent(model));
+}
+
+double LinkReach(const LinkModel& model, double range)
+{
+    const double spread = model.Model == LinkModel::Kind::Ranges ? 1.0 + model.Spread : 1.0;
+    return PairReach(model, range * spread * LargestRegionFactor(model));
 }

@@ -15,6 +15,10 @@
 class LinkRule {
 public:
     LinkRule(const LinkModel& model, double range);
+    // The rule for nodes of their own ranges, by node (NodeRanges; empty for
+    // every node at `range`): a pair is decided by the model at the smaller
+    // of its nodes' ranges.
+    LinkRule(const LinkModel& model, double range, std::vector<double> nodeRanges);
 
     // The chance that a pair this far apart is linked.
     double Chance(long double squaredDistance) const;
@@ -46,11 +50,21 @@ public:
         return draw < Chance(static_cast<long double>(squaredDistance));
     }
     // Whether the thresholds of LinksWhole are exact: every squared distance
-    // that matters fits the integers they are kept in.
+    // that matters fits the integers they are kept in. Never for nodes of
+    // their own ranges, whose thresholds are the pair's.
     bool WholeLimits() const { return wholeLimits_; }
 
+    // For nodes of their own ranges under a disk (the unit disk, uneven
+    // radios): each node's ceil(range²), so that a whole squared distance d
+    // is linked exactly when d < min(limit a, limit b). Empty otherwise, or
+    // when a range's square passes what the integers hold exactly.
+    const std::vector<std::uint64_t>& NodeWholeLimits() const { return nodeWhole_; }
+
 private:
-    double LogNormalChance(long double squaredDistance) const;
+    double LogNormalChance(long double squaredDistance, double range) const;
+    // The chance at a pair range of the pair's own, for nodes of their own ranges.
+    double ChanceAt(long double squaredDistance, double pairRange) const;
+    bool LinksAt(int a, int b, long double squaredDistance, double pairRange) const;
 
     LinkModel model_;
     double range_;
@@ -65,4 +79,6 @@ private:
     std::uint64_t neverFromWhole_ = UINT64_MAX;
     std::optional<double> greyChance_;
     bool wholeLimits_ = true;
+    std::vector<double> nodeRanges_;
+    std::vector<std::uint64_t> nodeWhole_;
 };

@@ -1,6 +1,7 @@
 #include "network/NeighbourLists.h"
 
 #include "network/LinkRule.h"
+#include "network/NodeRanges.h"
 #include "network/RangeTest.h"
 
 #include <algorithm>
@@ -418,6 +419,20 @@ struct WholeModelPairs {
     }
 };
 
+// ... the same for nodes of their own ranges under a disk: linked below the
+// smaller of the two nodes' whole limits ...
+struct WholeNodeRangePairs {
+    const std::vector<std::uint64_t>& Limits;
+    std::uint64_t ReachLimit;
+    bool operator()(int i, int j, const NodePosition& p, const NodePosition& q) const
+    {
+        const std::int64_t dx = std::int64_t{p.X} - q.X;
+        const std::int64_t dy = std::int64_t{p.Y} - q.Y;
+        const auto d = static_cast<std::uint64_t>(dx * dx + dy * dy);
+        return d < ReachLimit && d < std::min(Limits[static_cast<std::size_t>(i)], Limits[static_cast<std::size_t>(j)]);
+    }
+};
+
 // ... and exactly, in long double, for any coordinates: also the filter of
 // the queries about one node, which see each pair from their own end.
 struct ExactModelPairs {
@@ -681,6 +696,8 @@ struct NeighbourSearch::Grid {
         const WithinRange within(reach);
         if (SmallCoordinates && within.Integer() && Rule->WholeLimits())
             return work(WholeModelPairs{*Rule, within.Limit()});
+        if (SmallCoordinates && within.Integer() && !Rule->NodeWholeLimits().empty())
+            return work(WholeNodeRangePairs{Rule->NodeWholeLimits(), within.Limit()});
         return work(ExactModelPairs{*Rule, RangeCheck(reach, SmallCoordinates)});
     }
 
@@ -704,14 +721,31 @@ struct NeighbourSearch::Grid {
     }
 };
 
+namespace {
+
+// Whether the model links every pair within one range, as the unit disk does.
+bool LinksEveryPairInRange(const LinkModel& links)
+{
+    return (links.Model == LinkModel::Kind::UnitDisk || links.Model == LinkModel::Kind::Ranges) && !links.HasNodeRanges();
+}
+
+}  // namespace
+
 NeighbourSearch::NeighbourSearch(std::span<const NodePosition> nodes, double range, const LinkModel& links)
     : nodes_(nodes), range_(LinkReach(links, range)), grid_(std::make_unique<Grid>())
 {
-    if (!links.IsUnitDisk())
-        grid_->Rule.emplace(links, range);
+    // Nodes of their own ranges: the cells and the reach are the largest range's.
+    std::vector<double> nodeRanges = NodeRanges(links, nodes, range);
+    double cellRange = range;
+    if (!nodeRanges.empty()) {
+        cellRange = *std::max_element(nodeRanges.begin(), nodeRanges.end());
+        range_ = PairReach(links, cellRange);
+    }
+    if (!LinksEveryPairInRange(links))
+        grid_->Rule.emplace(links, range, std::move(nodeRanges));
     if (nodes.empty())
         return;
-    const std::int64_t side = CellSideFor(range, range_);
+    const std::int64_t side = CellSideFor(cellRange, range_);
     grid_->Place(nodes, side, StencilFor(range_, side));
 }
 
@@ -844,7 +878,7 @@ NeighbourLists FindNeighbourLists(std::span<const NodePosition> nodes, double ra
 
 NeighbourLists FindNeighbourListsAllPairs(std::span<const NodePosition> nodes, double range, const LinkModel& links)
 {
-    const LinkRule rule(links, range);
+    const LinkRule rule(links, range, NodeRanges(links, nodes, range));
     NeighbourLists lists;
     lists.Offsets.reserve(nodes.size() + 1);
     for (std::size_t i = 0; i < nodes.size(); ++i) {

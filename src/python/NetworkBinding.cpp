@@ -126,14 +126,17 @@ links : str, optional
     The link model, as ``tarvolen-cli detect --links`` takes it: ``"udg"``
     (the default), ``"qudg:ALPHA[:P|linear]"`` (the quasi unit disk: linked
     closer than ``ALPHA * range``, never at or beyond the range, between
-    with chance ``P``, 0.5 by default, or falling linearly) or
+    with chance ``P``, 0.5 by default, or falling linearly),
     ``"lognormal:SIGMA[:ETA]"`` (log-normal shadowing, chance one half at
     the range, searched out to where it falls below 1e-6, at most 1000
-    ranges: ``SIGMA / ETA`` at most 6.3112).
+    ranges: ``SIGMA / ETA`` at most 6.3112) or ``"ranges:SPREAD"`` (uneven
+    radios: each node's range drawn uniformly from ``1 - SPREAD`` to
+    ``1 + SPREAD`` ranges, ``0 <= SPREAD < 1``, a pair linked when closer
+    than the smaller of its two ranges).
 link_seed : int, optional
     Seed of the model's draws, 0 by default, from 0 to ``2**64 - 1``: a
-    pair's fate is a hash of the seed and its two ids, the same on every
-    machine.
+    pair's fate (a node's range) is a hash of the seed and its two ids (its
+    id), the same on every machine.
 edges : array_like of int, shape (E, 2), optional
     Exactly these links, one row ``source, target`` a link, ids of the rows
     of `positions`; either direction links both and a repeat counts once.

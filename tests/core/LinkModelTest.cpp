@@ -36,6 +36,18 @@ const ParseCase ParseCases[] = {
     {"qudg:0.6:0", "qudg:0.6:0"},
     {"lognormal:6", "lognormal:6:3"},
     {"lognormal:4.5:2", "lognormal:4.5:2"},
+    {"ranges:0.3", "ranges:0.3"},
+    {"ranges:0", "ranges:0"},
+    {"ranges:0.999", "ranges:0.999"},
+    {"ranges", ""},
+    {"ranges:", ""},
+    {"ranges:1", ""},
+    {"ranges:1.5", ""},
+    {"ranges:-0.1", ""},
+    {"ranges:nan", ""},
+    {"ranges:inf", ""},
+    {"ranges:x", ""},
+    {"ranges:0.3:1", ""},
     {"", ""},
     {"disk", ""},
     {"udg:1", ""},
@@ -216,6 +228,8 @@ TEST(LinkReach, UnitDisksReachTheRangeAndShadowingReachesWhereTheChanceFallsToTh
 {
     EXPECT_EQ(LinkReach(ParseLinkModel("udg"), Range), Range);
     EXPECT_EQ(LinkReach(ParseLinkModel("qudg:0.5:linear"), Range), Range);
+    EXPECT_EQ(LinkReach(ParseLinkModel("ranges:0"), Range), Range);
+    EXPECT_DOUBLE_EQ(LinkReach(ParseLinkModel("ranges:0.4"), Range), 1.4 * Range);
     for (const std::string text : {"lognormal:6", "lognormal:2:4", "lognormal:10:2"}) {
         const LinkModel model = ParseLinkModel(text);
         const double reach = LinkReach(model, Range);
@@ -361,7 +375,8 @@ TEST_P(LinkModelSearch, GridGivesTheAllPairsLinksAndTheSeedDecides)
 INSTANTIATE_TEST_SUITE_P(Cases, LinkModelSearch,
                          ::testing::Values(ModelCase{"udg", 1, 1500, 300}, ModelCase{"qudg:0.7", 2, 1500, 300},
                                            ModelCase{"qudg:0.3:linear", 3, 1500, 300}, ModelCase{"lognormal:6", 4, 1500, 600},
-                                           ModelCase{"lognormal:3:2", 5, 1200, 400},
+                                           ModelCase{"lognormal:3:2", 5, 1200, 400}, ModelCase{"ranges:0.3", 7, 1500, 300},
+                                           ModelCase{"ranges:0.8", 8, 1500, 300},
                                            // Spread thin: the sparse grid.
                                            ModelCase{"lognormal:6", 6, 2000, 20000}));
 
@@ -398,6 +413,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchEdgeCase{"LogNormalFarCoordinates", "lognormal:5", 18.0, 1500000000},
                       SearchEdgeCase{"QudgFractionalRange", "qudg:0.55", 17.3, 0},
                       SearchEdgeCase{"LogNormalFractionalRange", "lognormal:4:2.5", 16.7, 0},
+                      SearchEdgeCase{"RangesFarCoordinates", "ranges:0.4", 18.0, 1500000000},
+                      SearchEdgeCase{"RangesFractionalRange", "ranges:0.3", 17.3, 0},
                       // A range below a pixel and a reach of 700 ranges: cells as wide as the
                       // stencil's widest allows rather than one pixel.
                       SearchEdgeCase{"LogNormalReachFarBeyondTheRange", "lognormal:6:1", 0.4, 0}),
@@ -443,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuasiUnitDiskThresholds,
 TEST(LinkModelCountedLists, KeptOrDroppedPairsGiveTheSameLists)
 {
     const std::vector<NodePosition> nodes = UniformPositions(23, 3000, 700);
-    for (const std::string text : {"qudg:0.7", "lognormal:6"}) {
+    for (const std::string text : {"qudg:0.7", "lognormal:6", "ranges:0.3"}) {
         const LinkModel model = Parsed(text, 5);
         const NeighbourSearch search(nodes, Range, model);
         const NeighbourLists reference = search.Lists(search.CountLinks());

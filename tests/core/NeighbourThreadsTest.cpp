@@ -84,9 +84,14 @@ NeighbourLists ModelSearchWith(int threads, const std::vector<NodePosition>& nod
 TEST(NeighbourThreadsModels, ModelLinksAreTheSameForAnyNumberOfThreads)
 {
     const std::vector<NodePosition> nodes = UniformPositions(17, 20000, 1460);
-    for (const std::string text : {"qudg:0.6", "qudg:0.5:linear", "lognormal:6", "lognormal:3:2"}) {
+    const RangeRegion region{{{{200, 200}, {900, 250}, {700, 1100}}}, 1.6};
+    for (const std::string text : {"qudg:0.6", "qudg:0.5:linear", "lognormal:6", "lognormal:3:2", "ranges:0.3", "udg+region",
+                                   "ranges:0.5+region", "qudg:0.6+region", "lognormal:4+region"}) {
         SCOPED_TRACE(text);
-        LinkModel model = ParseLinkModel(text);
+        const std::size_t plus = text.find('+');
+        LinkModel model = ParseLinkModel(text.substr(0, plus));
+        if (plus != std::string::npos)
+            model.RangeRegions = {region};
         model.Seed = 99;
         const NeighbourLists one = ModelSearchWith(1, nodes, model);
         ASSERT_GT(one.Links(), 0u);
@@ -102,7 +107,7 @@ TEST(NeighbourThreadsModels, ModelLinksAreTheSameForAnyNumberOfThreads)
 TEST(NeighbourThreadsModels, HeldCountsDecideTheSameForAnyNumberOfThreads)
 {
     const std::vector<NodePosition> nodes = UniformPositions(19, 20000, 1460);
-    for (const std::string text : {"udg", "qudg:0.6", "lognormal:6"}) {
+    for (const std::string text : {"udg", "qudg:0.6", "lognormal:6", "ranges:0.3"}) {
         SCOPED_TRACE(text);
         LinkModel model = ParseLinkModel(text);
         model.Seed = 5;

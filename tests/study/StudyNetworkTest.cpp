@@ -1,4 +1,6 @@
 #include "study/Judgement.h"
+#include "study/LinksUnderModel.h"
+#include "study/SceneLinks.h"
 #include "study/NetworkDrawing.h"
 #include "study/StudyError.h"
 #include "study/StudyNetwork.h"
@@ -156,3 +158,17 @@ TEST(NetworkDrawing, IsTheDrawingOfTheOpenAndTheRun)
 }
 
 }  // namespace
+
+// A scene's range regions reach the links through the Open: three nodes in a
+// row 30 apart, the two left ones in a region of twice the range.
+TEST(StudyNetwork, AScenesRangeRegionsShapeTheLinksOfItsNetwork)
+{
+    const std::vector<NodePosition> nodes{{10, 50}, {40, 50}, {70, 50}};
+    Scene scene;
+    scene.Width = 100;
+    scene.Height = 100;
+    scene.RangeRegions = {{{{{0, 0}, {50, 0}, {50, 100}, {0, 100}}}, 2.0}};
+    EXPECT_EQ(LinksUnderModel(nodes, 18.0, LinkModelInScene(ParseLinkModel("udg"), scene), "scene"),
+              (std::vector<std::pair<int, int>>{{0, 1}}));
+    EXPECT_TRUE(LinksUnderModel(nodes, 18.0, LinkModelInScene(ParseLinkModel("udg"), std::nullopt), "scene").empty());
+}
