@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -21,14 +22,26 @@ Scene SceneFromFile(const std::string& path)
     }
 }
 
+FaultKind KindOf(MaskError::Fault fault)
+{
+    switch (fault) {
+    case MaskError::Fault::Unreadable:
+        return FaultKind::Unreadable;
+    case MaskError::Fault::OverBudget:
+        return FaultKind::OverBudget;
+    case MaskError::Fault::NotPng:
+    case MaskError::Fault::Damaged:
+        break;
+    }
+    return FaultKind::BadData;
+}
+
 std::shared_ptr<const SceneMask> MaskFromFile(const std::string& path, std::size_t budget)
 {
     try {
         return std::make_shared<const SceneMask>(ReadSceneMask(path, budget));
     } catch (const MaskError& error) {
-        throw StudyError(path, error.what(), error.Kind() == MaskFault::OverBudget ? FaultKind::OverBudget
-                                             : error.Kind() == MaskFault::Unreadable ? FaultKind::Unreadable
-                                                                                      : FaultKind::BadData);
+        throw StudyError(path, error.Reason(), KindOf(error.Kind()));
     }
 }
 
@@ -88,9 +101,21 @@ std::optional<Scene> ChosenScene(const SceneRequest& request, int width, int hei
     if (request.IsPlain())
         return std::nullopt;
     RefuseBuiltInWithMask(request);
-    if (request.Mask.empty() && IsBuiltInSceneName(request.Scene))
-        return BuiltInScene(request.Scene, SceneSize{width, height, range, nodes});
+    if (request.Mask.empty() && IsBuiltInSceneName(request.Scene)) {
+        try {
+            return BuiltInScene(request.Scene, SceneSize{width, height, range, nodes});
+        } catch (const std::invalid_argument& error) {
+            throw StudyError("--scene " + request.Scene, error.what());
+        }
+    }
     return FixedScene(request, budget);
+}
+
+Scene SceneWithMask(Scene scene, const std::string& maskPath, std::size_t budget)
+{
+    if (maskPath.empty())
+        return scene;
+    return WithMask(std::move(scene), MaskFromFile(maskPath, budget));
 }
 
 SweepScene ChosenSweepScene(const SceneRequest& request, std::size_t budget)

@@ -32,6 +32,11 @@ struct SceneRequest {
 std::optional<Scene> ChosenScene(const SceneRequest& request, int width, int height, double range, int nodes,
                                  std::size_t budget = DefaultMemoryBudget());
 
+// A scene given whole (a front end's own value) with the floor plan at
+// `maskPath` added, of the scene's size; the scene itself without one.
+// Throws StudyError as ChosenScene does.
+Scene SceneWithMask(Scene scene, const std::string& maskPath, std::size_t budget = DefaultMemoryBudget());
+
 // The same for a sweep: a built-in scene by its name, remade for each field
 // side; a file or a mask as its fixed geometry.
 SweepScene ChosenSweepScene(const SceneRequest& request, std::size_t budget = DefaultMemoryBudget());
