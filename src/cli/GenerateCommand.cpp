@@ -7,8 +7,6 @@
 #include "cli/PathOption.h"
 #include "cli/RunChoices.h"
 #include "exports/CsvTables.h"
-#include "generate/GenerateError.h"
-#include "generate/NetworkGenerator.h"
 #include "generate/NodeFileWriter.h"
 #include "output/AtomicFile.h"
 #include "output/OutputPaths.h"
@@ -21,12 +19,17 @@
 
 namespace {
 
-GeneratedNetwork Generate(const GenerateOptions& options)
+// A scene file or a mask fixes the field, and every scene places its own obstacles.
+void CheckSceneOptions(const GenerateCommandOptions& options, const std::optional<Scene>& scene)
 {
-    try {
-        return GenerateNetworkWithHoles(options);
-    } catch (const GenerateError& error) {
-        throw StudyError("generate", error.what());
+    if (!scene)
+        return;
+    const bool fixed = !options.Scene.Mask.empty() || !IsBuiltInSceneName(options.Scene.Scene);
+    for (const std::string& given : options.FieldOptionsGiven) {
+        if (given == "--holes")
+            throw OptionConflict("--holes: the scene places its own obstacles; leave --holes out, or use --scene circles");
+        if (fixed)
+            throw OptionConflict(given + ": the field of a scene file or a mask is its own; leave " + given + " out");
     }
 }
 
@@ -89,6 +92,18 @@ CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options)
     AddPathOption(*generate, "--edges-csv", options.EdgesPath,
                   "Also write the network's links (under --links at --range) as source,target CSV rows, which "
                   "detect --edges reads; - for standard output when the node file goes to a file");
+    generate
+        ->add_option("--scene", options.Scene.Scene,
+                     "Place the nodes in a scene: a built-in one (circles, concave, many-small, corridors, "
+                     "perturbed-grid, clusters, gradient, range-dip), made at --width x --height, or a scene file "
+                     "(JSON) of its own field")
+        ->type_name("NAME|FILE");
+    generate
+        ->add_option("--mask", options.Scene.Mask,
+                     "A floor plan: a PNG image whose black pixels are obstacles; its size is the field's")
+        ->type_name("PLAN.png");
+    for (const char* name : {"--width", "--height", "--holes"})
+        generate->get_option(name)->each([&options, name](const std::string&) { options.FieldOptionsGiven.push_back(name); });
     CLI::Option* links = AddLinkOptions(*generate, options.Links, options.LinkOptionGiven);
     links->description(links->get_description() + "; it shapes only the links written, so it needs --edges-csv");
     return generate;
@@ -98,19 +113,23 @@ void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out
 {
     CheckLinkOptions(options);
     CheckFiles(options);
-    const GeneratedNetwork network = Generate(options.Network);
+    const GenerateOptions& o = options.Network;
+    const std::optional<Scene> scene = ChosenScene(options.Scene, o.Width, o.Height, options.Range, o.Nodes);
+    CheckSceneOptions(options, scene);
+    const FieldNetwork made = GenerateInField(o, scene, options.Range);
+    const GeneratedNetwork& network = made.Network;
+    LinkModel model = options.Links;
+    if (scene)
+        model.RangeRegions = scene->RangeRegions;
     // Found before any file is written: a network over the memory budget leaves none.
     const std::vector<std::pair<int, int>> links =
-        options.EdgesPath ? LinksUnderModel(network.Nodes, options.Range, options.Links, "generate")
+        options.EdgesPath ? LinksUnderModel(network.Nodes, options.Range, model, "generate")
                           : std::vector<std::pair<int, int>>{};
     WriteOutputFile(
         NodeFilePath(options),
         [&](std::ostream& stream) { WriteNodeFile(stream, network.Nodes); }, out);
-    if (options.TruthPath) {
-        const GenerateOptions& o = options.Network;
-        const FieldTruth field{o.Width, o.Height, options.Range, network.Holes, o.Seed, {}};
-        WriteOutputFile(*options.TruthPath, FieldTruthText(field, network.Nodes), out);
-    }
+    if (options.TruthPath)
+        WriteOutputFile(*options.TruthPath, FieldTruthText(made.Field, network.Nodes), out);
     if (options.EdgesPath)
         WriteOutputFile(*options.EdgesPath, [&](std::ostream& stream) { WriteEdgeCsv(stream, links); }, out);
 }

@@ -3,12 +3,14 @@
 #include "generate/GenerateOptions.h"
 #include "model/NetworkState.h"
 #include "network/LinkModel.h"
+#include "study/SceneChoice.h"
 
 #include <CLI/CLI.hpp>
 
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The "generate" command line: the network asked for and where it goes.
 struct GenerateCommandOptions {
@@ -20,6 +22,10 @@ struct GenerateCommandOptions {
     std::optional<std::string> EdgesPath;  // --edges-csv
     LinkModel Links;
     std::optional<std::string> LinkOptionGiven;  // --links or --link-seed, when given
+    // --scene and --mask: the field the network is placed in.
+    SceneRequest Scene;
+    // The options a scene decides itself, when given: --width, --height, --holes.
+    std::vector<std::string> FieldOptionsGiven;
 };
 
 // Declares "generate" and its options on `app`; parsing fills `options`.

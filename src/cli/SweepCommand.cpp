@@ -273,6 +273,18 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
         ->type_name("FROM:TO:STEP");
     // Each network's degree is calibrated under the model; sweep.csv gains a first column links.
     AddLinkOptions(*sweep, plan.Links);
+    sweep
+        ->add_option("--scene", options.Scene.Scene,
+                     "Place the networks in a scene: a built-in one (circles, concave, many-small, corridors, "
+                     "perturbed-grid, clusters, gradient, range-dip), which scales with the field and keeps --nodes, "
+                     "or a scene file (JSON), whose field is fixed, so the sweep chooses the node count")
+        ->type_name("NAME|FILE");
+    sweep->add_option("--mask", options.Scene.Mask,
+                      "A floor plan: a PNG image whose black pixels are obstacles; its field is fixed, so the sweep "
+                      "chooses the node count")
+        ->type_name("PLAN.png");
+    for (const char* name : {"--nodes", "--holes"})
+        sweep->get_option(name)->each([&options, name](const std::string&) { options.FieldOptionsGiven.push_back(name); });
     sweep->add_option("--threads", options.Threads, "Threads to share the networks among (0: every core)")
         ->check(WholeBetween(0, MostThreads))
         ->capture_default_str();
@@ -323,8 +335,32 @@ void CheckPlan(const SweepPlan& plan)
 
 }  // namespace
 
-void RunSweepCommand(const SweepCommandOptions& options, std::ostream& out, std::ostream& err)
+namespace {
+
+// The plan in its scene. A scene places its own obstacles; a fixed field
+// also chooses its node count, which the record then leaves as it was given.
+SweepCommandOptions InScene(const SweepCommandOptions& given)
 {
+    SweepCommandOptions options = given;
+    if (given.Scene.IsPlain())
+        return options;
+    options.Plan.Field = Reported("sweep", [&] { return ChosenSweepScene(given.Scene); });
+    for (const std::string& option : given.FieldOptionsGiven) {
+        if (option == "--holes")
+            throw OptionConflict("--holes: the scene places its own obstacles; leave --holes out, or use --scene circles");
+        if (options.Plan.Field.Fixed)
+            throw OptionConflict("--nodes: the field of a scene file or a mask is fixed, so the sweep chooses the node "
+                                 "count; leave --nodes out");
+    }
+    options.Plan.Holes = 0;
+    return options;
+}
+
+}  // namespace
+
+void RunSweepCommand(const SweepCommandOptions& given, std::ostream& out, std::ostream& err)
+{
+    const SweepCommandOptions options = InScene(given);
     CheckPlan(options.Plan);
     if (!options.Curve.empty())
         CheckCurvePlan(options.Plan, options.Resume);

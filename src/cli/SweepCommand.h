@@ -1,5 +1,6 @@
 #pragma once
 
+#include "study/SceneChoice.h"
 #include "sweep/SweepPlan.h"
 
 #include <CLI/CLI.hpp>
@@ -18,6 +19,10 @@ struct SweepCommandOptions {
     std::vector<double> Curve;
     // A line of progress on the error stream; chosen by the caller, for a terminal.
     bool Progress = false;
+    // --scene and --mask: where the networks are placed.
+    SceneRequest Scene;
+    // The options a scene decides itself, when given: --holes, and --nodes for a fixed field.
+    std::vector<std::string> FieldOptionsGiven;
 };
 
 // The "sweep-merge" command line.

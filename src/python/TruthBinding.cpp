@@ -3,6 +3,7 @@
 #include "python/IntegerArrays.h"
 #include "python/NetworkField.h"
 #include "python/OpenOptions.h"
+#include "python/SceneArgument.h"
 #include "study/GeneratedStudy.h"
 #include "study/NetworkTruth.h"
 
@@ -29,13 +30,27 @@ std::vector<Hole> HolesOf(const FieldTruth& field)
     return holes;
 }
 
-NetworkField MakeField(int width, int height, double range, const std::vector<Hole>& holes, const py::object& seedObject)
+// A scene of its own field gives the width and the height; a built-in one is made at them.
+NetworkField MakeField(std::optional<int> width, std::optional<int> height, double range, const std::vector<Hole>& holes,
+                       const py::object& seedObject, const py::object& sceneObject, const py::object& maskObject)
 {
     const std::uint64_t seed = SeedOf(seedObject, "seed");
-    if (width <= 0 || height <= 0)
-        throw py::value_error("field: width and height must be at least 1, not " + std::to_string(width) + " and " +
-                              std::to_string(height));
-    FieldTruth field{width, height, CheckedDistance(range, "range"), {}, seed, {}};
+    CheckedDistance(range, "range");
+    std::optional<Scene> scene = SceneArgument(sceneObject, maskObject, width.value_or(400), height.value_or(400), range, 1);
+    if (scene) {
+        width = width.value_or(scene->Width);
+        height = height.value_or(scene->Height);
+        if (*width != scene->Width || *height != scene->Height)
+            throw py::value_error("field: the scene is " + std::to_string(scene->Width) + "x" +
+                                  std::to_string(scene->Height) + " pixels, not " + std::to_string(*width) + "x" +
+                                  std::to_string(*height));
+    }
+    if (!width || !height)
+        throw py::type_error("field: width and height are needed without a scene");
+    if (*width <= 0 || *height <= 0)
+        throw py::value_error("field: width and height must be at least 1, not " + std::to_string(*width) + " and " +
+                              std::to_string(*height));
+    FieldTruth field{*width, *height, range, {}, seed, std::move(scene)};
     for (const auto& [x, y, radius] : holes) {
         if (radius < 0)
             throw py::value_error("field: a hole's radius must be at least 0, not " + std::to_string(radius));
@@ -46,21 +61,28 @@ NetworkField MakeField(int width, int height, double range, const std::vector<Ho
 
 std::string FieldRepr(const FieldTruth& field)
 {
-    return "<Field " + std::to_string(field.Width) + "x" + std::to_string(field.Height) + ", " +
-           std::to_string(field.Holes.size()) + " holes, seed " + std::to_string(field.Seed) + ">";
+    const std::string shapes = field.Geometry ? std::to_string(field.Geometry->Obstacles.size()) + " obstacles" +
+                                                    (field.Geometry->Mask ? " and a mask" : "")
+                                              : std::to_string(field.Holes.size()) + " holes";
+    return "<Field " + std::to_string(field.Width) + "x" + std::to_string(field.Height) + ", " + shapes + ", seed " +
+           std::to_string(field.Seed) + ">";
 }
 
-py::tuple Generate(int nodes, int width, int height, int holes, const py::object& seedObject, double range)
+py::tuple Generate(int nodes, int width, int height, int holes, const py::object& seedObject, double range,
+                   const py::object& sceneObject, const py::object& maskObject)
 {
     const std::uint64_t seed = SeedOf(seedObject, "seed");
     NetworkOptions options;
     options.Range = CheckedDistance(range, "range");
     const GenerateOptions generate{nodes, width, height, holes, seed};
+    const std::optional<Scene> scene = SceneArgument(sceneObject, maskObject, width, height, options.Range, nodes);
+    if (scene && holes != 0)
+        throw py::value_error("holes: the scene places its own obstacles; leave holes out, or use scene=\"circles\"");
     std::shared_ptr<StudyNetwork> network;
     NetworkField field;
     {
         py::gil_scoped_release release;
-        GeneratedStudy study = GenerateStudy(generate, options);
+        GeneratedStudy study = GenerateStudy(generate, options, scene);
         network = std::make_shared<StudyNetwork>(std::move(study.Network));
         field = {std::move(study.Field), network->Nodes(), network->PositionsDigest()};
     }
@@ -132,6 +154,17 @@ seed : int, optional
     The generator's seed, 1 by default, from 0 to ``2**64 - 1``.
 range : float, optional
     The radio range the network is opened with, 18 by default.
+scene : str, os.PathLike or dict, optional
+    Place the nodes in a scene: a built-in one by name (``"concave"``,
+    ``"many-small"``, ``"corridors"``, ``"perturbed-grid"``,
+    ``"clusters"``, ``"gradient"``, ``"range-dip"``; ``"circles"`` is the
+    plain field), made at ``width`` x ``height``; a scene file's path; or
+    the scene file's JSON object as a dict. A scene file's field is its own.
+    A scene's range regions scale the range of the nodes inside them.
+mask : str or os.PathLike, optional
+    A floor plan: a PNG image whose black pixels are obstacles. Alone, it
+    is a uniform scene of the image's size; with a scene file, it must be
+    of the file's size.
 
 Returns
 -------
@@ -142,7 +175,10 @@ Raises
 ------
 ValueError
     For options no network can be made from (negative counts, an empty
-    field, holes leaving no room) or a seed out of its range.
+    field, holes leaving no room), a seed out of its range, a scene that
+    is not one (naming its key) or an image that is not a floor plan.
+OSError
+    For a scene file or an image that cannot be read.
 
 Notes
 -----
@@ -220,8 +256,9 @@ array([ True, False])
 void BindTruth(py::module_& module)
 {
     py::class_<NetworkField>(module, "Field", FieldDoc)
-        .def(py::init(&MakeField), py::kw_only(), py::arg("width"), py::arg("height"), py::arg("range") = OpenCommRange,
-             py::arg("holes") = std::vector<Hole>{}, py::arg("seed") = py::int_(0))
+        .def(py::init(&MakeField), py::kw_only(), py::arg("width") = py::none(), py::arg("height") = py::none(),
+             py::arg("range") = OpenCommRange, py::arg("holes") = std::vector<Hole>{}, py::arg("seed") = py::int_(0),
+             py::arg("scene") = py::none(), py::arg("mask") = py::none())
         .def_property_readonly(
             "width", [](const NetworkField& f) { return f.Truth.Width; }, "The field's width in pixels.")
         .def_property_readonly(
@@ -232,11 +269,22 @@ void BindTruth(py::module_& module)
             "seed", [](const NetworkField& f) { return f.Truth.Seed; }, "The generator's seed.")
         .def_property_readonly(
             "holes", [](const NetworkField& f) { return HolesOf(f.Truth); }, "The holes, as ``(x, y, radius)`` tuples.")
+        .def_property_readonly(
+            "scene", [](const NetworkField& f) { return SceneDict(f.Truth.Geometry); },
+            "The scene the field was made from, as the scene file's JSON object (a dict), or None for the plain "
+            "field with its holes.")
+        .def_property_readonly(
+            "mask",
+            [](const NetworkField& f) {
+                const bool masked = f.Truth.Geometry && f.Truth.Geometry->Mask;
+                return masked ? py::object(py::str(f.Truth.Geometry->Mask->Path)) : py::object(py::none());
+            },
+            "The path of the floor plan whose black pixels are obstacles, or None.")
         .def("__repr__", [](const NetworkField& f) { return FieldRepr(f.Truth); });
 
     module.def("generate", &Generate, py::kw_only(), py::arg("nodes") = 1500, py::arg("width") = 400,
                py::arg("height") = 400, py::arg("holes") = 0, py::arg("seed") = py::int_(1), py::arg("range") = OpenCommRange,
-               GenerateDoc);
+               py::arg("scene") = py::none(), py::arg("mask") = py::none(), GenerateDoc);
     module.def("alpha_boundary", &AlphaBoundary, py::arg("network"), py::kw_only(), py::arg("radius") = OpenCommRange,
                AlphaDoc);
     module.def("border_band", &BorderBand, py::arg("field"), py::arg("network"), BandDoc);

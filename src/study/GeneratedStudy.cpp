@@ -1,17 +1,13 @@
 #include "study/GeneratedStudy.h"
 
-#include "generate/GenerateError.h"
-#include "generate/NetworkGenerator.h"
-#include "study/StudyError.h"
+#include "study/SceneChoice.h"
 
-GeneratedStudy GenerateStudy(const GenerateOptions& generate, const NetworkOptions& options)
+GeneratedStudy GenerateStudy(const GenerateOptions& generate, const NetworkOptions& options,
+                             const std::optional<Scene>& scene)
 {
-    GeneratedNetwork network;
-    try {
-        network = GenerateNetworkWithHoles(generate);
-    } catch (const GenerateError& error) {
-        throw StudyError("generate", error.what());
-    }
-    FieldTruth field{generate.Width, generate.Height, options.Range, network.Holes, generate.Seed, {}};
-    return {StudyNetwork::FromPositions(std::move(network.Nodes), options, "generate"), std::move(field)};
+    FieldNetwork made = GenerateInField(generate, scene, options.Range);
+    NetworkOptions opening = options;
+    if (scene)
+        opening.Links.RangeRegions = scene->RangeRegions;
+    return {StudyNetwork::FromPositions(std::move(made.Network.Nodes), opening, "generate"), std::move(made.Field)};
 }

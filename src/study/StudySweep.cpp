@@ -28,10 +28,10 @@ SweepRow RunStudySweepJob(const SweepPlan& plan, const SweepJob& job, const Swee
     if (!detector.Flags)
         return RunSweepJob(plan, job);
     const auto start = std::chrono::steady_clock::now();
-    CalibratedNetwork calibrated = CalibrateNetwork(job.TargetDegree, job.Seed, plan.Nodes, plan.Holes, plan.Range, plan.Links);
+    CalibratedNetwork calibrated = CalibratePlanNetwork(plan, job.TargetDegree, job.Seed);
     NetworkOptions options;
     options.Range = plan.Range;
-    options.Links = plan.Links;
+    options.Links = calibrated.Links;
     const auto network = std::make_shared<const StudyNetwork>(
         StudyNetwork::FromPositions(calibrated.Network.Nodes, options, detector.Name));
     const std::vector<int> ids = PlanIds(plan, network->Nodes());
@@ -113,10 +113,10 @@ std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const Sw
         return {};
     const Clock::time_point opening = Clock::now();
     const CalibratedNetwork calibrated =
-        CalibrateNetwork(jobs.front().TargetDegree, jobs.front().Seed, plan.Nodes, plan.Holes, plan.Range, plan.Links);
+        CalibratePlanNetwork(plan, jobs.front().TargetDegree, jobs.front().Seed);
     NetworkOptions options;
     options.Range = plan.Range;
-    options.Links = plan.Links;
+    options.Links = calibrated.Links;
     const auto network =
         std::make_shared<StudyNetwork>(StudyNetwork::FromPositions(calibrated.Network.Nodes, options, "sweep network"));
     const double openSeconds = SecondsSince(opening);

@@ -1,10 +1,12 @@
 #include "study/TruthFileCheck.h"
 
+#include "study/SceneChoice.h"
 #include "study/StudyError.h"
 #include "truth/PositionsDigest.h"
 #include "truth/TruthFileError.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -16,13 +18,46 @@ std::string NetworkName(const std::string& nodeFile)
 
 }  // namespace
 
+namespace {
+
+// The image as the truth file names it: as written, or beside the truth
+// file when that is where a relative path leads.
+std::string MaskPathFrom(const std::string& truthPath, const std::string& recorded)
+{
+    const std::filesystem::path path(recorded);
+    std::error_code error;
+    if (path.is_absolute() || std::filesystem::exists(path, error))
+        return recorded;
+    const std::filesystem::path beside = std::filesystem::path(truthPath).parent_path() / path;
+    return std::filesystem::exists(beside, error) ? beside.string() : recorded;
+}
+
+// The floor plan the truth was made with, refused when its pixels changed since.
+void LoadMask(TruthFileContents& truth, const std::string& truthPath)
+{
+    const MaskReference& reference = *truth.Mask;
+    const std::string path = MaskPathFrom(truthPath, reference.Path);
+    Scene scene = SceneWithMask(*truth.Field.Geometry, path);
+    if (scene.Mask->Digest != reference.Digest)
+        throw StudyError(truthPath, "the truth file's floor plan " + path + " has changed: it records the pixels' digest " +
+                                        PositionsDigestText(reference.Digest) + ", the image has " +
+                                        PositionsDigestText(scene.Mask->Digest));
+    truth.Field.Geometry = std::move(scene);
+}
+
+}  // namespace
+
 TruthFileContents ReadTruthFile(const std::string& truthPath)
 {
+    TruthFileContents truth;
     try {
-        return ReadFieldTruthFile(truthPath);
+        truth = ReadFieldTruthFile(truthPath);
     } catch (const TruthFileError& error) {
         throw StudyError(truthPath, error.what(), error.Errno() != 0 ? FaultKind::Unreadable : FaultKind::BadData);
     }
+    if (truth.Mask)
+        LoadMask(truth, truthPath);
+    return truth;
 }
 
 void CheckTruthNetwork(const TruthFileContents& truth, const std::string& truthPath, const std::string& nodeFile,

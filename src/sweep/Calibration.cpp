@@ -1,6 +1,8 @@
 #include "sweep/Calibration.h"
 
+#include "generate/SceneGenerator.h"
 #include "network/NeighbourLists.h"
+#include "scene/BuiltInScenes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -104,4 +106,108 @@ CalibratedNetwork CalibrateNetwork(double target, std::uint64_t seed, int nodes,
     }
     throw std::runtime_error("no field side gives an average degree within 2% of " + std::to_string(target) + " for seed " +
                              std::to_string(seed) + " in " + std::to_string(MostAttempts) + " attempts");
+}
+
+namespace {
+
+// The most nodes a fixed scene's calibration may choose: beyond, a target
+// is out of reach for the field rather than worth the memory.
+constexpr double MostSceneNodes = 50000000.0;
+
+LinkModel WithRegions(LinkModel links, const Scene& scene)
+{
+    links.RangeRegions = scene.RangeRegions;
+    return links;
+}
+
+bool Close(double degree, double target) { return std::fabs(degree - target) <= CalibrationTolerance * target; }
+
+CalibratedNetwork Calibrated(GeneratedNetwork network, const Scene& scene, double range, std::uint64_t seed,
+                             double degree, int attempt, LinkModel links)
+{
+    FieldTruth truth{scene.Width, scene.Height, range, {}, seed, scene};
+    return {std::move(network), std::move(truth), degree, attempt, std::move(links)};
+}
+
+[[noreturn]] void NoCalibration(const std::string& what, double target, std::uint64_t seed)
+{
+    throw std::runtime_error("no " + what + " gives an average degree within 2% of " + Shortest(target) + " for seed " +
+                             std::to_string(seed) + " in " + std::to_string(MostAttempts) + " attempts");
+}
+
+CalibratedNetwork CalibrateBuiltInScene(double target, std::uint64_t seed, int nodes, double range,
+                                        const LinkModel& links, const std::string& name)
+{
+    if (const std::optional<std::string> why = WhyUnreachable(target, nodes, range))
+        throw std::runtime_error(*why);
+    int side = std::max(1, static_cast<int>(std::lround(SideFor(target, nodes, range))));
+    for (int attempt = 1; attempt <= MostAttempts; ++attempt) {
+        const Scene scene = BuiltInScene(name, SceneSize{side, side, range, nodes});
+        const LinkModel measured = WithRegions(links, scene);
+        GeneratedNetwork network = GenerateInScene(scene, nodes, seed);
+        const double degree = MeasuredDegree(network.Nodes, range, measured);
+        if (Close(degree, target))
+            return Calibrated(std::move(network), scene, range, seed, degree, attempt, measured);
+        side = CorrectedSide(side, degree, target);
+    }
+    NoCalibration("field side of the scene " + name, target, seed);
+}
+
+// Degree ∝ density ∝ nodes: a node count, or 1 / spacing², moved the same way as the side.
+double CorrectionStep(double measured, double target)
+{
+    return std::clamp(measured > 0 ? target / measured : LargestStep, 1.0 / LargestStep, LargestStep);
+}
+
+int CorrectedNodes(int nodes, double measured, double target)
+{
+    const double next = std::min(std::round(nodes * CorrectionStep(measured, target)), MostSceneNodes);
+    int corrected = static_cast<int>(next);
+    if (corrected == nodes)
+        corrected += measured > target ? -1 : 1;
+    return std::max(corrected, 2);
+}
+
+int StartingNodes(double target, const Scene& scene, double range)
+{
+    const double area = static_cast<double>(scene.Width) * scene.Height;
+    return static_cast<int>(std::clamp(std::round(target * area / (std::numbers::pi * range * range)), 2.0, MostSceneNodes));
+}
+
+CalibratedNetwork CalibrateFixedScene(double target, std::uint64_t seed, double range, const LinkModel& links,
+                                      Scene scene)
+{
+    if (!(target > 0) || !std::isfinite(target))
+        throw std::runtime_error("a degree of " + Shortest(target) + " cannot be reached: it must be a positive number");
+    const LinkModel measured = WithRegions(links, scene);
+    const bool grid = scene.Placement.Rule == Deployment::Kind::Grid;
+    int nodes = StartingNodes(target, scene, range);
+    for (int attempt = 1; attempt <= MostAttempts; ++attempt) {
+        GeneratedNetwork network = GenerateInScene(scene, nodes, seed);
+        const double degree = network.Nodes.size() < 2 ? 0.0 : MeasuredDegree(network.Nodes, range, measured);
+        if (Close(degree, target))
+            return Calibrated(std::move(network), scene, range, seed, degree, attempt, measured);
+        if (grid)
+            scene.Placement.Spacing /= std::sqrt(CorrectionStep(degree, target));
+        else
+            nodes = CorrectedNodes(nodes, degree, target);
+    }
+    NoCalibration(grid ? "grid spacing of the scene" : "node count in the scene", target, seed);
+}
+
+}  // namespace
+
+CalibratedNetwork CalibrateInScene(double target, std::uint64_t seed, int nodes, int holes, double range,
+                                   const LinkModel& links, const SweepScene& scene)
+{
+    if (!scene.Name.empty())
+        return CalibrateBuiltInScene(target, seed, nodes, range, links, scene.Name);
+    if (scene.Fixed)
+        return CalibrateFixedScene(target, seed, range, links, *scene.Fixed);
+    return CalibrateNetwork(target, seed, nodes, holes, range, links);
+}
+
+CalibratedNetwork CalibratePlanNetwork(const SweepPlan& plan, double target, std::uint64_t seed)
+{
+    return CalibrateInScene(target, seed, plan.Nodes, plan.Holes, plan.Range, plan.Links, plan.Field);
 }

@@ -2,6 +2,8 @@
 
 #include "generate/NetworkGenerator.h"
 #include "network/LinkModel.h"
+#include "sweep/SweepPlan.h"
+#include "sweep/SweepScene.h"
 #include "truth/FieldTruth.h"
 
 #include <cstdint>
@@ -39,3 +41,15 @@ double MeasuredDegree(std::span<const NodePosition> nodes, double range, const L
 // the target (too few nodes to reach it, say).
 CalibratedNetwork CalibrateNetwork(double target, std::uint64_t seed, int nodes, int holes, double range,
                                    const LinkModel& links = {});
+
+// The same in a scene. A built-in scene is made for each square side tried
+// (scaling with it) and keeps `nodes`; a scene of fixed geometry keeps its
+// field, and the node count is corrected instead (for a grid deployment,
+// the spacing). The links are measured with the scene's range regions
+// added to `links`, and the result's Links hold them. The plain scene is
+// CalibrateNetwork's field with `holes` round holes.
+CalibratedNetwork CalibrateInScene(double target, std::uint64_t seed, int nodes, int holes, double range,
+                                   const LinkModel& links, const SweepScene& scene);
+
+// The network of one target degree and seed of a plan, in its scene.
+CalibratedNetwork CalibratePlanNetwork(const SweepPlan& plan, double target, std::uint64_t seed);

@@ -3,6 +3,7 @@
 #include "detect/RunDriver.h"
 #include "model/NetworkState.h"
 #include "network/LinkModel.h"
+#include "sweep/SweepScene.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,9 @@ struct SweepPlan {
     std::vector<std::string> Detectors;
     // Which pairs each network links, with its link seed; the degree is calibrated under it.
     LinkModel Links;
+    // Where the networks are placed: the plain field with Holes, a built-in
+    // scene, or a scene of fixed geometry.
+    SweepScene Field;
     SweepShard Shard;
 
     // How many rows each network gives: one a detector, at least one.

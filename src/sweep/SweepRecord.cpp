@@ -1,10 +1,15 @@
 #include "sweep/SweepRecord.h"
 
 #include "model/QuotedExcerpt.h"
+#include "scene/BuiltInScenes.h"
+#include "scene/SceneFile.h"
+#include "truth/FieldTruthFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <memory>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -30,7 +35,8 @@ bool IsVersionText(const std::string& text)
 }
 
 const char* const Keys[] = {"sweep_plan", "version", "degrees", "seeds", "nodes", "holes", "range",
-                            "centres", "marks", "detectors", "links", "link_seed", "shard_count", "shards", "partial"};
+                            "centres", "marks", "detectors", "links", "link_seed", "scene", "mask", "shard_count", "shards",
+                            "partial"};
 
 const Json& Member(const Json& record, const char* key)
 {
@@ -129,6 +135,73 @@ LinkModel Links(const Json& record)
     return links;
 }
 
+bool IsScalingScene(const std::string& name)
+{
+    const auto names = BuiltInSceneNames();
+    return name != "circles" && std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::shared_ptr<const SceneMask> MaskReference(const Json& record, const Scene& scene)
+{
+    const auto found = record.find("mask");
+    if (found == record.end())
+        return nullptr;
+    const auto path = found->find("path");
+    const auto digest = found->find("xxh3_64");
+    if (!found->is_object() || found->size() != 2 || path == found->end() || !path->is_string() ||
+        digest == found->end() || !digest->is_string())
+        throw std::invalid_argument("\"mask\" is not a mask's path and digest");
+    const std::string& digits = digest->get_ref<const std::string&>();
+    auto mask = std::make_shared<SceneMask>();
+    mask->Width = scene.Width;
+    mask->Height = scene.Height;
+    mask->Path = path->get<std::string>();
+    if (digits.size() != 16 || digits.find_first_not_of("0123456789abcdef") != std::string::npos ||
+        std::from_chars(digits.data(), digits.data() + digits.size(), mask->Digest, 16).ec != std::errc{})
+        throw std::invalid_argument("\"mask\" has a digest that is not 16 lowercase hexadecimal digits");
+    return mask;
+}
+
+// Absent for the plain field: a record without it was made before scenes.
+SweepScene SceneOf(const Json& record)
+{
+    const auto found = record.find("scene");
+    if (found == record.end()) {
+        if (record.contains("mask"))
+            throw std::invalid_argument("\"mask\" without \"scene\"");
+        return {};
+    }
+    SweepScene scene;
+    if (found->is_string()) {
+        scene.Name = found->get<std::string>();
+        if (!IsScalingScene(scene.Name))
+            throw std::invalid_argument("\"scene\" names no built-in scene: " + QuotedExcerpt(scene.Name));
+        if (record.contains("mask"))
+            throw std::invalid_argument("\"mask\" with a built-in scene");
+        return scene;
+    }
+    if (!found->is_object())
+        throw std::invalid_argument("\"scene\" is neither a built-in scene's name nor a scene");
+    try {
+        scene.Fixed = ParseScene(found->dump());
+    } catch (const SceneFileError& error) {
+        throw std::invalid_argument(std::string("\"scene\": ") + error.what());
+    }
+    scene.Fixed->Mask = MaskReference(record, *scene.Fixed);
+    return scene;
+}
+
+void WriteScene(Json& json, const SweepScene& scene)
+{
+    if (!scene.Name.empty())
+        json["scene"] = scene.Name;
+    if (!scene.Fixed)
+        return;
+    json["scene"] = Json::parse(SceneText(*scene.Fixed));
+    if (const auto& mask = scene.Fixed->Mask)
+        json["mask"] = Json{{"path", mask->Path}, {"xxh3_64", PositionsDigestText(mask->Digest)}};
+}
+
 SweepPlan PlanOf(const Json& record)
 {
     SweepPlan plan;
@@ -143,6 +216,7 @@ SweepPlan PlanOf(const Json& record)
     plan.Marks = Marks(record);
     plan.Detectors = Detectors(record);
     plan.Links = Links(record);
+    plan.Field = SceneOf(record);
     return plan;
 }
 
@@ -250,6 +324,7 @@ void WriteSweepRecord(std::ostream& out, const SweepRecord& record)
         json["links"] = LinkModelText(plan.Links);
         json["link_seed"] = plan.Links.Seed;
     }
+    WriteScene(json, plan.Field);
     json["shard_count"] = record.ShardCount;
     json["shards"] = record.Shards;
     json["partial"] = record.Partial;

@@ -44,12 +44,12 @@ SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job)
         throw std::invalid_argument("the sweep's own jobs judge with the Run (cycles), not with " + detector);
     const auto start = std::chrono::steady_clock::now();
     const CalibratedNetwork calibrated =
-        CalibrateNetwork(job.TargetDegree, job.Seed, plan.Nodes, plan.Holes, plan.Range, plan.Links);
+        CalibratePlanNetwork(plan, job.TargetDegree, job.Seed);
     NetworkState network;
     QuietDisplay display;
     LoadNodes(network, calibrated.Network.Nodes, display);
     network.CommRange = plan.Range;
-    DiscoverNeighbours(network, display, plan.Links);
+    DiscoverNeighbours(network, display, calibrated.Links);
     const std::vector<CentreVerdict> verdicts =
         DetectBoundaries(network, display, RunOptions{plan.Centres, false, plan.Marks});
     const TruthSource truth{plan.Range, calibrated.Truth};

@@ -3,12 +3,14 @@
 #include "sweep/PlanDifference.h"
 #include "sweep/ShardSet.h"
 #include "sweep/SweepRecord.h"
+#include "scene/SceneFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -85,6 +87,35 @@ TEST(SweepRecord, ReadsBackTheLinkModelAndItsSeed)
     EXPECT_EQ(text.str().find("link"), std::string::npos);
 }
 
+TEST(SweepRecord, ReadsBackTheScene)
+{
+    SweepPlan named = Plan();
+    named.Field.Name = "concave";
+    EXPECT_EQ(ReadBack(RecordOfSweep(named, "0.6.0")).Plan.Field.Name, "concave");
+
+    SweepPlan fixed = Plan();
+    fixed.Field.Fixed = ParseScene(SceneObject());
+    auto mask = std::make_shared<SceneMask>();
+    mask->Width = 200;
+    mask->Height = 150;
+    mask->Path = "plans/floor.png";
+    mask->Digest = 0x0123456789abcdefu;
+    fixed.Field.Fixed->Mask = mask;
+    const SweepRecord read = ReadBack(RecordOfSweep(fixed, "0.6.0"));
+    ASSERT_TRUE(read.Plan.Field.Fixed.has_value());
+    EXPECT_EQ(SceneText(*read.Plan.Field.Fixed), SceneText(*fixed.Field.Fixed));
+    ASSERT_NE(read.Plan.Field.Fixed->Mask, nullptr);
+    EXPECT_EQ(read.Plan.Field.Fixed->Mask->Digest, 0x0123456789abcdefu);
+    EXPECT_EQ(read.Plan.Field.Fixed->Mask->Path, "plans/floor.png");
+    EXPECT_FALSE(DifferenceOfPlans(read, RecordOfSweep(fixed, "0.6.0")).has_value());
+
+    // The plain field writes neither key, as before there were scenes.
+    std::stringstream text;
+    WriteSweepRecord(text, RecordOfSweep(Plan(), "0.2.0"));
+    EXPECT_EQ(text.str().find("scene"), std::string::npos);
+    EXPECT_EQ(text.str().find("mask"), std::string::npos);
+}
+
 TEST(SweepRecord, ReadsBackAPartialMergeAndEveryCentre)
 {
     SweepRecord record = RecordOfSweep(Plan(), "0.2.0");
@@ -152,6 +183,13 @@ std::string Record(const std::vector<std::pair<std::string, std::string>>& chang
     return text + "}";
 }
 
+// A small scene of fixed geometry, as a record holds it.
+std::string SceneObject()
+{
+    return "{\"scene\": 1, \"width\": 200, \"height\": 150, \"obstacles\": [{\"circle\": [100, 75, 30]}], "
+           "\"deployment\": \"uniform\"}";
+}
+
 std::string Shards(const std::string& count, const std::string& shards, const std::string& partial)
 {
     return Record({{"shard_count", count}, {"shards", shards}, {"partial", partial}});
@@ -201,6 +239,16 @@ const BadRecordCase BadRecordCases[] = {
     {"LinksWithoutSeed", Record({{"links", "\"qudg:0.7:0.5\""}})},
     {"LinkSeedNegative", Record({{"links", "\"lognormal:6:3\""}, {"link_seed", "-1"}})},
     {"LinkSeedWithoutLinks", Record({{"link_seed", "1"}})},
+    {"SceneUnknown", Record({{"scene", "\"crcles\""}})},
+    // The plain field is the record without a scene, as before there were scenes.
+    {"SceneCircles", Record({{"scene", "\"circles\""}})},
+    {"SceneANumber", Record({{"scene", "3"}})},
+    {"SceneFileBroken", Record({{"scene", "{\"scene\": 1, \"width\": 0}"}})},
+    {"MaskWithoutScene", Record({{"mask", "{\"path\": \"plan.png\", \"xxh3_64\": \"0123456789abcdef\"}"}})},
+    {"MaskWithABuiltInScene",
+     Record({{"scene", "\"concave\""}, {"mask", "{\"path\": \"plan.png\", \"xxh3_64\": \"0123456789abcdef\"}"}})},
+    {"MaskDigestShort", Record({{"scene", SceneObject()}, {"mask", "{\"path\": \"plan.png\", \"xxh3_64\": \"0123\"}"}})},
+    {"MaskWithoutPath", Record({{"scene", SceneObject()}, {"mask", "{\"xxh3_64\": \"0123456789abcdef\"}"}})},
 };
 
 class BadSweepRecord : public testing::TestWithParam<BadRecordCase> {};
@@ -266,6 +314,8 @@ SweepRecord Base()
     return RecordOfSweep(plan, "0.2.0");
 }
 
+std::string OneLineScene() { return SweepSceneText(SweepScene{"", ParseScene(SceneObject())}); }
+
 const DifferenceCase DifferenceCases[] = {
     {"Version", [](SweepRecord& r) { r.Version = "0.3.0"; }, {"the program version", "0.2.0", "0.3.0"}},
     {"Degrees", [](SweepRecord& r) { r.Plan.Degrees.push_back(12.0); }, {"--degrees", "8,10", "8,10,12"}},
@@ -286,6 +336,18 @@ const DifferenceCase DifferenceCases[] = {
          r.Plan.Links.Seed = 5;
      },
      {"--links", "udg", "lognormal:6:3"}},
+    {"SceneNamed", [](SweepRecord& r) { r.Plan.Field.Name = "concave"; }, {"--scene", "not given", "concave"}},
+    {"SceneOfAFile",
+     [](SweepRecord& r) { r.Plan.Field.Fixed = ParseScene(SceneObject()); },
+     {"--scene", "not given", OneLineScene()}},
+    {"MaskOfOtherPixels",
+     [](SweepRecord& r) {
+         r.Plan.Field.Fixed = ParseScene(SceneObject());
+         auto mask = std::make_shared<SceneMask>();
+         mask->Digest = 0xfedcba9876543210u;
+         r.Plan.Field.Fixed->Mask = mask;
+     },
+     {"--scene", "not given", OneLineScene()}},
     // The first difference is named, in the order the options are read.
     {"NodesAndMarks",
      [](SweepRecord& r) {
@@ -313,6 +375,25 @@ TEST_P(PlanDifferenceTest, NamesTheOptionAndBothValues)
 
 INSTANTIATE_TEST_SUITE_P(Options, PlanDifferenceTest, testing::ValuesIn(DifferenceCases),
                          [](const testing::TestParamInfo<DifferenceCase>& param) { return std::string(param.param.Name); });
+
+// Two plans in one scene file whose masks differ in their pixels.
+TEST(PlanDifference, AnotherMaskIsNamedByItsDigest)
+{
+    const auto withMask = [](std::uint64_t digest) {
+        SweepRecord record = Base();
+        record.Plan.Field.Fixed = ParseScene(SceneObject());
+        auto mask = std::make_shared<SceneMask>();
+        mask->Digest = digest;
+        mask->Path = "same.png";
+        record.Plan.Field.Fixed->Mask = mask;
+        return record;
+    };
+    const std::optional<PlanDifference> difference = DifferenceOfPlans(withMask(1), withMask(2));
+    ASSERT_TRUE(difference.has_value());
+    EXPECT_EQ(difference->Option, "--mask (its pixels' digest)");
+    EXPECT_EQ(difference->First, "0000000000000001");
+    EXPECT_EQ(difference->Second, "0000000000000002");
+}
 
 // Two shards of one sweep are of one plan, but are not the same sweep.
 TEST(PlanDifference, OtherShardsOfOnePlan)

@@ -5,6 +5,7 @@ import numpy as np
 import numpy.typing as npt
 
 _Path = Union[str, bytes, PathLike[str], PathLike[bytes]]
+_Scene = Union[str, PathLike[str], dict[str, Any]]
 _Ids = npt.NDArray[np.int32]
 _Mask = npt.NDArray[np.bool_]
 _Marks = Literal["accumulate", "per-centre"]
@@ -68,11 +69,13 @@ class Field:
     def __init__(
         self,
         *,
-        width: SupportsIndex,
-        height: SupportsIndex,
+        width: Optional[SupportsIndex] = None,
+        height: Optional[SupportsIndex] = None,
         range: float = 18.0,
         holes: Sequence[tuple[SupportsIndex, SupportsIndex, SupportsIndex]] = ...,
         seed: SupportsIndex = 0,
+        scene: Optional[_Scene] = None,
+        mask: Optional[Union[str, PathLike[str]]] = None,
     ) -> None: ...
     @property
     def width(self) -> int: ...
@@ -84,6 +87,10 @@ class Field:
     def seed(self) -> int: ...
     @property
     def holes(self) -> list[tuple[int, int, int]]: ...
+    @property
+    def scene(self) -> Optional[dict[str, Any]]: ...
+    @property
+    def mask(self) -> Optional[str]: ...
 
 class Score:
     @property
@@ -133,6 +140,8 @@ def generate(
     holes: SupportsIndex = 0,
     seed: SupportsIndex = 1,
     range: float = 18.0,
+    scene: Optional[_Scene] = None,
+    mask: Optional[Union[str, PathLike[str]]] = None,
 ) -> tuple[Network, Field]: ...
 def alpha_boundary(network: Network, *, radius: float = 18.0) -> _Mask: ...
 def border_band(field: Field, network: Network) -> _Mask: ...

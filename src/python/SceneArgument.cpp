@@ -1,0 +1,54 @@
+#include "python/SceneArgument.h"
+
+#include "scene/SceneFile.h"
+#include "scene/SceneFileError.h"
+#include "study/SceneChoice.h"
+
+#include <string>
+
+namespace py = pybind11;
+
+namespace {
+
+std::string PathText(const py::object& path) { return py::str(py::module_::import("os").attr("fspath")(path)); }
+
+bool IsPath(const py::object& value)
+{
+    return py::isinstance<py::str>(value) || py::hasattr(value, "__fspath__");
+}
+
+Scene SceneOfDict(const py::dict& scene)
+{
+    const std::string text = py::str(py::module_::import("json").attr("dumps")(scene));
+    try {
+        return ParseScene(text);
+    } catch (const SceneFileError& error) {
+        throw py::value_error(std::string("scene: ") + error.what());
+    }
+}
+
+}  // namespace
+
+std::optional<Scene> SceneArgument(const py::object& scene, const py::object& mask, int width, int height,
+                                   double range, int nodes)
+{
+    if (!mask.is_none() && !IsPath(mask))
+        throw py::type_error("mask must be a path (str or os.PathLike) or None, not " +
+                             std::string(py::str(py::type::of(mask).attr("__name__"))));
+    const std::string maskPath = mask.is_none() ? std::string() : PathText(mask);
+    if (py::isinstance<py::dict>(scene))
+        return SceneWithMask(SceneOfDict(scene), maskPath);
+    if (!scene.is_none() && !IsPath(scene))
+        throw py::type_error("scene must be a built-in scene's name, a scene file's path, a dict or None, not " +
+                             std::string(py::str(py::type::of(scene).attr("__name__"))));
+    const SceneRequest request{scene.is_none() ? std::string() : PathText(scene), maskPath};
+    py::gil_scoped_release release;
+    return ChosenScene(request, width, height, range, nodes);
+}
+
+py::object SceneDict(const std::optional<Scene>& scene)
+{
+    if (!scene)
+        return py::none();
+    return py::module_::import("json").attr("loads")(SceneText(*scene));
+}
