@@ -11,6 +11,7 @@
 #include "output/AtomicFile.h"
 #include "output/OutputPaths.h"
 #include "study/LinksUnderModel.h"
+#include "study/SceneLinks.h"
 #include "truth/FieldTruthFile.h"
 
 #include <ostream>
@@ -118,9 +119,7 @@ void RunGenerateCommand(const GenerateCommandOptions& options, std::ostream& out
     CheckSceneOptions(options, scene);
     const FieldNetwork made = GenerateInField(o, scene, options.Range);
     const GeneratedNetwork& network = made.Network;
-    LinkModel model = options.Links;
-    if (scene)
-        model.RangeRegions = scene->RangeRegions;
+    const LinkModel model = LinkModelInScene(options.Links, scene);
     // Found before any file is written: a network over the memory budget leaves none.
     const std::vector<std::pair<int, int>> links =
         options.EdgesPath ? LinksUnderModel(network.Nodes, options.Range, model, "generate")

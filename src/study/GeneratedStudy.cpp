@@ -1,13 +1,13 @@
 #include "study/GeneratedStudy.h"
 
 #include "study/SceneChoice.h"
+#include "study/SceneLinks.h"
 
 GeneratedStudy GenerateStudy(const GenerateOptions& generate, const NetworkOptions& options,
                              const std::optional<Scene>& scene)
 {
     FieldNetwork made = GenerateInField(generate, scene, options.Range);
     NetworkOptions opening = options;
-    if (scene)
-        opening.Links.RangeRegions = scene->RangeRegions;
+    opening.Links = LinkModelInScene(options.Links, scene);
     return {StudyNetwork::FromPositions(std::move(made.Network.Nodes), opening, "generate"), std::move(made.Field)};
 }

@@ -5,6 +5,7 @@
 #include "scene/BuiltInScenes.h"
 #include "scene/MaskFile.h"
 #include "scene/SceneFile.h"
+#include "scene/SceneFileError.h"
 #include "study/StudyError.h"
 
 #include <algorithm>

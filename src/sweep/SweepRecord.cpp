@@ -3,6 +3,7 @@
 #include "model/QuotedExcerpt.h"
 #include "scene/BuiltInScenes.h"
 #include "scene/SceneFile.h"
+#include "scene/SceneFileError.h"
 #include "truth/FieldTruthFile.h"
 
 #include <nlohmann/json.hpp>

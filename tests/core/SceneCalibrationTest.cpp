@@ -55,8 +55,9 @@ TEST_P(SceneCalibration, ReachesTheTargetInTheScene)
     EXPECT_LE(std::fabs(calibrated.Degree - c.Target), CalibrationTolerance * c.Target) << calibrated.Degree;
     EXPECT_DOUBLE_EQ(calibrated.Degree, MeasuredDegree(calibrated.Network.Nodes, Range, calibrated.Links));
     ExpectPlacedInItsScene(calibrated);
-    if (!c.Field.Name.empty() && c.Field.Name != "perturbed-grid")
+    if (!c.Field.Name.empty() && c.Field.Name != "perturbed-grid") {
         EXPECT_EQ(calibrated.Network.Nodes.size(), 1500u);
+    }
     if (c.Field.Fixed) {
         EXPECT_EQ(calibrated.Truth.Geometry->Obstacles, c.Field.Fixed->Obstacles);
         EXPECT_EQ(calibrated.Truth.Width, 420);

@@ -35,6 +35,13 @@ SweepPlan Plan()
     return plan;
 }
 
+// A small scene of fixed geometry, as a record holds it.
+std::string SceneObject()
+{
+    return "{\"scene\": 1, \"width\": 200, \"height\": 150, \"obstacles\": [{\"circle\": [100, 75, 30]}], "
+           "\"deployment\": \"uniform\"}";
+}
+
 SweepRecord ReadBack(const SweepRecord& record)
 {
     std::stringstream text;
@@ -181,13 +188,6 @@ std::string Record(const std::vector<std::pair<std::string, std::string>>& chang
         if (!value.empty())
             text += (text.empty() ? "{" : ", ") + ("\"" + key + "\": ") + value;
     return text + "}";
-}
-
-// A small scene of fixed geometry, as a record holds it.
-std::string SceneObject()
-{
-    return "{\"scene\": 1, \"width\": 200, \"height\": 150, \"obstacles\": [{\"circle\": [100, 75, 30]}], "
-           "\"deployment\": \"uniform\"}";
 }
 
 std::string Shards(const std::string& count, const std::string& shards, const std::string& partial)
