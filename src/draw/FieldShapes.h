@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPen>
 
 #include <vector>
 
