@@ -52,6 +52,12 @@ void PictureFrame::Apply(QPainter& painter) const
     painter.scale(Scale, Scale);
 }
 
+QPointF InPicture(const PictureFrame& frame, const NodePosition& p)
+{
+    return {(static_cast<double>(p.X - frame.Left) + 0.5) * frame.Scale,
+            (static_cast<double>(p.Y - frame.Top) + 0.5) * frame.Scale};
+}
+
 PictureFrame WindowFrame()
 {
     return {0, 0, ImageCanvas::Side, ImageCanvas::Side, 1.0};

@@ -5,6 +5,7 @@
 #include "model/RecordedEllipse.h"
 
 #include <QPainter>
+#include <QPointF>
 #include <QSize>
 
 #include <cstdint>
@@ -30,6 +31,9 @@ struct PictureFrame {
 
 inline constexpr int FittedSideLimit = 2000;
 inline constexpr int FittedMargin = 10;
+
+// The centre of a network pixel in the picture's own pixels.
+QPointF InPicture(const PictureFrame& frame, const NodePosition& p);
 
 PictureFrame WindowFrame();
 PictureFrame FrameAround(std::span<const NodePosition> nodes);

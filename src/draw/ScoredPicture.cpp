@@ -1,5 +1,6 @@
 #include "draw/ScoredPicture.h"
 
+#include "draw/FieldShapes.h"
 #include "draw/LinkLines.h"
 
 #include <QColor>
@@ -34,25 +35,7 @@ const std::array<StyleLook, 7> Looks{{
 
 const StyleLook& LookOf(NodeStyle style) { return Looks[static_cast<std::size_t>(style)]; }
 
-const QColor HoleColour(225, 235, 250);
 constexpr double OutlineRadius = 5.5;
-
-QPointF InPicture(const PictureFrame& frame, const NodePosition& p)
-{
-    return {(static_cast<double>(p.X - frame.Left) + 0.5) * frame.Scale,
-            (static_cast<double>(p.Y - frame.Top) + 0.5) * frame.Scale};
-}
-
-void PaintHoles(QPainter& painter, const PictureFrame& frame, const std::vector<CircularHole>& holes)
-{
-    painter.setPen(QPen(QColor(120, 150, 200), 1.0));
-    painter.setBrush(HoleColour);
-    for (const CircularHole& hole : holes) {
-        const QPointF centre = InPicture(frame, {hole.CentreX, hole.CentreY});
-        const double radius = hole.Radius * frame.Scale;
-        painter.drawEllipse(centre, radius, radius);
-    }
-}
 
 void PaintNodes(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene)
 {
@@ -76,11 +59,30 @@ void PaintNodes(QPainter& painter, const PictureFrame& frame, const ScoredScene&
 }
 
 struct LegendEntry {
+    enum class Marker { Disc, Ring, Line };
     QString Label;
     QColor Fill;
     double Radius;
-    bool Ring;
+    Marker Shape = Marker::Disc;
+    QPen Stroke = QPen(Qt::NoPen);  // a line's
 };
+
+bool HasObstacles(const ScoredScene& scene)
+{
+    return !scene.Holes.empty() || (scene.Geometry && !scene.Geometry->Obstacles.empty());
+}
+
+// What a scene adds to the legend besides its obstacles.
+void AddSceneEntries(std::vector<LegendEntry>& entries, const Scene& geometry)
+{
+    using Marker = LegendEntry::Marker;
+    if (geometry.Mask)
+        entries.push_back({QStringLiteral("floor plan (black pixels)"), MaskColour(), 5.0});
+    if (geometry.Outline.size() >= 3)
+        entries.push_back({QStringLiteral("outside the field"), OutsideFill(), 5.0, Marker::Disc, OutlinePen()});
+    if (!geometry.RangeRegions.empty())
+        entries.push_back({QStringLiteral("range region"), Qt::transparent, 0.0, Marker::Line, RangeRegionPen()});
+}
 
 std::vector<LegendEntry> LegendOf(const ScoredScene& scene)
 {
@@ -90,13 +92,29 @@ std::vector<LegendEntry> LegendOf(const ScoredScene& scene)
     std::vector<LegendEntry> entries;
     for (const StyleLook& look : Looks)
         if (used[static_cast<std::size_t>(look.Style)])
-            entries.push_back({QString::fromUtf8(look.Label), look.Colour, look.Radius, false});
-    entries.push_back({QString::fromUtf8("α-boundary (ringed)"), Qt::transparent, OutlineRadius, true});
-    if (!scene.Holes.empty())
-        entries.push_back({QStringLiteral("hole"), HoleColour, 5.0, false});
+            entries.push_back({QString::fromUtf8(look.Label), look.Colour, look.Radius});
+    entries.push_back({QString::fromUtf8("α-boundary (ringed)"), Qt::transparent, OutlineRadius, LegendEntry::Marker::Ring});
+    if (HasObstacles(scene))
+        entries.push_back({scene.Geometry ? QStringLiteral("obstacle") : QStringLiteral("hole"), ObstacleFill(), 5.0});
+    if (scene.Geometry)
+        AddSceneEntries(entries, *scene.Geometry);
     if (!scene.Detector.empty())
-        entries.push_back({QStringLiteral("detector: ") + QString::fromStdString(scene.Detector), Qt::transparent, 0.0, false});
+        entries.push_back({QStringLiteral("detector: ") + QString::fromStdString(scene.Detector), Qt::transparent, 0.0});
     return entries;
+}
+
+void PaintMarker(QPainter& painter, const LegendEntry& entry, QPointF marker)
+{
+    using Marker = LegendEntry::Marker;
+    if (entry.Shape == Marker::Line) {
+        painter.setPen(entry.Stroke);
+        painter.drawLine(marker - QPointF(8, 0), marker + QPointF(8, 0));
+        return;
+    }
+    const bool ring = entry.Shape == Marker::Ring;
+    painter.setPen(ring ? QPen(Qt::black, 1.2) : entry.Stroke);
+    painter.setBrush(ring ? QBrush(Qt::NoBrush) : QBrush(entry.Fill));
+    painter.drawEllipse(marker, entry.Radius, entry.Radius);
 }
 
 constexpr int LegendLine = 16;
@@ -114,9 +132,7 @@ void PaintLegend(QPainter& painter, const PictureFrame& frame, const ScoredScene
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const LegendEntry& entry = entries[k];
         const QPointF marker(left + 16, 12 + LegendLine * static_cast<double>(k) + 4);
-        painter.setPen(entry.Ring ? QPen(Qt::black, 1.2) : QPen(Qt::NoPen));
-        painter.setBrush(entry.Ring ? QBrush(Qt::NoBrush) : QBrush(entry.Fill));
-        painter.drawEllipse(marker, entry.Radius, entry.Radius);
+        PaintMarker(painter, entry, marker);
         painter.setPen(Qt::black);
         painter.drawText(QPointF(left + 30, marker.y() + 4), entry.Label);
     }
@@ -135,7 +151,10 @@ void PaintScoredPicture(QPainter& painter, const PictureFrame& frame, const Scor
     painter.fillRect(QRect(QPoint(0, 0), ScoredPictureSize(frame)), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRect(QRect(QPoint(0, 0), frame.PixelSize()));
-    PaintHoles(painter, frame, scene.Holes);
+    if (scene.Geometry)
+        PaintSceneField(painter, frame, *scene.Geometry, scene.Holes);
+    else
+        PaintHoles(painter, frame, scene.Holes);
     PaintLinks(
         painter, {scene.Nodes, scene.Links}, [&frame](const NodePosition& node) { return InPicture(frame, node); },
         QRectF(QPointF(0, 0), QSizeF(frame.PixelSize())));

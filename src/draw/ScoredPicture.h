@@ -3,9 +3,11 @@
 #include "draw/PictureFrame.h"
 #include "model/CircularHole.h"
 #include "model/NodePosition.h"
+#include "scene/Scene.h"
 
 #include <QPainter>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,13 +24,16 @@ enum class NodeStyle {
 };
 
 // What a scored or truth picture shows: every node in its style, an outline
-// around each α-boundary node, the holes of the field when known, the links
-// when asked for, and a legend of the styles that occur.
+// around each α-boundary node, the holes of the field when known (and the
+// scene the network was placed in, when it has one), the links when asked
+// for, and a legend of the styles and shapes that occur.
 struct ScoredScene {
     std::vector<NodePosition> Nodes;
     std::vector<NodeStyle> Styles;  // one per node
     std::vector<bool> Outlined;     // one per node: α-boundary
     std::vector<CircularHole> Holes;
+    // Its outline, obstacles, mask and range regions drawn under the links.
+    std::optional<Scene> Geometry;
     // Drawn as thin lines over the holes and under the nodes; none unless asked for.
     std::vector<std::pair<int, int>> Links;
     // The detector whose verdicts are shown, named under the legend; empty for none named.

@@ -43,21 +43,24 @@ void WriteScene(const PictureTargets& targets, const PictureFrame& frame, const 
 
 void WriteScoredPictures(const PictureTargets& targets, std::vector<NodePosition> nodes, std::span<const JudgedNode> judged,
                          const std::vector<bool>& alphaBoundary, std::vector<CircularHole> holes,
-                         std::ostream& standardOutput, std::string detector, std::vector<std::pair<int, int>> links)
+                         std::ostream& standardOutput, std::string detector, std::vector<std::pair<int, int>> links,
+                         std::optional<Scene> geometry)
 {
     const PictureFrame frame = targets.Fit ? FrameAround(nodes) : WindowFrame();
     ScoredScene scene = ScoredSceneOf(std::move(nodes), judged, alphaBoundary, std::move(holes));
     scene.Detector = std::move(detector);
     scene.Links = std::move(links);
+    scene.Geometry = std::move(geometry);
     WriteScene(targets, frame, scene, standardOutput);
 }
 
 void WriteTruthPictures(const PictureTargets& targets, std::vector<NodePosition> nodes,
                         const std::vector<bool>& alphaBoundary, std::ostream& standardOutput,
-                        std::vector<std::pair<int, int>> links)
+                        std::vector<std::pair<int, int>> links, std::optional<Scene> geometry)
 {
     const PictureFrame frame = targets.Fit ? FrameAround(nodes) : WindowFrame();
     ScoredScene scene = TruthScene(std::move(nodes), alphaBoundary, {});
     scene.Links = std::move(links);
+    scene.Geometry = std::move(geometry);
     WriteScene(targets, frame, scene, standardOutput);
 }

@@ -6,6 +6,7 @@
 #include "pictures/PngPicture.h"
 #include "score/Outcome.h"
 #include "model/CircularHole.h"
+#include "scene/Scene.h"
 
 #include <QSize>
 
@@ -36,13 +37,15 @@ void WriteDrawingPictures(const PictureTargets& targets, const std::vector<Recor
                           std::ostream& standardOutput, const NetworkLinks& links = {});
 
 // The judged nodes coloured by outcome, the rest grey, the α-boundary ringed,
-// the holes drawn, and the links, when given, under the nodes.
+// the holes drawn (and the scene's shapes, when the field has one: a
+// FieldTruth's Geometry), and the links, when given, under the nodes.
 void WriteScoredPictures(const PictureTargets& targets, std::vector<NodePosition> nodes, std::span<const JudgedNode> judged,
                          const std::vector<bool>& alphaBoundary, std::vector<CircularHole> holes,
                          std::ostream& standardOutput, std::string detector = {},
-                         std::vector<std::pair<int, int>> links = {});
+                         std::vector<std::pair<int, int>> links = {}, std::optional<Scene> geometry = {});
 
-// Every node plain, the α-boundary ringed, the links, when given, under the nodes.
+// Every node plain, the α-boundary ringed, the scene's shapes when given,
+// the links, when given, under the nodes.
 void WriteTruthPictures(const PictureTargets& targets, std::vector<NodePosition> nodes,
                         const std::vector<bool>& alphaBoundary, std::ostream& standardOutput,
-                        std::vector<std::pair<int, int>> links = {});
+                        std::vector<std::pair<int, int>> links = {}, std::optional<Scene> geometry = {});
