@@ -206,9 +206,12 @@ using Links = std::vector<std::pair<int, int>>;
 void WriteScoredPictures(const DetectCommandOptions& options, const DetectionSettings& settings, DetectionResult& result,
                          std::ostream& out)
 {
-    std::vector<CircularHole> holes = settings.Truth->Field ? settings.Truth->Field->Holes : std::vector<CircularHole>{};
+    const std::optional<FieldTruth>& field = settings.Truth->Field;
+    std::vector<CircularHole> holes = field ? field->Holes : std::vector<CircularHole>{};
+    std::optional<Scene> geometry = field ? field->Geometry : std::nullopt;
     WriteScoredPictures(options.Pictures, std::move(result.Positions), result.Judged, result.AlphaBoundary, std::move(holes),
-                        out, result.Detector, options.Pictures.DrawLinks ? std::move(result.Edges) : Links{});
+                        out, result.Detector, options.Pictures.DrawLinks ? std::move(result.Edges) : Links{},
+                        std::move(geometry));
 }
 
 // Every file the command reads and writes, checked before any work.

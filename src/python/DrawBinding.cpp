@@ -63,9 +63,10 @@ void WriteScored(const PictureTargets& targets, const NetworkScore& score, Links
     const StudyNetwork& network = *score.Network;
     const std::vector<bool> alpha = score.Alpha ? *score.Alpha : AlphaBoundaryFlags(network, score.AlphaRadius);
     std::vector<CircularHole> holes = score.Field ? score.Field->Holes : std::vector<CircularHole>{};
+    std::optional<Scene> geometry = score.Field ? score.Field->Geometry : std::nullopt;
     std::ostringstream unused;
     WriteScoredPictures(targets, {network.Positions().begin(), network.Positions().end()}, score.Scored.Judged, alpha,
-                        std::move(holes), unused, {}, std::move(links));
+                        std::move(holes), unused, {}, std::move(links), std::move(geometry));
 }
 
 // The judgement and score are the caller's, None being null.

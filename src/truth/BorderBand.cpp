@@ -1,11 +1,13 @@
 #include "truth/BorderBand.h"
 
+#include "scene/MaskDistance.h"
 #include "scene/SceneEdges.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -48,6 +50,21 @@ SceneEdges EdgesOf(const FieldTruth& field, double cellSide)
 // would cost as much to build as the look it saves.
 constexpr double OneCell = std::numeric_limits<double>::max();
 
+// The floor plan covers its field; a position off the image has no pixel
+// to measure from, and the field's edge measures it already.
+bool InMask(const SceneMask& mask, const NodePosition& p)
+{
+    return p.X >= 0 && p.Y >= 0 && p.X < mask.Width && p.Y < mask.Height;
+}
+
+// The squared distance to the nearest black pixel is a whole number: below
+// the range exactly when sqrt(squared / 1) is.
+bool NearBlack(const MaskDistance& black, const NodePosition& p, const ExactRange& range)
+{
+    const std::uint64_t squared = black.SquaredAt(p);
+    return squared != MaskDistance::NoBlack && range.Above(squared, 1);
+}
+
 }  // namespace
 
 double BorderDistance(const FieldTruth& field, const NodePosition& position)
@@ -55,7 +72,8 @@ double BorderDistance(const FieldTruth& field, const NodePosition& position)
     if (!field.Geometry)
         return RectangleBorderDistance(field, position);
     double distance = EdgesOf(field, OneCell).NearestByEveryEdge(position).Distance;
-    // MASK: distance = std::min(distance, the mask's distance to its nearest black pixel (scene/MaskDistance));
+    if (const auto& mask = field.Geometry->Mask; mask && InMask(*mask, position))
+        distance = std::min(distance, MaskDistance(*mask).At(position));
     return distance;
 }
 
@@ -63,7 +81,11 @@ bool InBorderBand(const FieldTruth& field, const NodePosition& position)
 {
     if (!field.Geometry)
         return RectangleBorderDistance(field, position) < field.Range;
-    return EdgesOf(field, OneCell).NearByEveryEdge(position, ExactRange(field.Range));
+    const ExactRange range(field.Range);
+    if (EdgesOf(field, OneCell).NearByEveryEdge(position, range))
+        return true;
+    const auto& mask = field.Geometry->Mask;
+    return mask && InMask(*mask, position) && NearBlack(MaskDistance(*mask), position, range);
 }
 
 std::vector<bool> BorderBand(const FieldTruth& field, std::span<const NodePosition> nodes)
@@ -81,10 +103,14 @@ std::vector<bool> BorderBand(const FieldTruth& field, std::span<const NodePositi
         // Cells one range wide: a node looks at the cells next to its own.
         const SceneEdges edges = EdgesOf(field, field.Range);
         const ExactRange range(field.Range);
+        const auto& mask = field.Geometry->Mask;
+        // A floor plan's distances are made once, for every pixel, when its band is asked for.
+        const std::optional<MaskDistance> black = mask ? std::optional<MaskDistance>(std::in_place, *mask) : std::nullopt;
 #pragma omp parallel for schedule(static)
         for (std::int64_t i = 0; i < count; ++i) {
             const auto at = static_cast<std::size_t>(i);
-            flags[at] = edges.Near(nodes[at], range);
+            const NodePosition& node = nodes[at];
+            flags[at] = edges.Near(node, range) || (black && InMask(*mask, node) && NearBlack(*black, node, range));
         }
     }
     return std::vector<bool>(flags.begin(), flags.end());
