@@ -3,6 +3,9 @@
 #include "scene/SceneFile.h"
 #include "scene/SceneFileError.h"
 #include "study/SceneChoice.h"
+#include "study/StudyError.h"
+
+#include <filesystem>
 
 #include <string>
 
@@ -15,6 +18,16 @@ std::string PathText(const py::object& path) { return py::str(py::module_::impor
 bool IsPath(const py::object& value)
 {
     return py::isinstance<py::str>(value) || py::hasattr(value, "__fspath__");
+}
+
+// A file that is not there is told as FileNotFoundError, as read_nodes tells it.
+void RaiseFileNotFound(const StudyError& error)
+{
+    std::error_code ignored;
+    if (error.Kind() == FaultKind::Unreadable && !std::filesystem::exists(error.Subject(), ignored)) {
+        PyErr_SetString(PyExc_FileNotFoundError, (error.Subject() + ": " + error.what()).c_str());
+        throw py::error_already_set();
+    }
 }
 
 Scene SceneOfDict(const py::dict& scene)
@@ -36,14 +49,25 @@ std::optional<Scene> SceneArgument(const py::object& scene, const py::object& ma
         throw py::type_error("mask must be a path (str or os.PathLike) or None, not " +
                              std::string(py::str(py::type::of(mask).attr("__name__"))));
     const std::string maskPath = mask.is_none() ? std::string() : PathText(mask);
-    if (py::isinstance<py::dict>(scene))
-        return SceneWithMask(SceneOfDict(scene), maskPath);
+    if (py::isinstance<py::dict>(scene)) {
+        try {
+            return SceneWithMask(SceneOfDict(scene), maskPath);
+        } catch (const StudyError& error) {
+            RaiseFileNotFound(error);
+            throw;
+        }
+    }
     if (!scene.is_none() && !IsPath(scene))
         throw py::type_error("scene must be a built-in scene's name, a scene file's path, a dict or None, not " +
                              std::string(py::str(py::type::of(scene).attr("__name__"))));
     const SceneRequest request{scene.is_none() ? std::string() : PathText(scene), maskPath};
-    py::gil_scoped_release release;
-    return ChosenScene(request, width, height, range, nodes);
+    try {
+        py::gil_scoped_release release;
+        return ChosenScene(request, width, height, range, nodes);
+    } catch (const StudyError& error) {
+        RaiseFileNotFound(error);
+        throw;
+    }
 }
 
 py::object SceneDict(const std::optional<Scene>& scene)

@@ -19,7 +19,7 @@ Scene SceneFromFile(const std::string& path)
     try {
         return ReadSceneFile(path);
     } catch (const SceneFileError& error) {
-        throw StudyError(path, error.what());
+        throw StudyError(path, error.what(), error.Errno() != 0 ? FaultKind::Unreadable : FaultKind::BadData);
     }
 }
 

@@ -45,9 +45,10 @@ TEST(GenerateInScene, ABuiltInSceneKeepsItsNodesOutOfItsObstacles)
 {
     const TempDir dir;
     const std::string truth = dir.PathOf("truth.json");
-    const std::vector<NodePosition> nodes =
-        Generated({"generate", "--scene", "concave", "--nodes", "2000", "--width", "500", "--height", "400", "--seed", "3",
-                   "--truth", truth, "-o", dir.PathOf("nodes.txt")});
+    const CommandOutcome outcome =
+        RunInProcess({"generate", "--scene", "concave", "--nodes", "2000", "--width", "500", "--height", "400", "--seed",
+                      "3", "--truth", truth, "-o", dir.PathOf("nodes.txt")});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Err;
     const std::vector<NodePosition> written = ParseNodeText(ReadWholeFile(dir.PathOf("nodes.txt")), "nodes.txt");
     ASSERT_EQ(written.size(), 2000u);
     const TruthFileContents contents = ReadFieldTruthFile(truth);
@@ -158,7 +159,7 @@ TEST(SweepInScene, CalibratedRecordedAndRefusedForAnotherScene)
     EXPECT_EQ(RecordIn(dir.PathOf("s"))["scene"], "concave");
 
     std::vector<std::string> other = SceneSweep;
-    other[9] = "corridors";
+    other[8] = "corridors";
     const CommandOutcome refused = RunInProcess(With(other, {"--resume", "-o", dir.PathOf("s")}));
     EXPECT_NE(refused.Status, 0);
     EXPECT_NE(refused.Err.find("--scene"), std::string::npos) << refused.Err;
@@ -205,7 +206,7 @@ TEST(SweepInScene, ShardsOfAnotherSceneAreNotMerged)
 {
     const TempDir dir;
     std::vector<std::string> other = SceneSweep;
-    other[9] = "corridors";
+    other[8] = "corridors";
     ASSERT_EQ(RunInProcess(With(SceneSweep, {"--shard", "1/2", "-o", dir.PathOf("one")})).Status, 0);
     ASSERT_EQ(RunInProcess(With(other, {"--shard", "2/2", "-o", dir.PathOf("two")})).Status, 0);
     const CommandOutcome merged = RunInProcess({"sweep-merge", dir.PathOf("one"), dir.PathOf("two"), "-o", dir.PathOf("m")});
