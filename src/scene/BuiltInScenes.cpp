@@ -107,11 +107,17 @@ Scene ManySmall(const SceneSize& size)
     const double step = 2.0 * radius + 2.5 * size.Range;
     const double rowStep = step * std::sqrt(3.0) / 2.0;
     const double margin = radius + 0.5 * step;
+    // Counted before they are made: a field of a million pixels a side would hold hundreds of millions.
+    const double rows = std::max(0.0, std::floor((size.Height - 2 * margin) / rowStep) + 1);
+    const double columns = std::max(0.0, std::floor((size.Width - 2 * margin) / step) + 1);
+    if (rows * columns > SceneLimits::MaxObstacles)
+        throw std::invalid_argument("many-small: a field of " + std::to_string(size.Width) + "x" +
+                                    std::to_string(size.Height) + " pixels would hold about " +
+                                    std::to_string(static_cast<long long>(rows * columns)) + " holes, more than the " +
+                                    std::to_string(SceneLimits::MaxObstacles) + " a scene may have");
     int row = 0;
-    for (double y = margin; y <= size.Height - margin && scene.Obstacles.size() < SceneLimits::MaxObstacles;
-         y += rowStep, ++row) {
-        for (double x = margin + (row % 2 ? step / 2.0 : 0.0);
-             x <= size.Width - margin && scene.Obstacles.size() < SceneLimits::MaxObstacles; x += step)
+    for (double y = margin; y <= size.Height - margin; y += rowStep, ++row) {
+        for (double x = margin + (row % 2 ? step / 2.0 : 0.0); x <= size.Width - margin; x += step)
             scene.Obstacles.emplace_back(CircularHole{Pixel(x), Pixel(y), radius});
     }
     return scene;

@@ -33,7 +33,8 @@ constexpr int MaxSide = 1'000'000;
 constexpr int MaxCoordinate = 4'000'000;
 constexpr int MaxPolygonVertices = 2048;
 constexpr int MaxVertices = 16384;
-constexpr int MaxObstacles = 4096;
+// Circles cost no simplicity test: many-small's holes in a field of a million nodes fit.
+constexpr int MaxObstacles = 100'000;
 constexpr int MaxRangeRegions = 256;
 constexpr double MaxRangeFactor = 100.0;
 }  // namespace SceneLimits

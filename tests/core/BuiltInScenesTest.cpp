@@ -224,3 +224,20 @@ TEST(BuiltInScenes, CorridorWallsAreThickAndTheirDoorsWide)
     }
     EXPECT_EQ(blocked, 0);
 }
+
+// Many-small's holes once stopped at the obstacle bound, leaving the lower
+// part of a large field without any: they reach the far corner, or the
+// field is refused.
+TEST(BuiltInScenes, ManySmallHolesReachTheFarCornerOfALargeField)
+{
+    const Scene scene = BuiltInScene("many-small", {8000, 8000, 18, 1000000});
+    int lowest = 0;
+    int rightmost = 0;
+    for (const Obstacle& obstacle : scene.Obstacles) {
+        lowest = std::max(lowest, std::get<CircularHole>(obstacle).CentreY);
+        rightmost = std::max(rightmost, std::get<CircularHole>(obstacle).CentreX);
+    }
+    EXPECT_GT(lowest, 8000 - 100);
+    EXPECT_GT(rightmost, 8000 - 100);
+    EXPECT_THROW(BuiltInScene("many-small", {40000, 40000, 18, 1000000}), std::invalid_argument);
+}

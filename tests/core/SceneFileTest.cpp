@@ -113,7 +113,7 @@ const RefusedCase RefusedCases[] = {
     // The outline's 4 vertices and 7 polygons of 2048 leave room for 2044 more.
     {"SceneOfTooManyVertices", R"({"polygon": )" + Notched + "}", Repeated(R"({"polygon": )" + SimpleVertices(2048) + "}", 8),
      "obstacles[8].polygon", "brings the scene's vertices past 16384"},
-    {"TooManyObstacles", Circle, Repeated(Circle, 4096), "obstacles", "has 4097 obstacles, more than 4096"},
+    {"TooManyObstacles", Circle, Repeated(Circle, 100000), "obstacles", "has 100001 obstacles, more than 100000"},
     // The outline lies within the field.
     {"OutlinePastTheField", "[400, 300]", "[401, 300]", "outline[2]", "must lie within the field, [0, 400] x [0, 300]"},
     {"OutlineBelowZero", "[5, 300]", "[-1, 300]", "outline[3]", "within the field"},
