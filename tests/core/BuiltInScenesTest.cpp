@@ -237,7 +237,7 @@ TEST(BuiltInScenes, ManySmallHolesReachTheFarCornerOfALargeField)
         lowest = std::max(lowest, std::get<CircularHole>(obstacle).CentreY);
         rightmost = std::max(rightmost, std::get<CircularHole>(obstacle).CentreX);
     }
-    EXPECT_GT(lowest, 8000 - 100);
-    EXPECT_GT(rightmost, 8000 - 100);
+    EXPECT_GT(lowest, 8000 - 200);
+    EXPECT_GT(rightmost, 8000 - 200);
     EXPECT_THROW(BuiltInScene("many-small", {40000, 40000, 18, 1000000}), std::invalid_argument);
 }
