@@ -142,8 +142,9 @@ Scene Corridors(const SceneSize& size)
     const double w = size.Width;
     const double h = size.Height;
     const double spacing = std::sqrt(w * h / size.Nodes);
-    const double tx = std::max({0.025 * w, 1.5 * spacing, 2.0});
-    const double ty = std::max({0.025 * h, 1.5 * spacing, 2.0});
+    // Thick enough for the α-truth's empty disk to fit in a wall, so that the truth sees the walls.
+    const double tx = std::max({0.025 * w, 1.5 * spacing, 2.5 * size.Range, 2.0});
+    const double ty = std::max({0.025 * h, 1.5 * spacing, 2.5 * size.Range, 2.0});
     const double doorWidth = std::max(0.12 * w, 2.5 * size.Range);
     const std::array<double, 3> doors{w / 6, w / 2, 5 * w / 6};
     AddWallWithDoors(scene, h / 3, tx, ty, w, doors, doorWidth);

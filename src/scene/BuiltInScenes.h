@@ -29,7 +29,8 @@ struct SceneSize {
 //                   staggered lattice, 2.5 ranges apart; their count grows
 //                   with the field's area.
 //   corridors       three rooms above and three below a corridor across the
-//                   field, the walls thicker than 1.5 node spacings, each room
+//                   field, the walls at least 2.5 ranges and 1.5 node spacings
+//                   thick (the α-truth's empty disk fits in them), each room
 //                   opening on the corridor by a doorway at least 2.5 ranges wide.
 //   perturbed-grid  a lattice of spacing sqrt(W·H/Nodes), jitter 0.25.
 //   clusters        8 Gaussian clusters of sigma 0.06 of the shorter side.
