@@ -72,6 +72,21 @@ std::vector<NodePosition> NodePositions(const NetworkState& network)
     return positions;
 }
 
+namespace {
+
+// One flag for each verdict, in their order: whether its node lies in the field's border band.
+std::vector<bool> JudgedBand(const FieldTruth& field, std::span<const NodePosition> positions,
+                             std::span<const CentreVerdict> verdicts)
+{
+    std::vector<NodePosition> judged;
+    judged.reserve(verdicts.size());
+    for (const CentreVerdict& verdict : verdicts)
+        judged.push_back(positions[static_cast<std::size_t>(verdict.Id)]);
+    return BorderBand(field, judged);
+}
+
+}  // namespace
+
 std::vector<JudgedNode> LabelJudgedNodes(const NetworkState& network, std::span<const CentreVerdict> verdicts,
                                          const TruthSource& truth)
 {
@@ -84,13 +99,16 @@ std::vector<JudgedNode> LabelJudgedNodes(const NetworkState& network, std::span<
     const AlphaBoundary alpha(truth.AlphaRadius);
     const std::vector<char> onBoundary = BoundaryFlags(alpha, network, positions, verdicts, !truth.Field);
 
+    // The band of the judged nodes at once: a scene's edges are indexed once for all of them.
+    const std::vector<bool> band = truth.Field ? JudgedBand(*truth.Field, positions, verdicts) : std::vector<bool>{};
     std::vector<JudgedNode> judged;
     judged.reserve(verdicts.size());
-    for (const CentreVerdict& verdict : verdicts) {
+    for (std::size_t k = 0; k < verdicts.size(); ++k) {
+        const CentreVerdict& verdict = verdicts[k];
         const auto at = static_cast<std::size_t>(verdict.Id);
         JudgedNode node{verdict.Id, verdict.Boundary, onBoundary[at] != 0, false};
         if (truth.Field) {
-            node.InTruthPlus = node.InTruth || InBorderBand(*truth.Field, positions[at]);
+            node.InTruthPlus = node.InTruth || band[k];
         } else {
             const Node_Attribute& record = network.Nodes[verdict.Id];
             node.InTruthPlus = node.InTruth || std::any_of(record.Neighbours, record.Neighbours + record.Degree,

@@ -3,6 +3,7 @@
 #include "generate/SceneGenerator.h"
 #include "network/NeighbourLists.h"
 #include "scene/BuiltInScenes.h"
+#include "scene/SceneRoom.h"
 
 #include <algorithm>
 #include <charconv>
@@ -135,12 +136,37 @@ CalibratedNetwork Calibrated(GeneratedNetwork network, const Scene& scene, doubl
                              std::to_string(seed) + " in " + std::to_string(MostAttempts) + " attempts");
 }
 
+// The share of the field a scene leaves its nodes, looked at on a lattice.
+double RoomShare(const Scene& scene)
+{
+    constexpr int Steps = 64;
+    const SceneRoom room(scene);
+    int allowed = 0;
+    for (int j = 0; j < Steps; ++j)
+        for (int i = 0; i < Steps; ++i)
+            allowed += room.Allows({static_cast<int>((i + 0.5) * scene.Width / Steps),
+                                    static_cast<int>((j + 0.5) * scene.Height / Steps)})
+                           ? 1
+                           : 0;
+    return std::max(allowed, 1) / double(Steps * Steps);
+}
+
+// The side the target needs in the room the scene leaves: the obstacles
+// take their share of the area, so the nodes stand closer together.
+int StartingSide(double target, int nodes, double range, const std::string& name)
+{
+    const double open = SideFor(target, nodes, range);
+    const int first = std::max(1, static_cast<int>(std::lround(open)));
+    const double share = RoomShare(BuiltInScene(name, SceneSize{first, first, range, nodes}));
+    return std::max(1, static_cast<int>(std::lround(std::min(open / std::sqrt(share), LargestSide))));
+}
+
 CalibratedNetwork CalibrateBuiltInScene(double target, std::uint64_t seed, int nodes, double range,
                                         const LinkModel& links, const std::string& name)
 {
     if (const std::optional<std::string> why = WhyUnreachable(target, nodes, range))
         throw std::runtime_error(*why);
-    int side = std::max(1, static_cast<int>(std::lround(SideFor(target, nodes, range))));
+    int side = StartingSide(target, nodes, range, name);
     for (int attempt = 1; attempt <= MostAttempts; ++attempt) {
         const Scene scene = BuiltInScene(name, SceneSize{side, side, range, nodes});
         const LinkModel measured = WithRegions(links, scene);
