@@ -34,7 +34,8 @@ std::optional<std::string> RowMismatch(const SweepRow& row, const SweepJob& job,
     if (row.Links != links)
         return "a row linked by " + (row.Links.empty() ? std::string("udg") : row.Links) + " where the plan record has " +
                (links.empty() ? std::string("udg") : links);
-    if (row.Nodes != plan.Nodes)
+    // A scene may choose the count: a fixed field's calibration, a grid's lattice.
+    if (plan.Field.IsPlain() && row.Nodes != plan.Nodes)
         return "a network of " + std::to_string(row.Nodes) + " nodes where the plan record has " +
                std::to_string(plan.Nodes);
     return std::nullopt;

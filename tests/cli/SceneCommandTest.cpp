@@ -11,6 +11,7 @@
 #include "support/TempDir.h"
 #include "truth/FieldTruthFile.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -212,4 +213,73 @@ TEST(SweepInScene, ShardsOfAnotherSceneAreNotMerged)
     const CommandOutcome merged = RunInProcess({"sweep-merge", dir.PathOf("one"), dir.PathOf("two"), "-o", dir.PathOf("m")});
     EXPECT_NE(merged.Status, 0);
     EXPECT_NE(merged.Err.find("--scene"), std::string::npos) << merged.Err;
+}
+
+namespace {
+
+// A floor plan of a wall with a doorway, written as a grey PNG.
+std::string WritePlan(const TempDir& dir, const std::string& name, int doorway)
+{
+    QImage plan(240, 180, QImage::Format_Grayscale8);
+    plan.fill(255);
+    for (int y = 0; y < 180; ++y)
+        for (int x = 110; x < 130; ++x)
+            if (y < doorway || y >= doorway + 40)
+                plan.setPixel(x, y, qRgb(0, 0, 0));
+    const std::string path = dir.PathOf(name);
+    EXPECT_TRUE(plan.save(QString::fromStdString(path), "PNG"));
+    return path;
+}
+
+}  // namespace
+
+TEST(SweepInMask, CalibratedResumedAndRefusedForChangedPixels)
+{
+    const TempDir dir;
+    const std::string plan = WritePlan(dir, "plan.png", 70);
+    const std::vector<std::string> sweep = {"sweep", "--mask", plan, "--degrees", "8:12:4", "--seeds", "2",
+                                            "--centres", "all", "--marks", "per-centre"};
+    const CommandOutcome outcome = RunInProcess(With(sweep, {"-o", dir.PathOf("s")}));
+    ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+    const std::string table = ReadWholeFile(dir.PathOf("s/sweep.csv"));
+    ExpectCalibrated(table);
+    EXPECT_EQ(RecordIn(dir.PathOf("s"))["mask"]["path"], plan);
+
+    const CommandOutcome resumed = RunInProcess(With(sweep, {"--resume", "-o", dir.PathOf("s")}));
+    ASSERT_EQ(resumed.Status, 0) << resumed.Err;
+    EXPECT_EQ(ReadWholeFile(dir.PathOf("s/sweep.csv")), table);
+
+    WritePlan(dir, "plan.png", 20);  // the doorway moved: other pixels at the same path
+    const CommandOutcome refused = RunInProcess(With(sweep, {"--resume", "-o", dir.PathOf("s")}));
+    EXPECT_NE(refused.Status, 0);
+    EXPECT_NE(refused.Err.find("--mask"), std::string::npos) << refused.Err;
+}
+
+TEST(GenerateInMask, TheTruthFileRefusesAChangedFloorPlan)
+{
+    const TempDir dir;
+    const std::string plan = WritePlan(dir, "plan.png", 70);
+    const std::string nodes = dir.PathOf("n.txt");
+    const std::string truth = dir.PathOf("t.json");
+    ASSERT_EQ(RunInProcess({"generate", "--mask", plan, "--nodes", "700", "-o", nodes, "--truth", truth}).Status, 0);
+    for (const NodePosition& node : ParseNodeText(ReadWholeFile(nodes), "n.txt"))
+        ASSERT_FALSE(node.X >= 110 && node.X < 130 && (node.Y < 70 || node.Y >= 110)) << node.X << "," << node.Y;
+    const CommandOutcome scored = RunInProcess({"detect", nodes, "--score", "--truth", truth, "--centres", "all"});
+    ASSERT_EQ(scored.Status, 0) << scored.Err;
+
+    WritePlan(dir, "plan.png", 20);
+    const CommandOutcome refused = RunInProcess({"detect", nodes, "--score", "--truth", truth});
+    EXPECT_NE(refused.Status, 0);
+    EXPECT_NE(refused.Err.find("has changed"), std::string::npos) << refused.Err;
+}
+
+// A grid's node count is its lattice's, not --nodes: a resume once refused its rows.
+TEST(SweepInScene, AGridSceneResumes)
+{
+    const TempDir dir;
+    std::vector<std::string> grid = SceneSweep;
+    grid[8] = "perturbed-grid";
+    ASSERT_EQ(RunInProcess(With(grid, {"-o", dir.PathOf("s")})).Status, 0);
+    const CommandOutcome resumed = RunInProcess(With(grid, {"--resume", "-o", dir.PathOf("s")}));
+    EXPECT_EQ(resumed.Status, 0) << resumed.Err;
 }
