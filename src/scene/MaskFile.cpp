@@ -1,6 +1,8 @@
 #include "scene/MaskFile.h"
 
 #include <png.h>
+// The state's layout, for a state on the stack.
+#define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>
 
 #include <algorithm>
@@ -303,18 +305,6 @@ void PutLittleEndian(unsigned char* bytes, std::uint32_t value)
         bytes[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-struct HashState {
-    HashState() : State(XXH3_createState())
-    {
-        if (State == nullptr || XXH3_64bits_reset(State) != XXH_OK)
-            throw std::bad_alloc();
-    }
-    ~HashState() { XXH3_freeState(State); }
-    HashState(const HashState&) = delete;
-    HashState& operator=(const HashState&) = delete;
-
-    XXH3_state_t* State;
-};
 
 }  // namespace
 
@@ -323,8 +313,11 @@ std::uint64_t MaskDigest(const SceneMask& mask)
     unsigned char size[8];
     PutLittleEndian(size, static_cast<std::uint32_t>(mask.Width));
     PutLittleEndian(size + 4, static_cast<std::uint32_t>(mask.Height));
-    HashState hash;
-    XXH3_64bits_update(hash.State, size, sizeof size);
-    XXH3_64bits_update(hash.State, mask.Black.data(), mask.Black.size());
-    return XXH3_64bits_digest(hash.State);
+    // The state on the stack: a streamed digest is the one-shot digest of the size and the flags in a row.
+    XXH3_state_t hash;
+    XXH3_INITSTATE(&hash);
+    XXH3_64bits_reset(&hash);
+    XXH3_64bits_update(&hash, size, sizeof size);
+    XXH3_64bits_update(&hash, mask.Black.data(), mask.Black.size());
+    return XXH3_64bits_digest(&hash);
 }

@@ -1,24 +1,9 @@
 #include "scene/PolygonShape.h"
 
+#include "scene/PlaneTurn.h"
+
 #include <algorithm>
 #include <cstdint>
-
-namespace {
-
-// The sign of the turn from a to b to p: twice the signed area, in 64 bits
-// since pixel coordinates fit 32.
-std::int64_t Turn(const NodePosition& a, const NodePosition& b, const NodePosition& p)
-{
-    return (std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y) - (std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
-}
-
-bool OnSegment(const NodePosition& a, const NodePosition& b, const NodePosition& p)
-{
-    return Turn(a, b, p) == 0 && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) &&
-           std::min(a.Y, b.Y) <= p.Y && p.Y <= std::max(a.Y, b.Y);
-}
-
-}  // namespace
 
 bool PolygonShape::OnEdge(const NodePosition& position) const
 {

@@ -1,16 +1,12 @@
 #include "scene/PolygonSimplicity.h"
 
+#include "scene/PlaneTurn.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-// Twice the signed area of the triangle a, b, p, exact in 64 bits.
-std::int64_t Turn(const NodePosition& a, const NodePosition& b, const NodePosition& p)
-{
-    return (std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y) - (std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
-}
 
 int Sign(std::int64_t value) { return (value > 0) - (value < 0); }
 

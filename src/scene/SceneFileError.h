@@ -1,25 +1,10 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
-#include <utility>
+#include "scene/KeyedFileError.h"
 
-// A scene file, or a deployment's text, that cannot be read or is not one.
-// The message is whole and names the key at fault, such as
-// "obstacles[3].polygon"; Key() is that key alone, empty when the fault is
-// the file's as a whole (not JSON, not an object).
-class SceneFileError : public std::runtime_error {
+// A scene file, or a deployment's text, that cannot be read or is not one,
+// naming the key at fault.
+class SceneFileError : public KeyedFileError {
 public:
-    // `error` is the system's errno when the file could not be opened or read, 0 for a fault in its text.
-    SceneFileError(std::string key, const std::string& message, int error = 0)
-        : std::runtime_error(message), key_(std::move(key)), errno_(error)
-    {
-    }
-
-    const std::string& Key() const { return key_; }
-    int Errno() const { return errno_; }
-
-private:
-    std::string key_;
-    int errno_;
+    using KeyedFileError::KeyedFileError;
 };

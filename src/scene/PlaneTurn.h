@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/NodePosition.h"
+
+#include <algorithm>
+#include <cstdint>
+
+// The sign of the turn from a to b to p: twice the signed area of the
+// triangle, in 64 bits since pixel coordinates fit 32.
+inline std::int64_t Turn(const NodePosition& a, const NodePosition& b, const NodePosition& p)
+{
+    return (std::int64_t{b.X} - a.X) * (std::int64_t{p.Y} - a.Y) - (std::int64_t{b.Y} - a.Y) * (std::int64_t{p.X} - a.X);
+}
+
+// Whether p lies on the segment from a to b, its ends included.
+inline bool OnSegment(const NodePosition& a, const NodePosition& b, const NodePosition& p)
+{
+    return Turn(a, b, p) == 0 && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) &&
+           std::min(a.Y, b.Y) <= p.Y && p.Y <= std::max(a.Y, b.Y);
+}
