@@ -53,11 +53,8 @@ bool OutlineRows::Contains(const NodePosition& position) const
         if (OnSegment(a, b, position))
             return true;
         // The crossing rule of PolygonShape::Contains, on the edges of this band alone.
-        if ((a.Y > position.Y) != (b.Y > position.Y)) {
-            const std::int64_t turn = Turn(a, b, position);
-            if ((turn > 0) == (b.Y > a.Y))
-                inside = !inside;
-        }
+        if (CrossesRayRight(a, b, position))
+            inside = !inside;
     }
     return inside;
 }

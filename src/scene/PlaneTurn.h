@@ -18,3 +18,12 @@ inline bool OnSegment(const NodePosition& a, const NodePosition& b, const NodePo
     return Turn(a, b, p) == 0 && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) &&
            std::min(a.Y, b.Y) <= p.Y && p.Y <= std::max(a.Y, b.Y);
 }
+
+// Whether the edge from a to b crosses the ray from p towards +x: one end
+// above p and one at or below it (so that a vertex on the ray is counted
+// once), the crossing right of p. For p on no edge, an odd count of
+// crossings over a polygon's edges puts it inside.
+inline bool CrossesRayRight(const NodePosition& a, const NodePosition& b, const NodePosition& p)
+{
+    return (a.Y > p.Y) != (b.Y > p.Y) && (Turn(a, b, p) > 0) == (b.Y > a.Y);
+}

@@ -24,13 +24,8 @@ bool PolygonShape::Contains(const NodePosition& position) const
         const NodePosition& b = Vertices[(i + 1) % n];
         if (OnSegment(a, b, position))
             return true;
-        // A ray towards +x crosses edges with one end above p and one at or
-        // below it; the half-open rule counts a vertex on the ray once.
-        if ((a.Y > position.Y) != (b.Y > position.Y)) {
-            const std::int64_t turn = Turn(a, b, position);
-            if ((turn > 0) == (b.Y > a.Y))
-                inside = !inside;
-        }
+        if (CrossesRayRight(a, b, position))
+            inside = !inside;
     }
     return inside;
 }
