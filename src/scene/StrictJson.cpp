@@ -18,29 +18,30 @@ using Json = StrictJson::Json;
 
 // nlohmann keeps the last of two equal keys without a word: the parser's
 // events tell where each key stands, so a repeated one can be named.
-class RepeatedKeyFinder {
+// nlohmann keeps the last of two equal keys without a word: a pass of its
+// SAX events over the text tells where each key stands, so that a repeated
+// one can be named. (Its callback parser would tell too, but it looks over
+// an array's elements again as each object in it ends: quadratic in the
+// length of an array of objects.)
+class RepeatedKeyFinder : public nlohmann::json_sax<Json> {
 public:
-    bool OnEvent(Json::parse_event_t event, const Json& parsed)
+    bool null() override { return ElementDone(); }
+    bool boolean(bool) override { return ElementDone(); }
+    bool number_integer(number_integer_t) override { return ElementDone(); }
+    bool number_unsigned(number_unsigned_t) override { return ElementDone(); }
+    bool number_float(number_float_t, const string_t&) override { return ElementDone(); }
+    bool string(string_t&) override { return ElementDone(); }
+    bool binary(binary_t&) override { return ElementDone(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& name) override
     {
-        switch (event) {
-        case Json::parse_event_t::object_start:
-        case Json::parse_event_t::array_start:
-            levels_.push_back({event == Json::parse_event_t::array_start, {}, {}, 0});
-            break;
-        case Json::parse_event_t::key:
-            OnKey(parsed.get<std::string>());
-            break;
-        case Json::parse_event_t::object_end:
-        case Json::parse_event_t::array_end:
-            levels_.pop_back();
-            ElementDone();
-            break;
-        case Json::parse_event_t::value:
-            ElementDone();
-            break;
-        }
+        OnKey(name);
         return true;
     }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
     // The first repeated key, as a path such as "holes[2].radius".
     const std::optional<std::string>& Found() const { return found_; }
@@ -62,10 +63,23 @@ private:
             found_ = Path();
     }
 
-    void ElementDone()
+    bool Open(bool isArray)
+    {
+        levels_.push_back({isArray, {}, {}, 0});
+        return true;
+    }
+
+    bool Close()
+    {
+        levels_.pop_back();
+        return ElementDone();
+    }
+
+    bool ElementDone()
     {
         if (!levels_.empty() && levels_.back().IsArray)
             ++levels_.back().Index;
+        return true;
     }
 
     std::string Path() const
@@ -115,11 +129,9 @@ void StrictJson::Refuse(const std::string& key, const std::string& fault) const
 
 Json StrictJson::Parse(std::string_view text) const
 {
-    RepeatedKeyFinder finder;
     Json json;
     try {
-        json = Json::parse(text.begin(), text.end(),
-                           [&finder](int, Json::parse_event_t event, Json& parsed) { return finder.OnEvent(event, parsed); });
+        json = Json::parse(text.begin(), text.end());
     } catch (const Json::exception& error) {
         // Past nlohmann's "[json.exception.parse_error.101] " tag, the message speaks for itself.
         std::string_view message = error.what();
@@ -127,6 +139,9 @@ Json StrictJson::Parse(std::string_view text) const
             message.remove_prefix(tagEnd + 2);
         Refuse("", "not valid JSON (" + WithTokenQuoted(message) + ")");
     }
+    // Valid JSON, read again for its keys alone.
+    RepeatedKeyFinder finder;
+    Json::sax_parse(text.begin(), text.end(), &finder);
     if (finder.Found())
         Refuse(*finder.Found(), QuotedKey(*finder.Found()) + " is given twice");
     return json;

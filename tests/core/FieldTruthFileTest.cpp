@@ -402,3 +402,26 @@ TEST(TruthFileWriter, WritesTheSceneAndReadsItBack)
         EXPECT_EQ(FieldTruthText(again, positions), text);
     }
 }
+
+// The reader once looked for repeated keys with the JSON library's callback
+// parser, which goes over an array's elements again as each object in it
+// ends: an array of a few hundred thousand holes took minutes. One pass of
+// events over the text now, and the repeated key is still named.
+TEST(TruthFileReader, AnArrayOfManyHolesIsReadAndARepeatedKeyDeepInItNamed)
+{
+    constexpr int Holes = 300000;
+    std::string holes;
+    for (int i = 0; i < Holes; ++i)
+        holes += std::string(i == 0 ? "" : ",") + R"({"x":1,"y":2,"radius":3})";
+    const std::string text = R"({"width": 10, "height": 10, "range": 18, "seed": 1, "holes": [)" + holes + "]}";
+    EXPECT_EQ(ParseFieldTruth(text).Field.Holes.size(), static_cast<std::size_t>(Holes));
+
+    std::string repeated = text;
+    repeated.insert(repeated.size() - 3, R"(,"x":4)");  // into the last hole
+    try {
+        ParseFieldTruth(repeated);
+        ADD_FAILURE() << "a repeated key was accepted";
+    } catch (const TruthFileError& error) {
+        EXPECT_EQ(error.Key(), "holes[" + std::to_string(Holes - 1) + "].x");
+    }
+}
