@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -341,3 +344,72 @@ TEST(SceneBand, PlainRectangleAsWithoutAScene)
 }
 
 }  // namespace
+
+namespace {
+
+// A seeded floor plan: a wall with a gap and a few scattered black pixels.
+std::shared_ptr<const SceneMask> SeededPlan(int width, int height, unsigned seed)
+{
+    auto mask = std::make_shared<SceneMask>();
+    mask->Width = width;
+    mask->Height = height;
+    mask->Black.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    unsigned state = seed;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u, (state >> 16) & 0x7fff; };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool wall = x >= width / 2 && x < width / 2 + 3 && (y < height / 3 || y > height / 2);
+            const bool speck = next() % 97 == 0;
+            mask->Black[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                wall || speck ? 1 : 0;
+        }
+    return mask;
+}
+
+// The band by a look at every black pixel and the field's edge, in whole numbers: range² = 4 · r² / 4.
+bool NearByEveryPixel(const SceneMask& mask, const NodePosition& p, long long fourRangeSquared)
+{
+    const long long right = mask.Width - 1;
+    const long long bottom = mask.Height - 1;
+    const long long edge = std::min({static_cast<long long>(p.X), right - p.X, static_cast<long long>(p.Y), bottom - p.Y});
+    if (4 * edge * edge < fourRangeSquared)
+        return true;
+    for (int y = 0; y < mask.Height; ++y)
+        for (int x = 0; x < mask.Width; ++x) {
+            if (!mask.IsBlack({x, y}))
+                continue;
+            const long long dx = x - p.X;
+            const long long dy = y - p.Y;
+            if (4 * (dx * dx + dy * dy) < fourRangeSquared)
+                return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// A floor plan's band: the nearest black pixel or the field's edge closer
+// than the range, at every allowed pixel of small seeded plans.
+TEST(MaskBand, AgreesWithEveryBlackPixel)
+{
+    for (const auto& [seed, range] : {std::pair<unsigned, double>{1, 5.0}, {2, 7.5}, {3, 2.5}}) {
+        const auto mask = SeededPlan(41, 29, seed);
+        Scene scene;
+        scene.Width = mask->Width;
+        scene.Height = mask->Height;
+        scene.Mask = mask;
+        FieldTruth field{scene.Width, scene.Height, range, {}, seed, scene};
+        std::vector<NodePosition> nodes;
+        for (int y = 0; y < scene.Height; ++y)
+            for (int x = 0; x < scene.Width; ++x)
+                if (!mask->IsBlack({x, y}))
+                    nodes.push_back({x, y});
+        const std::vector<bool> band = BorderBand(field, nodes);
+        const auto fourRangeSquared = static_cast<long long>(4 * range * range);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            ASSERT_EQ(band[i], NearByEveryPixel(*mask, nodes[i], fourRangeSquared))
+                << "seed " << seed << " at " << nodes[i].X << "," << nodes[i].Y;
+            ASSERT_EQ(InBorderBand(field, nodes[i]), band[i]) << nodes[i].X << "," << nodes[i].Y;
+        }
+    }
+}
