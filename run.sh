@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 cmake --preset dev >/dev/null
-cmake --build build -j2 --target tarvolen tarvolen-cli
+cmake --build build -j "$(nproc)" --target tarvolen tarvolen-cli
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec build/src/app/tarvolen

@@ -12,8 +12,8 @@ scripts/install-deps.sh fuzz e2e shards exports package python
 for preset in dev asan; do
     echo "== build and test: $preset"
     cmake --preset "$preset" -DTARVOLEN_WARNINGS_AS_ERRORS=ON >/dev/null
-    cmake --build --preset "$preset"
-    ctest --preset "$preset"
+    cmake --build --preset "$preset" -j "$(nproc)"
+    ctest --preset "$preset" -j "$(nproc)"
 done
 
 echo "== fuzzing"

@@ -30,7 +30,7 @@ doc=./usr/share/doc/tarvolen
 for entry in ./usr/bin/tarvolen-cli "./usr/bin/tarvolen -> ../lib/tarvolen/tarvolen" ./usr/lib/tarvolen/tarvolen \
     "./usr/lib/tarvolen/Node_1500 (400x400).txt" ./usr/share/applications/tarvolen.desktop \
     ./usr/share/icons/hicolor/scalable/apps/tarvolen.svg ./usr/share/man/man1/tarvolen.1.gz \
-    ./usr/share/man/man1/tarvolen-cli.1.gz $doc/copyright $doc/changelog.gz $doc/README.md $doc/scoring.md; do
+    ./usr/share/man/man1/tarvolen-cli.1.gz ./usr/share/bash-completion/completions/tarvolen-cli $doc/copyright $doc/changelog.gz $doc/README.md $doc/scoring.md; do
     grep -qF -- "$entry" <<<"$contents" || fail "the package lacks $entry"
 done
 # man finds an uncompressed page too, so only the listing tells a stray one.
@@ -53,6 +53,10 @@ proposed=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$root" "$root/usr/bin/tarv
 [ "$proposed" = "$sample" ] || fail "the dialog proposes '$proposed', not '$sample'"
 [ "$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$root" "$root/usr/bin/tarvolen" --version 2>/dev/null)" = "Tarvolen $version" ] ||
     fail "window version"
+
+# The completion as installed, checked by bash's compgen against the unpacked command's help.
+"$(dirname "$0")/check_completion.sh" "$root/usr/share/bash-completion/completions/tarvolen-cli" "$cli" ||
+    fail "the installed completion"
 
 man1="$root/usr/share/man/man1"
 zgrep -q '^\.TH TARVOLEN-CLI "1"' "$man1/tarvolen-cli.1.gz" || fail "tarvolen-cli(1) header"
