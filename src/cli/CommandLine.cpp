@@ -31,8 +31,34 @@ constexpr const char* Footer = R"(Examples:
 
 "tarvolen-cli COMMAND --help" tells the options of each command.)";
 
+// The help that tells the options of the command the error is in: the
+// command's own when one was named, the program's otherwise.
+std::string HelpCommandOf(const CLI::App& app)
+{
+    const std::vector<const CLI::App*> named = app.get_subcommands([](const CLI::App* command) { return command->parsed(); });
+    const std::string command = named.empty() ? std::string() : " " + named.front()->get_name();
+    return std::string(ProgramName) + command + " --help";
+}
+
+// CLI11 checks what is required before what is unknown, so a mistyped
+// option beside a missing file would be reported as the missing file: the
+// word it could not place says more.
+std::string UsageMessage(const CLI::App& app, const CLI::ParseError& error)
+{
+    if (dynamic_cast<const CLI::RequiredError*>(&error) == nullptr)
+        return error.what();
+    const std::vector<const CLI::App*> named = app.get_subcommands([](const CLI::App* command) { return command->parsed(); });
+    const std::vector<std::string> unplaced = named.empty() ? app.remaining() : named.front()->remaining();
+    if (unplaced.empty())
+        return error.what();
+    if (named.empty())
+        return unplaced.front() + " is not a command: detect, truth, generate, sweep or sweep-merge";
+    return "The following argument was not expected: " + unplaced.front();
+}
+
 // Help and version are CLI11's "successful" parse errors; everything else is
-// a bad command line, answered with the message and the usage.
+// a bad command line, answered with its message and where the help is, on
+// two lines: the whole help would bury the message.
 int ReportParseOutcome(const CLI::App& app, const CLI::ParseError& error, std::ostream& out, std::ostream& err)
 {
     if (dynamic_cast<const CLI::CallForVersion*>(&error) != nullptr) {
@@ -47,7 +73,7 @@ int ReportParseOutcome(const CLI::App& app, const CLI::ParseError& error, std::o
         out << app.help();
         return ExitSuccess;
     }
-    err << ProgramName << ": " << error.what() << "\n\n" << app.help();
+    err << ProgramName << ": " << UsageMessage(app, error) << '\n' << "Run '" << HelpCommandOf(app) << "' for the options.\n";
     return ExitUsage;
 }
 

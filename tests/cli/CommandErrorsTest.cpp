@@ -22,7 +22,7 @@ enum class Message {
     ReaderFault,  // exactly "tarvolen-cli: FILE: " and what the reader throws for FILE
     OverBudget,   // exactly "tarvolen-cli: FILE: " and what the core throws for FILE under a budget of Text bytes
     Exact,        // exactly Text, with {file} standing for the file
-    Usage,        // "tarvolen-cli: " first, Text somewhere, then the usage
+    Usage,        // one line, "tarvolen-cli: " first and Text in it, then one line naming the command's help
 };
 
 struct ErrorCase {
@@ -36,6 +36,15 @@ struct ErrorCase {
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.Name; }
+
+// The help a usage error points to: the command's own, when its first word names one.
+std::string HelpCommand(const std::vector<std::string>& arguments)
+{
+    for (const char* command : {"detect", "truth", "generate", "sweep", "sweep-merge"})
+        if (!arguments.empty() && arguments.front() == command)
+            return std::string("tarvolen-cli ") + command + " --help";
+    return "tarvolen-cli --help";
+}
 
 std::string Substituted(std::string text, const std::string& file)
 {
@@ -107,7 +116,8 @@ TEST_P(CommandErrors, ExitWithTheirStatusAndMessage)
     case Message::Usage:
         EXPECT_EQ(outcome.Err.rfind("tarvolen-cli: ", 0), 0u) << outcome.Err;
         EXPECT_NE(outcome.Err.find(c.Text), std::string::npos) << outcome.Err;
-        EXPECT_NE(outcome.Err.find("Usage: tarvolen-cli"), std::string::npos) << outcome.Err;
+        EXPECT_EQ(outcome.Err.substr(outcome.Err.find('\n') + 1), "Run '" + HelpCommand(c.Arguments) + "' for the options.\n")
+            << "a usage error is its own line and where the help is, nothing more: " << outcome.Err;
         break;
     }
 }
@@ -138,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The command line itself.
         ErrorCase{"UnknownOption", Row, {"detect", "{file}", "--frobnicate"}, "", 2, Message::Usage, "--frobnicate"},
         ErrorCase{"NoFile", std::nullopt, {"detect"}, "", 2, Message::Usage, "FILE"},
+        // The mistyped option says more than the file it left out.
+        ErrorCase{"MistypedOptionWithoutFile", std::nullopt, {"detect", "--jsno"}, "", 2, Message::Usage, "not expected: --jsno"},
         ErrorCase{"NoCommand", std::nullopt, {}, "", 2, Message::Usage, "subcommand"},
         ErrorCase{"UnknownCommand", std::nullopt, {"judge", "x.txt"}, "", 2, Message::Usage, "judge"},
         ErrorCase{"ZeroRange", Row, {"detect", "{file}", "--range", "0"}, "", 2, Message::Usage, "--range"},
