@@ -107,6 +107,10 @@ CLI::App* AddGenerateCommand(CLI::App& app, GenerateCommandOptions& options)
         generate->get_option(name)->each([&options, name](const std::string&) { options.FieldOptionsGiven.push_back(name); });
     CLI::Option* links = AddLinkOptions(*generate, options.Links, options.LinkOptionGiven);
     links->description(links->get_description() + "; it shapes only the links written, so it needs --edges-csv");
+    generate->footer(R"(Examples:
+  tarvolen-cli generate --nodes 1500 --holes 3 --seed 5 -o network.txt --truth truth.json
+  tarvolen-cli generate --nodes 10000 --width 1000 --height 1000 --scene concave -o concave.txt --truth concave.json
+  tarvolen-cli generate --nodes 2000 --mask plan.png -o plan.txt --truth plan.json)");
     return generate;
 }
 

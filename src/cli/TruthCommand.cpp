@@ -86,6 +86,9 @@ CLI::App* AddTruthCommand(CLI::App& app, TruthCommandOptions& options)
                       "under --links at a range of --radius: in a study the alpha radius is the range");
     CLI::Option* links = AddLinkOptions(*truth, options.Links, options.LinkOptionGiven);
     links->description(links->get_description() + "; it shapes only the links drawn, so it needs --draw-links");
+    truth->footer(R"(Examples:
+  tarvolen-cli truth network.txt --json
+  tarvolen-cli truth network.txt --radius 20 --png truth.png --fit)");
     return truth;
 }
 
