@@ -3,6 +3,7 @@
 #include "study/StudyError.h"
 #include "cli/DetectCommand.h"
 #include "cli/GenerateCommand.h"
+#include "cli/InterruptStop.h"
 #include "cli/OptionConflict.h"
 #include "cli/SweepCommand.h"
 #include "cli/TruthCommand.h"
@@ -145,6 +146,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
             RunSweepCommand(sweepOptions, out, err);
         else
             RunSweepMergeCommand(mergeOptions, out);
+    } catch (const CommandInterrupted& error) {
+        err << ProgramName << ": " << error.what() << '\n';
+        return ExitInterrupted;
     } catch (const PathConflict& error) {
         err << ProgramName << ": " << error.what() << '\n';
         return ExitUsage;

@@ -8,6 +8,7 @@
 inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitFailure = 1;  // the work could not be done: bad file, empty network, ...
 inline constexpr int ExitUsage = 2;    // the command line itself is wrong
+inline constexpr int ExitInterrupted = 130;  // stopped by Ctrl-C: 128 + SIGINT, as the shell tells it
 
 // Runs "tarvolen-cli" with `arguments` (without the program name) and returns
 // the exit status. Reports go to `out`, messages and usage to `err`, and

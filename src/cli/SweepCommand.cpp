@@ -20,6 +20,7 @@
 #include "sweep/SweepFolder.h"
 #include "sweep/SweepMerge.h"
 #include "sweep/SweepSummary.h"
+#include "cli/InterruptStop.h"
 
 #include <algorithm>
 #include <charconv>
@@ -167,6 +168,8 @@ auto Reported(const char* command, Step&& step)
     } catch (const OutputError&) {
         throw;
     } catch (const StudyError&) {
+        throw;
+    } catch (const CommandInterrupted&) {
         throw;
     } catch (const SweepFolderError& error) {
         throw StudyError(error.Path(), error.what());
@@ -380,16 +383,31 @@ void RunSweepCommand(const SweepCommandOptions& given, std::ostream& out, std::o
         out << "Resuming the sweep in " << folder.string() << ": " << ResumedText(sweep, record.Plan) << '\n';
     ProgressLine progress(err);
     CurveCollector curve(options.Curve);
+    std::size_t doneNow = 0;
+    const auto interrupted = [&] {
+        if (options.Progress && doneNow > 0)
+            err << '\n';
+        return CommandInterrupted("interrupted: " + std::to_string(sweep.DoneNetworks() + doneNow) + " of " +
+                                  std::to_string(sweep.NetworkCount()) +
+                                  " networks done; the same command with --resume goes on");
+    };
     const std::vector<SweepRow> rows = Reported("sweep", [&] {
-        const SweepProgress told = options.Progress ? SweepProgress([&](std::size_t done, std::size_t total) {
-            progress.Tell(done, total);
-        })
-                                                    : SweepProgress();
+        const SweepProgress told = [&](std::size_t done, std::size_t total) {
+            doneNow = done;
+            if (options.Progress)
+                progress.Tell(done, total);
+        };
         // A sweep that names its detectors opens each network once for all of them.
         const SweepNetworkRunner network = !options.Curve.empty()           ? curve.Runner()
                                            : options.Plan.Detectors.empty() ? SweepNetworkRunner()
                                                                             : RunDetectorSweepNetwork;
-        return sweep.Run(options.Threads, told, network);
+        SweepStop stop;
+        const InterruptStop onCtrlC(stop);
+        try {
+            return sweep.Run(options.Threads, told, network, &stop);
+        } catch (const SweepStopped&) {
+            throw interrupted();
+        }
     });
     WriteFolderTable(folder, rows);
     out << "Sweep of " << NetworksText(rows.size(), options.Plan) << " written to " << SweepTablePath(folder).string()

@@ -137,9 +137,11 @@ std::size_t FolderSweep::DoneNetworks() const
 
 std::size_t FolderSweep::NetworkCount() const { return RecordJobs(record_).size() / record_.Plan.RowsPerNetwork(); }
 
-std::vector<SweepRow> FolderSweep::Run(int threads, const SweepProgress& progress, const SweepNetworkRunner& network)
+std::vector<SweepRow> FolderSweep::Run(int threads, const SweepProgress& progress, const SweepNetworkRunner& network,
+                                       const SweepStop* stop)
 {
     SweepRunOptions options;
+    options.Stop = stop;
     options.Network = network;
     options.Threads = threads;
     options.Done = done_;

@@ -41,7 +41,10 @@ public:
     // rows file as soon as it is done, and returns the shard's whole table
     // in grid order. `network` runs each network when given (a plan with
     // detectors other than the Run needs it).
-    std::vector<SweepRow> Run(int threads, const SweepProgress& progress, const SweepNetworkRunner& network = {});
+    // Once `stop` is requested no network starts, and it throws SweepStopped
+    // when the running ones are done and their rows appended.
+    std::vector<SweepRow> Run(int threads, const SweepProgress& progress, const SweepNetworkRunner& network = {},
+                              const SweepStop* stop = nullptr);
 
     // Removes the rows file, once the table is written.
     void Finish();

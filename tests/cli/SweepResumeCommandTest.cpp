@@ -94,6 +94,33 @@ TEST(SweepKilled, ResumedGivesTheUninterruptedTable)
     EXPECT_TRUE(fs::exists(cut + "/sweep.svg"));
 }
 
+// Ctrl-C lets the running network finish, keeps every row done, tells how
+// to go on and exits as the shell reports an interrupted command.
+TEST(SweepInterrupted, TellsHowManyNetworksAreDoneAndExitsWith130)
+{
+    const TempDir dir;
+    const std::string cut = dir.PathOf("cut");
+    const std::string errors = dir.PathOf("errors.txt");
+    int status = 0;
+    {
+        // Smaller networks than the kill's: only the one running when Ctrl-C comes is waited for.
+        BackgroundCommand sweep({"sweep", "--degrees", "20:22:2", "--seeds", "6", "--nodes", "5000", "--holes", "2",
+                                 "--centres", "all", "--threads", "1", "-o", cut},
+                                errors);
+        while (sweep.Running() && (!fs::exists(cut + "/sweep-rows.csv") || RowsIn(cut).empty()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        status = sweep.Interrupt();
+    }
+    const std::size_t done = RowsIn(cut).size();
+    ASSERT_LT(done, LongSweepNetworks) << "every network was done before Ctrl-C: make them larger";
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of stopping (status " << status << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(ReadWholeFile(errors), "tarvolen-cli: interrupted: " + std::to_string(done) + " of " +
+                                         std::to_string(LongSweepNetworks) +
+                                         " networks done; the same command with --resume goes on\n");
+    EXPECT_FALSE(fs::exists(cut + "/sweep.csv"));
+}
+
 // Every option that shapes the rows, the version and the shard, before the
 // first network: a sweep whose first network fails has its record.
 TEST(SweepPlanRecord, WrittenBeforeAnyNetworkRuns)

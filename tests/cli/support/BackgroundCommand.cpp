@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-BackgroundCommand::BackgroundCommand(const std::vector<std::string>& arguments)
+BackgroundCommand::BackgroundCommand(const std::vector<std::string>& arguments, const std::string& errorFile)
 {
     std::vector<std::string> words{TARVOLEN_CLI};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -21,7 +21,7 @@ BackgroundCommand::BackgroundCommand(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int error = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
@@ -46,6 +46,17 @@ int BackgroundCommand::Kill()
 {
     if (Running()) {
         ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        status_ = status;
+    }
+    return *status_;
+}
+
+int BackgroundCommand::Interrupt()
+{
+    if (Running()) {
+        ::kill(pid_, SIGINT);
         int status = 0;
         ::waitpid(pid_, &status, 0);
         status_ = status;

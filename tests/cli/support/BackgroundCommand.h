@@ -10,8 +10,9 @@
 // killed and waited for if the test leaves before it ends.
 class BackgroundCommand {
 public:
-    // Throws std::runtime_error when it cannot be started.
-    explicit BackgroundCommand(const std::vector<std::string>& arguments);
+    // Throws std::runtime_error when it cannot be started. With a path, its
+    // standard error goes to that file.
+    explicit BackgroundCommand(const std::vector<std::string>& arguments, const std::string& errorFile = "/dev/null");
     ~BackgroundCommand();
     BackgroundCommand(const BackgroundCommand&) = delete;
     BackgroundCommand& operator=(const BackgroundCommand&) = delete;
@@ -20,6 +21,8 @@ public:
 
     // The wait status: killed, or the exit of a command that ended first.
     int Kill();
+    // The wait status after Ctrl-C (SIGINT), once it has ended by itself.
+    int Interrupt();
 
 private:
     pid_t pid_ = -1;
