@@ -19,6 +19,7 @@
 #include "sweep/ShardSet.h"
 #include "sweep/SweepFolder.h"
 #include "sweep/SweepMerge.h"
+#include "sweep/SweepClosing.h"
 #include "sweep/SweepSummary.h"
 #include "cli/InterruptStop.h"
 
@@ -412,6 +413,8 @@ void RunSweepCommand(const SweepCommandOptions& given, std::ostream& out, std::o
     WriteFolderTable(folder, rows);
     out << "Sweep of " << NetworksText(rows.size(), options.Plan) << " written to " << SweepTablePath(folder).string()
         << '\n';
+    for (const std::string& line : SweepClosingLines(rows))
+        out << line << '\n';
     if (plots) {
         WritePlots(folder, rows, record, out);
         out << "Plots: " << (folder / "sweep.png").string() << ", " << (folder / "sweep.svg").string() << '\n';

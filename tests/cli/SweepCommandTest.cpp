@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -223,6 +225,30 @@ TEST_F(SweepCounts, TheTableIsToldInNetworksAndRows)
     ASSERT_EQ(SplitLines(ReadWholeFile(dir_->PathOf("whole") + "/sweep.csv")).size(), 1u + 6);
     EXPECT_EQ(SplitLines(whole_.Out).at(0), "Sweep of 3 networks (6 rows, one for each of 2 detectors) written to " +
                                                 dir_->PathOf("whole") + "/sweep.csv");
+}
+
+// The summary's figures are the table's: each detector's mean F1 over the seeds.
+TEST_F(SweepCounts, EndsWithEachDetectorsF1AndTheNodesJudged)
+{
+    const std::vector<std::string> lines = SplitLines(whole_.Out);
+    ASSERT_GE(lines.size(), 5u) << whole_.Out;
+    EXPECT_EQ(lines[1], "F1 at degree 10 (mean over 3 seeds):");
+    const std::vector<std::string> table = SplitLines(ReadWholeFile(dir_->PathOf("whole") + "/sweep.csv"));
+    const std::vector<std::string> header = CsvFields(table.at(0));
+    const auto column = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    for (const auto& [line, detector] : {std::pair{2, "cycles"}, std::pair{3, "degree:0.8"}}) {
+        double sum = 0.0;
+        for (std::size_t k = 1; k < table.size(); ++k)
+            if (const std::vector<std::string> row = CsvFields(table[k]); row.at(column("detector")) == detector)
+                sum += std::stod(row.at(column("f1")));
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.3f", sum / 3);
+        EXPECT_EQ(lines[static_cast<std::size_t>(line)], "  " + std::string(detector) +
+                                                             std::string(12 - std::string(detector).size(), ' ') + expected);
+    }
+    EXPECT_EQ(lines[4], "judged 121 of 400 nodes per network (--centres all judges every node)");
 }
 
 TEST_F(SweepCounts, TheProgressCountsNetworks)
