@@ -19,6 +19,7 @@
 #include "sweep/ShardSet.h"
 #include "sweep/SweepFolder.h"
 #include "sweep/SweepMerge.h"
+#include "study/Judgement.h"
 #include "sweep/SweepClosing.h"
 #include "sweep/SweepSummary.h"
 #include "cli/InterruptStop.h"
@@ -255,13 +256,16 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
     sweep->add_option("--range", plan.Range, "Radio range in pixels; also the alpha radius, so 4 times its square must be whole")
         ->check(PositiveFiniteDistance())
         ->capture_default_str();
+    // A study judges every node: the window's first 121 would score a
+    // large network by a corner of it.
+    plan.Centres = AllCentres;
     sweep
         ->add_option_function<std::string>(
             "--centres",
             [&plan](const std::string& text) { plan.Centres = ParseCentres(text); },
             "How many nodes to judge in each network, from id 0 up, or all")
         ->type_name("N|all")
-        ->default_str(std::to_string(RunCentres));
+        ->default_str("all");
     AddMarksOption(*sweep, plan.Marks, "accumulate (as the window) or per-centre");
     sweep
         ->add_option_function<std::string>(

@@ -22,7 +22,9 @@
 
 namespace {
 
-const std::vector<std::string> SmallSweep = {"sweep", "--degrees", "8:16:4", "--seeds", "3", "--nodes", "2500", "--holes", "2"};
+// The window's 121 centres, as detect judges by default.
+const std::vector<std::string> SmallSweep = {"sweep", "--degrees", "8:16:4", "--seeds", "3", "--nodes", "2500", "--holes", "2",
+                                             "--centres", "121"};
 
 class SweepRun : public ::testing::Test {
 protected:
@@ -228,10 +230,10 @@ TEST_F(SweepCounts, TheTableIsToldInNetworksAndRows)
 }
 
 // The summary's figures are the table's: each detector's mean F1 over the seeds.
-TEST_F(SweepCounts, EndsWithEachDetectorsF1AndTheNodesJudged)
+TEST_F(SweepCounts, EndsWithEachDetectorsF1HavingJudgedEveryNode)
 {
     const std::vector<std::string> lines = SplitLines(whole_.Out);
-    ASSERT_GE(lines.size(), 5u) << whole_.Out;
+    ASSERT_GE(lines.size(), 4u) << whole_.Out;
     EXPECT_EQ(lines[1], "F1 at degree 10 (mean over 3 seeds):");
     const std::vector<std::string> table = SplitLines(ReadWholeFile(dir_->PathOf("whole") + "/sweep.csv"));
     const std::vector<std::string> header = CsvFields(table.at(0));
@@ -248,7 +250,10 @@ TEST_F(SweepCounts, EndsWithEachDetectorsF1AndTheNodesJudged)
         EXPECT_EQ(lines[static_cast<std::size_t>(line)], "  " + std::string(detector) +
                                                              std::string(12 - std::string(detector).size(), ' ') + expected);
     }
-    EXPECT_EQ(lines[4], "judged 121 of 400 nodes per network (--centres all judges every node)");
+    // A sweep judges every node unless told otherwise, and so says nothing of it.
+    for (std::size_t k = 1; k < table.size(); ++k)
+        EXPECT_EQ(CsvFields(table[k]).at(column("judged")), CsvFields(table[k]).at(column("nodes"))) << table[k];
+    EXPECT_EQ(whole_.Out.find("judged"), std::string::npos) << whole_.Out;
 }
 
 TEST_F(SweepCounts, TheProgressCountsNetworks)
