@@ -22,30 +22,19 @@ std::string Printable(std::string_view text)
     return out;
 }
 
-// Quoted by appending, not "\"" + text: GCC 12's optimiser takes an
-// insertion at the front for an overlapping copy and warns (-Wrestrict) in
-// release builds.
-std::string Quoted(std::string_view start, std::string_view after)
-{
-    std::string quoted(1, '"');
-    quoted += Printable(start);
-    quoted += after;
-    return quoted;
-}
-
 }  // namespace
 
 // A long text is cut: a file may hold megabytes without a separator.
 std::string QuotedExcerpt(std::string_view start, std::size_t length)
 {
     if (length <= Shown)
-        return Quoted(start.substr(0, length), "\"");
-    return Quoted(start.substr(0, Shown), "...\" (" + std::to_string(length) + " characters)");
+        return "\"" + Printable(start.substr(0, length)) + "\"";
+    return "\"" + Printable(start.substr(0, Shown)) + "...\" (" + std::to_string(length) + " characters)";
 }
 
 std::string QuotedExcerpt(std::string_view text) { return QuotedExcerpt(text, text.size()); }
 
 std::string QuotedStart(std::string_view start, std::size_t least)
 {
-    return Quoted(start.substr(0, Shown), "...\" (more than " + std::to_string(least) + " characters)");
+    return "\"" + Printable(start.substr(0, Shown)) + "...\" (more than " + std::to_string(least) + " characters)";
 }

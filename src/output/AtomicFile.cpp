@@ -32,11 +32,8 @@ bool IsRegularOrAbsent(const fs::path& path)
 fs::path TemporaryBeside(const fs::path& destination)
 {
     static std::atomic<unsigned> counter{0};
-    // Appended to, not "." + name: GCC 12's optimiser takes the insertion at
-    // the front for an overlapping copy and warns (-Wrestrict) in release builds.
-    std::string name(1, '.');
-    name += destination.filename().string();
-    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    const std::string name = "." + destination.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(counter.fetch_add(1));
     return destination.parent_path() / name;
 }
 
