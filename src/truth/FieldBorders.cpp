@@ -244,6 +244,10 @@ int LowestRegionAt(const MaskRegions& regions, const NodePosition& p, std::uint6
     return lowest;
 }
 
+// Below these, starting the threads costs more than the work they share.
+constexpr std::int64_t ObstaclesWorthSharing = 16;
+constexpr std::int64_t PositionsWorthSharing = 1024;
+
 Scene EdgesSceneOf(const FieldTruth& field)
 {
     if (field.Geometry)
@@ -305,7 +309,8 @@ FieldBorders::FieldBorders(const FieldTruth& field)
         std::vector<FieldBorder> found(obstacles.size());
         const auto count = static_cast<std::int64_t>(obstacles.size());
         // A polygon's reference costs by its size: the obstacles are dealt out as the threads free up.
-#pragma omp parallel for schedule(dynamic)
+        // A few are found sooner than the threads start.
+#pragma omp parallel for schedule(dynamic) if (count >= ObstaclesWorthSharing)
         for (std::int64_t k = 0; k < count; ++k) {
             const Obstacle& obstacle = obstacles[static_cast<std::size_t>(k)];
             FieldBorder& border = found[static_cast<std::size_t>(k)];
@@ -345,7 +350,7 @@ std::vector<int> FieldBorders::NearestOf(std::span<const NodePosition> positions
 {
     std::vector<int> nearest(positions.size());
     const auto count = static_cast<std::int64_t>(positions.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (count >= PositionsWorthSharing)
     for (std::int64_t i = 0; i < count; ++i) {
         const auto at = static_cast<std::size_t>(i);
         nearest[at] = index_->Nearest(positions[at]);

@@ -159,7 +159,8 @@ Scene OneObstacle(Obstacle obstacle)
 
 NodePosition ReferenceOf(const PolygonShape& polygon)
 {
-    return FieldBorders(FieldOf(OneObstacle(polygon), 5.0)).Borders()[1].Reference;
+    // Wide cells: the index of a large polygon's sides stays small.
+    return FieldBorders(FieldOf(OneObstacle(polygon), 500.0)).Borders()[1].Reference;
 }
 
 TEST(PolygonReference, DeepestPixelOfSeededStars)
@@ -198,8 +199,10 @@ const ReferenceCase ReferenceCases[] = {
     {"ConcaveL", {{{0, 0}, {20, 0}, {20, 6}, {6, 6}, {6, 20}, {0, 20}}}, {3, 3}},
     // No whole pixel inside: the first vertex stands for it.
     {"Sliver", {{{0, 0}, {10, 1}, {0, 1}}}, {0, 0}},
-    // 100000 x 80000: the middle row from x = 40000 to 60000 ties at 40000; found without visiting every pixel.
-    {"LargeRectangle", {{{0, 0}, {100000, 0}, {100000, 80000}, {0, 80000}}}, {40000, 40000}},
+    // 10000 x 8000: the middle row from x = 4000 to 6000 ties at 4000; found without visiting every pixel.
+    {"LargeRectangle", {{{0, 0}, {10000, 0}, {10000, 8000}, {0, 8000}}}, {4000, 4000}},
+    // A large triangle: its deepest pixel lies near the centre of its inscribed circle.
+    {"LargeTriangle", {{{0, 0}, {30000, 0}, {0, 40000}}}, {10000, 10000}},
 };
 
 class PolygonReferenceCases : public testing::TestWithParam<ReferenceCase> {};
