@@ -9,6 +9,9 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh fuzz e2e shards exports package python
 
+# The test presets let OpenMP's idle threads sleep (OMP_WAIT_POLICY): with two
+# tests at a time on two cores, threads spinning between parallel regions
+# take the cores the other test needs.
 for preset in dev asan; do
     echo "== build and test: $preset"
     cmake --preset "$preset" -DTARVOLEN_WARNINGS_AS_ERRORS=ON >/dev/null

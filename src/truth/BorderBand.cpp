@@ -65,6 +65,89 @@ bool NearBlack(const MaskDistance& black, const NodePosition& p, const ExactRang
     return squared != MaskDistance::NoBlack && range.Above(squared, 1);
 }
 
+using Coordinate = std::int64_t;
+
+bool BlackAt(const SceneMask& mask, Coordinate x, Coordinate y)
+{
+    return mask.Black[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.Width) + static_cast<std::size_t>(x)] != 0;
+}
+
+// How many pixels a search may reach out from a position: a black pixel
+// closer than the range lies within ceil(range) on each axis, and none of
+// the image lies further than its larger side.
+Coordinate ReachOf(const SceneMask& mask, double range)
+{
+    const Coordinate side = std::max(mask.Width, mask.Height);
+    if (!(range > 0.0))
+        return 0;
+    if (range >= static_cast<double>(side))
+        return side;
+    return static_cast<Coordinate>(std::ceil(range));
+}
+
+// One position's band on a floor plan: a look at the pixels of the square
+// around it that could lie closer than the range, with the same whole-number
+// test as the whole plan's distances, rather than those distances made for
+// every pixel.
+bool NearBlackAround(const SceneMask& mask, const NodePosition& p, const ExactRange& range)
+{
+    const Coordinate reach = ReachOf(mask, range.Value());
+    const Coordinate top = std::max<Coordinate>(0, p.Y - reach);
+    const Coordinate bottom = std::min<Coordinate>(mask.Height - 1, p.Y + reach);
+    const Coordinate left = std::max<Coordinate>(0, p.X - reach);
+    const Coordinate right = std::min<Coordinate>(mask.Width - 1, p.X + reach);
+    for (Coordinate y = top; y <= bottom; ++y)
+        for (Coordinate x = left; x <= right; ++x) {
+            if (!BlackAt(mask, x, y))
+                continue;
+            const Coordinate dx = x - p.X;
+            const Coordinate dy = y - p.Y;
+            if (range.Above(static_cast<std::uint64_t>(dx * dx + dy * dy), 1))
+                return true;
+        }
+    return false;
+}
+
+// One position's squared distance to the nearest black pixel, square ring by
+// square ring outwards: a pixel of ring k lies at least k away, so the search
+// ends once k * k reaches the nearest found.
+std::uint64_t SquaredToBlackAround(const SceneMask& mask, const NodePosition& p)
+{
+    std::uint64_t best = MaskDistance::NoBlack;
+    const Coordinate side = std::max(mask.Width, mask.Height);
+    const auto consider = [&](Coordinate x, Coordinate y) {
+        if (x < 0 || y < 0 || x >= mask.Width || y >= mask.Height || !BlackAt(mask, x, y))
+            return;
+        const Coordinate dx = x - p.X;
+        const Coordinate dy = y - p.Y;
+        best = std::min(best, static_cast<std::uint64_t>(dx * dx + dy * dy));
+    };
+    for (Coordinate k = 0; k <= side && (best == MaskDistance::NoBlack || static_cast<std::uint64_t>(k * k) < best); ++k) {
+        if (k == 0) {
+            consider(p.X, p.Y);
+            continue;
+        }
+        for (Coordinate d = -k; d <= k; ++d) {
+            consider(p.X + d, p.Y - k);
+            consider(p.X + d, p.Y + k);
+        }
+        for (Coordinate d = -k + 1; d <= k - 1; ++d) {
+            consider(p.X - k, p.Y + d);
+            consider(p.X + k, p.Y + d);
+        }
+    }
+    return best;
+}
+
+// As MaskDistance::At gives it.
+double DistanceToBlackAround(const SceneMask& mask, const NodePosition& p)
+{
+    const std::uint64_t squared = SquaredToBlackAround(mask, p);
+    if (squared == MaskDistance::NoBlack)
+        return std::numeric_limits<double>::infinity();
+    return std::sqrt(static_cast<double>(squared));
+}
+
 }  // namespace
 
 double BorderDistance(const FieldTruth& field, const NodePosition& position)
@@ -73,7 +156,7 @@ double BorderDistance(const FieldTruth& field, const NodePosition& position)
         return RectangleBorderDistance(field, position);
     double distance = EdgesOf(field, OneCell).NearestByEveryEdge(position).Distance;
     if (const auto& mask = field.Geometry->Mask; mask && InMask(*mask, position))
-        distance = std::min(distance, MaskDistance(*mask).At(position));
+        distance = std::min(distance, DistanceToBlackAround(*mask, position));
     return distance;
 }
 
@@ -85,7 +168,7 @@ bool InBorderBand(const FieldTruth& field, const NodePosition& position)
     if (EdgesOf(field, OneCell).NearByEveryEdge(position, range))
         return true;
     const auto& mask = field.Geometry->Mask;
-    return mask && InMask(*mask, position) && NearBlack(MaskDistance(*mask), position, range);
+    return mask && InMask(*mask, position) && NearBlackAround(*mask, position, range);
 }
 
 std::vector<bool> BorderBand(const FieldTruth& field, std::span<const NodePosition> nodes)

@@ -1,11 +1,13 @@
 #include "RandomScenes.h"
 #include "scene/EdgeDistance.h"
+#include "scene/MaskDistance.h"
 #include "scene/SceneEdges.h"
 #include "truth/BorderBand.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -413,3 +415,110 @@ TEST(MaskBand, AgreesWithEveryBlackPixel)
         }
     }
 }
+
+namespace {
+
+// A plan with the given black pixels, and a field of its size around it.
+std::shared_ptr<const SceneMask> PlanWith(int width, int height, std::initializer_list<NodePosition> black)
+{
+    auto mask = std::make_shared<SceneMask>();
+    mask->Width = width;
+    mask->Height = height;
+    mask->Black.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (const NodePosition& p : black)
+        mask->Black[static_cast<std::size_t>(p.Y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(p.X)] = 1;
+    return mask;
+}
+
+std::shared_ptr<const SceneMask> AllBlack(int width, int height)
+{
+    auto mask = std::make_shared<SceneMask>();
+    mask->Width = width;
+    mask->Height = height;
+    mask->Black.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 1);
+    return mask;
+}
+
+FieldTruth FieldOfPlan(std::shared_ptr<const SceneMask> mask, double range)
+{
+    Scene scene;
+    scene.Width = mask->Width;
+    scene.Height = mask->Height;
+    scene.Mask = std::move(mask);
+    return FieldTruth{scene.Width, scene.Height, range, {}, 1, scene};
+}
+
+struct PlanCase {
+    const char* Name;
+    std::shared_ptr<const SceneMask> Mask;
+};
+
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.Name; }
+
+// Plans whose nearest black pixel lies next door, far off, beyond a nearer
+// square ring, or nowhere.
+std::vector<PlanCase> PlanCases()
+{
+    return {
+        {"Seeded", SeededPlan(23, 17, 4)},
+        {"NoBlack", PlanWith(19, 13, {})},
+        {"EveryPixelBlack", AllBlack(9, 7)},
+        {"OneCornerPixel", PlanWith(31, 21, {{30, 20}})},
+        // From (20, 15), the pixel of the nearer square ring is the farther one.
+        {"DiagonalBeforeStraight", PlanWith(41, 31, {{23, 18}, {24, 15}})},
+    };
+}
+
+// Ranges at and between whole distances, below every distance but zero,
+// and past the whole plan.
+constexpr double PlanRanges[] = {1e-12, 1.0, 1.5, 2.0, 2.2360679774997898, 2.23606797749979, 7.0, 30.0, 1e6,
+                                 std::numeric_limits<double>::infinity()};
+
+class MaskOnePosition : public testing::TestWithParam<PlanCase> {};
+
+// Every pixel and a margin around the image.
+std::vector<NodePosition> AroundThePlan(const SceneMask& mask)
+{
+    std::vector<NodePosition> positions;
+    for (int y = -3; y < mask.Height + 3; ++y)
+        for (int x = -3; x < mask.Width + 3; ++x)
+            positions.push_back({x, y});
+    return positions;
+}
+
+}  // namespace
+
+// One position's band, found by a look around it, is the band the whole
+// plan's distances give.
+TEST_P(MaskOnePosition, BandAsTheWholePlan)
+{
+    const PlanCase& c = GetParam();
+    const std::vector<NodePosition> positions = AroundThePlan(*c.Mask);
+    for (const double range : PlanRanges) {
+        const FieldTruth field = FieldOfPlan(c.Mask, range);
+        const std::vector<bool> band = BorderBand(field, positions);
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            ASSERT_EQ(InBorderBand(field, positions[i]), band[i])
+                << "range " << range << " at " << positions[i].X << "," << positions[i].Y;
+    }
+}
+
+// One position's distance, found by a search outwards from it, is the
+// nearer of the field's edge and the whole plan's distance at its pixel.
+TEST_P(MaskOnePosition, DistanceAsTheWholePlan)
+{
+    const PlanCase& c = GetParam();
+    const FieldTruth field = FieldOfPlan(c.Mask, 3.0);
+    FieldTruth withoutPlan = field;
+    withoutPlan.Geometry->Mask = nullptr;
+    const MaskDistance black(*c.Mask);
+    for (const NodePosition& p : AroundThePlan(*c.Mask)) {
+        const double edge = BorderDistance(withoutPlan, p);
+        const bool onImage = p.X >= 0 && p.Y >= 0 && p.X < c.Mask->Width && p.Y < c.Mask->Height;
+        const double expected = onImage ? std::min(edge, black.At(p)) : edge;
+        ASSERT_EQ(BorderDistance(field, p), expected) << "at " << p.X << "," << p.Y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, MaskOnePosition, testing::ValuesIn(PlanCases()),
+                         [](const auto& param) { return std::string(param.param.Name); });
