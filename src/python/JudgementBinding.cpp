@@ -55,8 +55,8 @@ std::vector<bool> VerdictsOfArray(const py::handle& object, std::size_t ids)
 }
 
 // A judgement made elsewhere, as the command's and the sweep's Python detectors are taken in.
-NetworkJudgement JudgementOfVerdicts(const std::shared_ptr<StudyNetwork>& network, const py::handle& idsObject,
-                                     const py::handle& flaggedObject, const std::string& detector)
+NetworkJudgement JudgementOfVerdicts(const std::shared_ptr<StudyNetwork>& network, const py::object& idsObject,
+                                     const py::object& flaggedObject, const std::string& detector)
 {
     const std::vector<int> ids = IdsOfSequence(idsObject, "ids");
     const std::vector<bool> verdicts = VerdictsOfArray(flaggedObject, ids.size());
@@ -306,8 +306,6 @@ void BindJudgement(py::module_& module)
                                "Float array over the judged ids: the detector's score (lower is more boundary-like, "
                                "flagged below its threshold), NaN where it gives none; None for a detector without "
                                "scores, such as the Run.")
-        .def_static("from_flags", &JudgementOfVerdicts, py::arg("network"), py::arg("ids"), py::arg("flagged"),
-                    py::kw_only(), py::arg("detector") = "flags", FromFlagsDoc)
         .def("__len__", [](const NetworkJudgement& j) { return j.Result.Verdicts.size(); })
         .def("__repr__", &JudgementRepr);
 }
@@ -320,6 +318,11 @@ void BindJudge(NetworkClass& network)
            const std::string& detector) { return JudgeNetwork(self, centres, marks, explain, detector); },
         py::kw_only(), py::arg("centres") = RunCentres, py::arg("marks") = "accumulate", py::arg("explain") = false,
         py::arg("detector") = "cycles", JudgeDoc);
+    // Judgement.from_flags is bound once Network is, so that its signature names the class.
+    const py::object judgement = py::type::of<NetworkJudgement>();
+    judgement.attr("from_flags") = py::staticmethod(py::cpp_function(
+        &JudgementOfVerdicts, py::name("from_flags"), py::scope(judgement), py::arg("network"), py::arg("ids"),
+        py::arg("flagged"), py::kw_only(), py::arg("detector") = "flags", FromFlagsDoc));
 }
 
 void BindDetectors(py::module_& module)

@@ -12,7 +12,7 @@ DETECTORS = ["cycles", "degree", "two-hop:0.7", "hop-extremes"]
 
 
 def commands_verdicts(cli_json, generated, detector, *extra):
-    report = cli_json("detect", generated["nodes"], "--json", "--score", "--truth", generated["truth"],
+    report = cli_json("detect", generated["nodes"], "--json", "--explain", "--score", "--truth", generated["truth"],
                       "--detector", detector, *extra)
     ids = np.array([d["id"] for d in report["details"]], dtype=np.int32)
     flagged = np.array([d["boundary"] for d in report["details"]], dtype=bool)
@@ -43,7 +43,8 @@ def test_own_verdicts_draw_the_commands_picture(cli, cli_json, generated, tmp_pa
     arguments = ["detect", generated["nodes"], "--detector", "degree", "--centres", "all", "--fit",
                  f"--{extension}", theirs]
     net, field = tarvolen.generate(**generated["options"])
-    judgement = tarvolen.Judgement.from_flags(net, ids, flagged)
+    # Named as the command names the detector, which the scored picture's legend shows.
+    judgement = tarvolen.Judgement.from_flags(net, ids, flagged, detector="degree:0.8")
     if scored:
         cli(*arguments, "--score", "--truth", generated["truth"])
         tarvolen.draw(net, ours, score=tarvolen.score(judgement, field=field))

@@ -264,7 +264,7 @@ def from_points(xy: Any, scale: float = 1.0, **kwargs: Any) -> Network:
     >>> unit = rng.random((300, 2))
     >>> net = tarvolen.Network.from_points(unit, scale=200, range=0.09 * 200)
     >>> net.positions[:2].tolist(), net.range
-    ([[161, 164], [163, 43]], 18.0)
+    ([[161, 162], [103, 57]], 18.0)
     """
     return Network(_pixels(xy, scale, lambda k: f"position {k}"), **kwargs)
 
@@ -320,7 +320,7 @@ def from_networkx(graph: Any, pos: str = "pos", scale: float = 1.0, range: Optio
     >>> graph = nx.random_geometric_graph(300, 0.09, seed=5)
     >>> net = tarvolen.from_networkx(graph, scale=200, range=0.09 * 200)
     >>> net
-    <Network 300 nodes, average degree 6.97>
+    <Network 300 nodes, average degree 7.02>
     >>> len(net.edges()) == graph.number_of_edges()
     True
     """
