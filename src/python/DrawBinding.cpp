@@ -66,7 +66,7 @@ void WriteScored(const PictureTargets& targets, const NetworkScore& score, Links
     std::optional<Scene> geometry = score.Field ? score.Field->Geometry : std::nullopt;
     std::ostringstream unused;
     WriteScoredPictures(targets, {network.Positions().begin(), network.Positions().end()}, score.Scored.Judged, alpha,
-                        std::move(holes), unused, {}, std::move(links), std::move(geometry));
+                        std::move(holes), unused, score.Detector, std::move(links), std::move(geometry));
 }
 
 // The judgement and score are the caller's, None being null.

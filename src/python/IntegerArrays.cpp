@@ -34,6 +34,11 @@ std::string DtypeText(const py::array& array) { return py::str(array.dtype()).ca
 py::array NativeIntegers(const py::array& array, const std::string& what)
 {
     const char kind = array.dtype().kind();
+    // Positions in metres or in the unit square are the common slip: say how to bring them in.
+    if (kind == 'f' && what == "positions")
+        throw py::type_error("positions must be an array of integers, not of " + DtypeText(array) +
+                             ": they are whole pixels; to bring metres or the unit square in, use "
+                             "tarvolen.Network.from_points(xy, scale=...) or numpy.rint(xy * scale).astype(int)");
     if (kind != 'i' && kind != 'u')
         throw py::type_error(what + " must be an array of integers, not of " + DtypeText(array));
     if (!array.dtype().attr("isnative").cast<bool>())

@@ -33,6 +33,51 @@ NetworkJudgement JudgeNetwork(const std::shared_ptr<StudyNetwork>& network, cons
     return {network, Judge(*network, choice, options), explain};
 }
 
+// One verdict a judged id, from a one-dimensional bool array as long as the ids.
+std::vector<bool> VerdictsOfArray(const py::handle& object, std::size_t ids)
+{
+    const py::array array = py::module_::import("numpy").attr("asarray")(object);
+    // An empty list is of floats to NumPy; no ids need no verdicts of any type.
+    if (ids == 0 && array.ndim() == 1 && array.shape(0) == 0)
+        return {};
+    if (array.dtype().kind() != 'b')
+        throw py::type_error("flagged must be a bool array, one verdict a judged id, not of " +
+                             py::str(array.dtype()).cast<std::string>());
+    if (array.ndim() != 1 || static_cast<std::size_t>(array.shape(0)) != ids)
+        throw py::value_error("flagged must have one verdict a judged id: " + std::to_string(ids) + " ids, but " +
+                              (array.ndim() == 1 ? std::to_string(array.shape(0)) + " verdicts"
+                                                 : "an array of " + std::to_string(array.ndim()) + " dimensions"));
+    const auto* data = static_cast<const char*>(array.data());
+    std::vector<bool> verdicts(ids);
+    for (std::size_t k = 0; k < ids; ++k)
+        verdicts[k] = data[static_cast<py::ssize_t>(k) * array.strides(0)] != 0;
+    return verdicts;
+}
+
+// A judgement made elsewhere, as the command's and the sweep's Python detectors are taken in.
+NetworkJudgement JudgementOfVerdicts(const std::shared_ptr<StudyNetwork>& network, const py::object& idsObject,
+                                     const py::object& flaggedObject, const std::string& detector)
+{
+    const std::vector<int> ids = IdsOfSequence(idsObject, "ids");
+    const std::vector<bool> verdicts = VerdictsOfArray(flaggedObject, ids.size());
+    std::vector<int> flagged;
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        if (verdicts[k])
+            flagged.push_back(ids[k]);
+    Judgement result;
+    try {
+        result = JudgementOfFlags(*network, ids, flagged);
+    } catch (const std::invalid_argument& error) {
+        throw py::value_error(std::string("ids: ") + error.what());
+    }
+    result.Detector = detector;
+    // Reasons of its own, so that none of the Run's is claimed for it.
+    result.Reasons.reserve(ids.size());
+    for (const CentreVerdict& verdict : result.Verdicts)
+        result.Reasons.emplace_back(verdict.Boundary ? "flagged" : "not flagged");
+    return {network, std::move(result), false};
+}
+
 py::array_t<bool> BoundaryFlags(const NetworkJudgement& judgement)
 {
     std::vector<bool> flags;
@@ -109,6 +154,56 @@ Examples
 <Judgement 10 judged, 9 boundary>
 >>> judgement.boundary_ids
 array([0, 1, 2, 3, 4, 5, 6, 7, 9], dtype=int32)
+)doc";
+
+constexpr const char* FromFlagsDoc = R"doc(A judgement of verdicts given, to score and draw like any other.
+
+Node ``ids[k]`` is judged, and is a boundary node when ``flagged[k]``:
+the verdicts of a detector of one's own, or of another program, are then
+scored by :func:`score` and drawn by :func:`draw` exactly as the Run's
+are, as :func:`sweep` takes a Python detector's flags.
+
+Parameters
+----------
+network : Network
+    The network judged.
+ids : array_like of int, shape (M,)
+    The judged ids, each a node of ``network`` and none twice, in the
+    order judged.
+flagged : array_like of bool, shape (M,)
+    Over the judged ids: True for a boundary node.
+detector : str, optional
+    The name the judgement carries (``Judgement.detector``), "flags" by
+    default.
+
+Returns
+-------
+Judgement
+    Its ``reasons`` are "flagged" or "not flagged"; it has no ``scores``.
+
+Raises
+------
+TypeError
+    For ids that are not integers, or verdicts that are not bools.
+ValueError
+    For an id that is no node of the network or is given twice (the
+    message names ``ids``), or verdicts not one a judged id (it names
+    ``flagged``).
+
+Examples
+--------
+>>> import numpy as np
+>>> import tarvolen
+>>> net, field = tarvolen.generate(nodes=400, width=200, height=200, seed=3)
+>>> ids = np.arange(len(net), dtype=np.int32)
+>>> sparse = net.degrees < 0.6 * net.average_degree
+>>> judgement = tarvolen.Judgement.from_flags(net, ids, sparse, detector="sparse")
+>>> judgement
+<Judgement 400 judged, 60 boundary>
+>>> judgement.reasons[:2]
+['flagged', 'not flagged']
+>>> tarvolen.score(judgement, field=field).flagged
+60
 )doc";
 
 constexpr const char* DetectorsDoc = R"doc(The built-in detectors, the Run ("cycles") first.
@@ -223,6 +318,11 @@ void BindJudge(NetworkClass& network)
            const std::string& detector) { return JudgeNetwork(self, centres, marks, explain, detector); },
         py::kw_only(), py::arg("centres") = RunCentres, py::arg("marks") = "accumulate", py::arg("explain") = false,
         py::arg("detector") = "cycles", JudgeDoc);
+    // Judgement.from_flags is bound once Network is, so that its signature names the class.
+    const py::object judgement = py::type::of<NetworkJudgement>();
+    judgement.attr("from_flags") = py::staticmethod(py::cpp_function(
+        &JudgementOfVerdicts, py::name("from_flags"), py::scope(judgement), py::arg("network"), py::arg("ids"),
+        py::arg("flagged"), py::kw_only(), py::arg("detector") = "flags", FromFlagsDoc));
 }
 
 void BindDetectors(py::module_& module)

@@ -46,6 +46,21 @@ py::dict Outcomes(const NetworkScore& score)
     return result;
 }
 
+// Over the judged ids: the ids, flagged, in T, in T+; what to_networkx puts on the nodes.
+py::tuple JudgedLabels(const NetworkScore& score)
+{
+    const std::vector<JudgedNode>& judged = score.Scored.Judged;
+    std::vector<int> ids;
+    std::vector<bool> flagged, inTruth, inTruthPlus;
+    for (const JudgedNode& node : judged) {
+        ids.push_back(node.Id);
+        flagged.push_back(node.Flagged);
+        inTruth.push_back(node.InTruth);
+        inTruthPlus.push_back(node.InTruthPlus);
+    }
+    return py::make_tuple(IdArray(ids), BoolArray(flagged), BoolArray(inTruth), BoolArray(inTruthPlus));
+}
+
 // A field generate made for another network than the one judged is
 // refused, as the command refuses a truth file of another network; one made
 // by hand is taken for the network it is given with.
@@ -72,7 +87,9 @@ NetworkScore ScoreOf(const NetworkJudgement& judgement, const py::object& alpha,
     if (given)
         CheckFieldNetwork(*given, network);
     const std::optional<FieldTruth> field = given ? std::optional<FieldTruth>(given->Truth) : std::nullopt;
-    NetworkScore score{judgement.Network, {}, network.Range(), !band.is_none() || field.has_value(), {}, field};
+    NetworkScore score{judgement.Network, {}, network.Range(), !band.is_none() || field.has_value(), {}, field, {}};
+    if (judgement.Result.Detector != "cycles")
+        score.Detector = judgement.Result.Detector;
     if (!radius.is_none())
         score.AlphaRadius = CheckedDistance(radius.cast<double>(), "radius");
     if (alpha.is_none() && band.is_none()) {
@@ -240,6 +257,7 @@ void BindScore(py::module_& module)
                                "The judged ids of each outcome: found, accepted, false_alarm, missed, interior.")
         .def_property_readonly(
             "network", [](const NetworkScore& s) { return s.Network; }, "The network scored.")
+        .def("_judged_labels", &JudgedLabels)
         .def("__repr__", &ScoreRepr);
 
     module.def("score", &ScoreOf, py::arg("judgement"), py::kw_only(), py::arg("alpha") = py::none(),

@@ -21,6 +21,8 @@ struct NetworkScore {
     // Every node's α-boundary flag, when the score was given or made them.
     std::optional<std::vector<bool>> Alpha;
     std::optional<FieldTruth> Field;
+    // The detector that judged, for the scored picture's legend; empty for the Run, which the command names not.
+    std::string Detector;
 };
 
 // tarvolen.Score and tarvolen.score.

@@ -125,11 +125,16 @@ def test_to_networkx_holds_the_nodes_positions_and_the_links():
     assert sorted(graph.edges) == [tuple(e) for e in net.edges().tolist()]
     for i in (0, 777, len(net) - 1):
         x, y = net.positions[i].tolist()
-        assert graph.nodes[i] == {"x": x, "y": y}
+        assert graph.nodes[i] == {"pos": (x, y), "x": x, "y": y}
     assert [d for _, d in sorted(graph.degree)] == net.degrees.tolist()
 
 
-def test_to_networkx_without_networkx_says_what_is_missing(monkeypatch):
+@pytest.mark.parametrize(
+    "call",
+    [lambda: tarvolen.Network([[0, 0]]).to_networkx(), lambda: tarvolen.from_networkx(object())],
+    ids=["to_networkx", "from_networkx"],
+)
+def test_networkx_calls_without_networkx_say_what_is_missing(monkeypatch, call):
     import builtins
 
     real_import = builtins.__import__
@@ -140,5 +145,5 @@ def test_to_networkx_without_networkx_says_what_is_missing(monkeypatch):
         return real_import(name, *args, **kwargs)
 
     monkeypatch.setattr(builtins, "__import__", no_networkx)
-    with pytest.raises(ImportError, match="needs NetworkX"):
-        tarvolen.Network([[0, 0]]).to_networkx()
+    with pytest.raises(ImportError, match="need NetworkX"):
+        call()

@@ -7,13 +7,16 @@ and scores the judgement against the exact geometric truth. It is the
 library behind ``tarvolen-cli``, with the command's words and messages.
 
 Networks
-    :class:`Network` (from an ``(N, 2)`` integer array), :func:`read_nodes`,
-    :func:`generate` (with its :class:`Field`).
+    :class:`Network` (from an ``(N, 2)`` integer array, or from points in
+    any unit by :meth:`Network.from_points`), :func:`read_nodes`,
+    :func:`generate` (with its :class:`Field`), :func:`from_networkx`
+    (and back by :func:`to_networkx`).
 Judgement
-    :meth:`Network.judge` gives a :class:`Judgement`.
+    :meth:`Network.judge` gives a :class:`Judgement`;
+    :meth:`Judgement.from_flags` takes the verdicts of one's own.
 Truth and score
     :func:`alpha_boundary`, :func:`border_band`, :func:`score` gives a
-    :class:`Score`.
+    :class:`Score` (:meth:`Score.as_dict` for JSON).
 Sweeps
     :func:`sweep`: networks over a range of average degrees, judged by the
     Run, by the baselines of :func:`detectors` or by a Python detector, and
@@ -61,6 +64,7 @@ __all__ = [
     "draw",
     "generate",
     "read_nodes",
+    "from_networkx",
     "score",
     "sweep",
     "to_networkx",
@@ -76,15 +80,49 @@ for _name in __all__:
             pass
 
 
-def to_networkx(network: Network) -> Any:
-    """The network as a NetworkX graph.
+def _networkx() -> Any:
+    try:
+        import networkx
+    except ImportError as error:
+        raise ImportError(
+            "to_networkx and from_networkx need NetworkX, which is not installed (Debian: apt install python3-networkx)"
+        ) from error
+    return networkx
 
-    Every node ``i`` is a graph node with the attributes ``x`` and ``y``
-    (its position in pixels); every link is an edge.
+
+_OUTCOMES = ("found", "accepted", "false_alarm", "missed", "interior")
+
+
+def _outcome_names(flagged: Any, in_truth: Any, in_truth_plus: Any) -> Any:
+    """Each judged node's outcome, as Score.outcomes names them."""
+    import numpy
+
+    names = numpy.array(_OUTCOMES, dtype=object)
+    found_or_missed = numpy.where(flagged, 0, 3)
+    flagged_off_truth = numpy.where(in_truth_plus, 1, 2)
+    return names[numpy.where(in_truth, found_or_missed, numpy.where(flagged, flagged_off_truth, 4))]
+
+
+def to_networkx(network: Network, judgement: Optional[Judgement] = None, score: Optional[Score] = None) -> Any:
+    """The network as a NetworkX graph, with its verdicts and truth when given.
+
+    Every node ``i`` is a graph node with ``pos``, the tuple ``(x, y)`` of
+    its position in pixels (the attribute NetworkX's drawing and geometric
+    generators use), and ``x`` and ``y``; every link is an edge. The graph's
+    ``range`` is the network's. The names are those of ``detect --graphml``.
 
     Parameters
     ----------
     network : Network
+    judgement : Judgement, optional
+        Of this network: every node gets ``judged`` and ``boundary`` (False
+        for a node not judged), the judged nodes their ``reason``, and the
+        graph its ``detector``.
+    score : Score, optional
+        Of this network: the judged nodes get ``alpha_boundary`` (in T),
+        ``in_truth_plus`` (in T+) and ``outcome`` (``"found"``,
+        ``"accepted"``, ``"false_alarm"``, ``"missed"`` or ``"interior"``);
+        without a judgement, ``judged`` and ``boundary`` come from the score.
 
     Returns
     -------
@@ -92,8 +130,15 @@ def to_networkx(network: Network) -> Any:
 
     Raises
     ------
+    ValueError
+        For a judgement or score of another network, or a score of another
+        judgement (other ids or other verdicts).
     ImportError
         When NetworkX is not installed.
+
+    See Also
+    --------
+    from_networkx
 
     Examples
     --------
@@ -101,22 +146,261 @@ def to_networkx(network: Network) -> Any:
     >>> net = tarvolen.Network([[0, 0], [10, 0], [30, 0]])
     >>> graph = net.to_networkx()
     >>> graph.number_of_nodes(), list(graph.edges), graph.nodes[2]
-    (3, [(0, 1)], {'x': 30, 'y': 0})
+    (3, [(0, 1)], {'pos': (30, 0), 'x': 30, 'y': 0})
+    >>> judgement = net.judge(centres=2)
+    >>> graph = net.to_networkx(judgement, tarvolen.score(judgement))
+    >>> graph.nodes[0]["boundary"], graph.nodes[0]["outcome"], graph.nodes[2]["judged"]
+    (True, 'found', False)
     """
-    try:
-        import networkx
-    except ImportError as error:
-        raise ImportError(
-            "to_networkx needs NetworkX, which is not installed (Debian: apt install python3-networkx)"
-        ) from error
-    graph = networkx.Graph()
+    networkx = _networkx()
+    for what, given in (("judgement", judgement), ("score", score)):
+        if given is not None and given.network is not network:
+            raise ValueError(f"to_networkx: the {what} is of another network")
+    graph = networkx.Graph(range=network.range)
     positions = network.positions.tolist()
-    graph.add_nodes_from((i, {"x": x, "y": y}) for i, (x, y) in enumerate(positions))
+    graph.add_nodes_from((i, {"pos": (x, y), "x": x, "y": y}) for i, (x, y) in enumerate(positions))
     graph.add_edges_from(network.edges().tolist())
+    labels = score._judged_labels() if score is not None else None
+    if judgement is not None:
+        ids, flagged = judgement.ids, judgement.boundary
+        if labels is not None and not (_same_array(labels[0], ids) and _same_array(labels[1], flagged)):
+            raise ValueError("to_networkx: the score is of another judgement: its judged ids or verdicts differ")
+        graph.graph["detector"] = judgement.detector
+        reasons = judgement.reasons
+    elif labels is not None:
+        ids, flagged = labels[0], labels[1]
+        reasons = None
+    else:
+        return graph
+    networkx.set_node_attributes(graph, False, "judged")
+    networkx.set_node_attributes(graph, False, "boundary")
+    nodes = graph.nodes
+    for k, (i, boundary) in enumerate(zip(ids.tolist(), flagged.tolist())):
+        nodes[i]["judged"] = True
+        nodes[i]["boundary"] = boundary
+        if reasons is not None:
+            nodes[i]["reason"] = reasons[k]
+    if labels is not None:
+        outcomes = _outcome_names(labels[1], labels[2], labels[3]).tolist()
+        for i, in_truth, in_truth_plus, outcome in zip(labels[0].tolist(), labels[2].tolist(), labels[3].tolist(),
+                                                       outcomes):
+            nodes[i].update(alpha_boundary=in_truth, in_truth_plus=in_truth_plus, outcome=outcome)
     return graph
 
 
+def _same_array(a: Any, b: Any) -> bool:
+    import numpy
+
+    return bool(numpy.array_equal(a, b))
+
+
 Network.to_networkx = to_networkx  # type: ignore[attr-defined]
+
+_INT32_LIMITS = (-(2**31), 2**31 - 1)
+
+
+def _pixels(xy: Any, scale: float, name_of: Callable[[int], str]) -> Any:
+    """``numpy.rint(scale * xy)`` as int32, refusing a row not finite or outside the 32-bit range by its name."""
+    import numpy
+
+    scale = float(scale)
+    if not numpy.isfinite(scale) or scale <= 0:
+        raise ValueError(f"scale must be a positive finite number, not {scale!r}")
+    points = numpy.asarray(xy)
+    if points.dtype.kind not in "iuf":
+        raise TypeError(f"positions must be an array of numbers, not of {points.dtype}")
+    if points.ndim != 2 or points.shape[1] != 2:
+        raise ValueError(f"positions must have the shape (N, 2), not {points.shape}")
+    with numpy.errstate(over="ignore", invalid="ignore"):
+        pixels = numpy.rint(points.astype(numpy.float64) * scale)
+    bad = ~numpy.isfinite(pixels).all(axis=1)
+    if bad.any():
+        k = int(numpy.flatnonzero(bad)[0])
+        raise ValueError(f"{name_of(k)}, {tuple(points[k].tolist())}, is not finite")
+    low, high = _INT32_LIMITS
+    bad = ((pixels < low) | (pixels > high)).any(axis=1)
+    if bad.any():
+        k = int(numpy.flatnonzero(bad)[0])
+        raise ValueError(f"{name_of(k)}, {tuple(points[k].tolist())}, times {scale!r} is outside the 32-bit range")
+    return pixels.astype(numpy.int32)
+
+
+def from_points(xy: Any, scale: float = 1.0, **kwargs: Any) -> Network:
+    """A network from positions in any unit, rounded to whole pixels.
+
+    Node ``i`` lies at ``numpy.rint(scale * xy[i])``: metres times pixels
+    a metre, or the unit square times the field's side in pixels. Rounding
+    is to the nearest whole number, halves to even.
+
+    Parameters
+    ----------
+    xy : array_like of float or int, shape (N, 2)
+        Each node's ``x, y`` in the unit of one's own.
+    scale : float, optional
+        Pixels per unit, a positive finite number; 1 by default.
+    **kwargs
+        The options of :class:`Network` (``range``, ``links``,
+        ``link_seed``, ``edges``). The range is in pixels: a range ``r`` in
+        the unit of ``xy`` is ``range=r * scale``.
+
+    Returns
+    -------
+    Network
+
+    Raises
+    ------
+    ValueError
+        For another shape, a scale that is not a positive finite number, or
+        a position that is not finite or whose pixels lie outside the 32-bit
+        range (the message names its row).
+    TypeError
+        For an array that is not of numbers.
+
+    Examples
+    --------
+    >>> import numpy as np
+    >>> import tarvolen
+    >>> rng = np.random.default_rng(5)
+    >>> unit = rng.random((300, 2))
+    >>> net = tarvolen.Network.from_points(unit, scale=200, range=0.09 * 200)
+    >>> net.positions[:2].tolist(), net.range
+    ([[161, 162], [103, 57]], 18.0)
+    """
+    return Network(_pixels(xy, scale, lambda k: f"position {k}"), **kwargs)
+
+
+Network.from_points = staticmethod(from_points)  # type: ignore[attr-defined]
+
+
+def from_networkx(graph: Any, pos: str = "pos", scale: float = 1.0, range: Optional[float] = None) -> Network:
+    """A network from a NetworkX graph whose nodes carry their positions.
+
+    The graph's nodes, in its node order, become the nodes ``0 .. N - 1``,
+    each at ``numpy.rint(scale * graph.nodes[n][pos])`` in whole pixels;
+    its edges are the network's links exactly (``edges=`` of
+    :class:`Network`), whatever the distances.
+
+    Parameters
+    ----------
+    graph : networkx.Graph
+        Any graph of NetworkX (directed and multigraphs too: an edge either
+        way links both ends, and a repeat counts once), with no self-loops.
+    pos : str, optional
+        The node attribute of the positions, each a pair ``(x, y)``;
+        ``"pos"`` by default, as :func:`networkx.random_geometric_graph`
+        and :func:`to_networkx` write it.
+    scale : float, optional
+        Pixels per unit of the positions, a positive finite number.
+    range : float, optional
+        The radio range in pixels (the alpha-boundary's radius by default);
+        without it, the graph's own ``range`` attribute times ``scale``
+        (:func:`to_networkx` writes it), else 18.
+
+    Returns
+    -------
+    Network
+
+    Raises
+    ------
+    ValueError
+        For a graph without nodes, a node without a position, a position
+        that is not a pair of finite numbers or whose pixels lie outside the
+        32-bit range, or a self-loop; the message names the node.
+    ImportError
+        When NetworkX is not installed.
+
+    See Also
+    --------
+    to_networkx, Network.from_points
+
+    Examples
+    --------
+    >>> import networkx as nx
+    >>> import tarvolen
+    >>> graph = nx.random_geometric_graph(300, 0.09, seed=5)
+    >>> net = tarvolen.from_networkx(graph, scale=200, range=0.09 * 200)
+    >>> net
+    <Network 300 nodes, average degree 7.02>
+    >>> len(net.edges()) == graph.number_of_edges()
+    True
+    """
+    import numpy
+
+    _networkx()
+    nodes = list(graph.nodes)
+    if not nodes:
+        raise ValueError("from_networkx: the graph has no nodes")
+    index = {node: k for k, node in enumerate(nodes)}
+    rows = []
+    for node in nodes:
+        value = graph.nodes[node].get(pos)
+        if value is None:
+            raise ValueError(f"from_networkx: node {node!r} has no position (no attribute {pos!r})")
+        try:
+            x, y = value
+            rows.append((float(x), float(y)))
+        except (TypeError, ValueError) as error:
+            raise ValueError(f"from_networkx: the position of node {node!r}, {value!r}, is not a pair of numbers") from error
+    positions = _pixels(numpy.array(rows, dtype=numpy.float64), scale, lambda k: f"from_networkx: the position of node {nodes[k]!r}")
+    edges = numpy.empty((graph.number_of_edges(), 2), dtype=numpy.int64)
+    for k, (u, v) in enumerate(graph.edges()):
+        if u == v:
+            raise ValueError(f"from_networkx: node {u!r} is linked to itself")
+        edges[k] = index[u], index[v]
+    if range is None:
+        own = graph.graph.get("range")
+        range = float(own) * float(scale) if own is not None else 18.0
+    return Network(positions, range=range, edges=edges)
+
+
+def _as_dict(score: Score) -> dict:
+    """The score as a plain dict, with the keys of ``detect --score --json``.
+
+    The counts (``judged``, ``flagged``, ``alpha_boundary``,
+    ``truth_plus_nodes``, ``found``, ``accepted``, ``false_alarms``,
+    ``missed``, ``interior``), ``recall``, ``precision`` and ``f1`` with the
+    intervals as lists ``[low, high]``, ``alpha_radius``, ``truth_plus`` and
+    ``outcomes`` (the judged ids of each, as lists), in the report's order.
+    A ratio without a denominator is None. Only Python's own ints, floats,
+    strings, lists and None: :func:`json.dumps` takes it as it is, and
+    :func:`json.loads` gives it back equal.
+
+    Returns
+    -------
+    dict
+
+    Examples
+    --------
+    >>> import json
+    >>> import tarvolen
+    >>> net, field = tarvolen.generate(nodes=400, width=200, height=200, seed=3)
+    >>> report = tarvolen.score(net.judge(), field=field).as_dict()
+    >>> report["found"], report["truth_plus"], report["recall_interval"][1]
+    (15, 'border band', 1.0)
+    >>> json.loads(json.dumps(report)) == report
+    True
+    """
+
+    def interval(value: Optional[Tuple[float, float]]) -> Optional[list]:
+        return None if value is None else [float(value[0]), float(value[1])]
+
+    report: dict = {"alpha_radius": float(score.alpha_radius), "truth_plus": score.truth_plus}
+    for key in ("judged", "flagged", "alpha_boundary", "truth_plus_nodes", "found", "accepted", "false_alarms",
+                "missed", "interior"):
+        report[key] = int(getattr(score, key))
+    report.update(
+        recall=score.recall,
+        recall_interval=interval(score.recall_interval),
+        precision=score.precision,
+        precision_interval=interval(score.precision_interval),
+        f1=score.f1,
+    )
+    report["outcomes"] = {name: ids.tolist() for name, ids in score.outcomes.items()}
+    return report
+
+
+_as_dict.__name__ = _as_dict.__qualname__ = "as_dict"
+Score.as_dict = _as_dict  # type: ignore[attr-defined]
 
 
 def _curve_sweep_of(degrees, seeds, nodes, holes, range, centres, marks, detector, detectors, threads, curve, frame_type):
