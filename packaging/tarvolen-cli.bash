@@ -6,12 +6,12 @@ _tarvolen_cli_options()
     case $1 in
         detect) echo "-h --help --help-all --range --centres --marks --threads --memory-limit --links --link-seed
                       --edges --detector --json --verbose --explain --png --svg --fit --draw-links --score
-                      --truth --alpha-radius --graphml --csv --edges-csv" ;;
+                      --truth --alpha-radius --borders --graphml --csv --edges-csv" ;;
         truth) echo "-h --help --help-all --radius --json --verbose --png --svg --fit --draw-links --links --link-seed" ;;
         generate) echo "-h --help --help-all --nodes --width --height --holes --seed -o --output --truth --range
                         --edges-csv --scene --mask --links --link-seed" ;;
         sweep) echo "-h --help --help-all --degrees --seeds --nodes --holes --range --centres --marks --detectors
-                     --curve --links --link-seed --scene --mask --threads --shard --resume -o --output" ;;
+                     --curve --borders --links --link-seed --scene --mask --threads --shard --resume -o --output" ;;
         sweep-merge) echo "-h --help --help-all --partial -o --output" ;;
     esac
 }
