@@ -178,8 +178,9 @@ void SearchFromRoot(const MemberGraph& graph, int root, RootedSearch& search, st
     search.Queue.assign(1, root);
     for (std::size_t head = 0; head < search.Queue.size(); ++head) {
         const auto u = static_cast<std::size_t>(search.Queue[head]);
-        // Every link from here closes a walk of at least twice this depth.
-        if (bestLength <= 2 * static_cast<std::size_t>(search.Depth[u]))
+        // A link to a member one level up was met when that member was
+        // scanned, so every walk closed from here is longer than twice this depth.
+        if (bestLength <= 2 * static_cast<std::size_t>(search.Depth[u]) + 1)
             return;
         for (std::size_t arc = graph.Start[u]; arc < graph.Start[u + 1]; ++arc) {
             const auto v = static_cast<std::size_t>(graph.To[arc]);
