@@ -260,3 +260,59 @@ TEST(BorderScore, AgreesWithABruteForceOnSmallRandomNetworks)
 }
 
 }  // namespace
+
+namespace {
+
+// --- Reading each node's nearest border from the field ------------------------
+
+// A field 100 x 100 with holes at (30, 50) and (70, 50): eight flagged
+// nodes ring the first, two unflagged nodes of T lie by the second, and two
+// nodes outside T+ sit among them in the judged order, one of them flagged.
+class TwoHoleField : public testing::Test {
+protected:
+    FieldTruth field{100, 100, 5.0, {{30, 50, 10}, {70, 50, 10}}, 1, {}};
+    std::vector<NodePosition> positions{{43, 50}, {39, 59}, {30, 63}, {21, 59}, {17, 50}, {21, 41},
+                                        {30, 37}, {39, 41}, {83, 50}, {57, 50}, {50, 90}, {50, 10}};
+    AdjacencyNetwork network{12,
+                             {{0, {1, 7}},
+                              {1, {0, 2}},
+                              {2, {1, 3}},
+                              {3, {2, 4}},
+                              {4, {3, 5}},
+                              {5, {4, 6}},
+                              {6, {5, 7}},
+                              {7, {0, 6}}}};
+    std::vector<JudgedNode> judged{Judged(10, true, false, false), Judged(8, false, true, true),
+                                   Judged(0, true, true, true),    Judged(1, true, true, true),
+                                   Judged(11, false, false, false), Judged(2, true, true, true),
+                                   Judged(3, true, true, true),    Judged(4, true, true, true),
+                                   Judged(5, true, true, true),    Judged(6, true, true, true),
+                                   Judged(9, false, true, true),   Judged(7, true, true, true)};
+};
+
+TEST_F(TwoHoleField, ScoresEachHoleByItsNearestNodes)
+{
+    const BorderScore score = ScoreBorders(network.State(), positions, judged, field);
+    ASSERT_EQ(score.Borders.size(), 3u);
+    EXPECT_EQ(score.Borders[1].Truth, 8u);
+    EXPECT_EQ(score.Borders[1].Found, 8u);
+    EXPECT_TRUE(score.Borders[1].Enclosed);
+    EXPECT_EQ(score.Borders[2].Truth, 2u);
+    EXPECT_EQ(score.Borders[2].Found, 0u);
+    EXPECT_FALSE(score.Borders[2].Enclosed);
+    EXPECT_EQ(score.Borders[0].Truth, 0u);
+    EXPECT_EQ(SummaryOf(score), (BorderSummary{2, 2, 1, 1, false, 1, 1}));
+}
+
+TEST_F(TwoHoleField, DrawsOneRingForEachEnclosedBorder)
+{
+    const std::vector<std::vector<int>> rings = EnclosingRings(network.State(), positions, judged, field);
+    ASSERT_EQ(rings.size(), 3u);
+    EXPECT_TRUE(rings[0].empty());
+    EXPECT_TRUE(rings[2].empty());
+    std::vector<int> ring = rings[1];
+    std::sort(ring.begin(), ring.end());
+    EXPECT_EQ(ring, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+}  // namespace
