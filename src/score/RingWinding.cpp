@@ -123,6 +123,14 @@ bool SomeCycleWinds(const MemberGraph& graph)
     return false;
 }
 
+bool CrossesTheRay(const MemberGraph& graph, std::size_t member)
+{
+    for (std::size_t arc = graph.Start[member]; arc < graph.Start[member + 1]; ++arc)
+        if (graph.Crossing[arc] != 0)
+            return true;
+    return false;
+}
+
 // A breadth-first tree from one root, with each member's depth, parent and
 // potential.
 struct RootedSearch {
@@ -217,8 +225,11 @@ std::vector<int> ShortestEnclosingRing(const RingQuestion& question)
     RootedSearch search(count);
     std::size_t bestLength = SIZE_MAX;
     std::vector<int> best;
+    // A cycle that winds crosses the ray, so it passes through an end of a
+    // crossing link: only those need be roots.
     for (std::size_t root = 0; root < count; ++root)
-        SearchFromRoot(graph, static_cast<int>(root), search, bestLength, best);
+        if (CrossesTheRay(graph, root))
+            SearchFromRoot(graph, static_cast<int>(root), search, bestLength, best);
     std::vector<int> ring;
     ring.reserve(best.size());
     for (int member : best)
