@@ -123,6 +123,14 @@ bool SomeCycleWinds(const MemberGraph& graph)
     return false;
 }
 
+bool CrossesTheRay(const MemberGraph& graph, std::size_t member)
+{
+    for (std::size_t arc = graph.Start[member]; arc < graph.Start[member + 1]; ++arc)
+        if (graph.Crossing[arc] != 0)
+            return true;
+    return false;
+}
+
 // A breadth-first tree from one root, with each member's depth, parent and
 // potential.
 struct RootedSearch {
@@ -178,8 +186,9 @@ void SearchFromRoot(const MemberGraph& graph, int root, RootedSearch& search, st
     search.Queue.assign(1, root);
     for (std::size_t head = 0; head < search.Queue.size(); ++head) {
         const auto u = static_cast<std::size_t>(search.Queue[head]);
-        // Every link from here closes a walk of at least twice this depth.
-        if (bestLength <= 2 * static_cast<std::size_t>(search.Depth[u]))
+        // A link to a member one level up was met when that member was
+        // scanned, so every walk closed from here is longer than twice this depth.
+        if (bestLength <= 2 * static_cast<std::size_t>(search.Depth[u]) + 1)
             return;
         for (std::size_t arc = graph.Start[u]; arc < graph.Start[u + 1]; ++arc) {
             const auto v = static_cast<std::size_t>(graph.To[arc]);
@@ -216,8 +225,11 @@ std::vector<int> ShortestEnclosingRing(const RingQuestion& question)
     RootedSearch search(count);
     std::size_t bestLength = SIZE_MAX;
     std::vector<int> best;
+    // A cycle that winds crosses the ray, so it passes through an end of a
+    // crossing link: only those need be roots.
     for (std::size_t root = 0; root < count; ++root)
-        SearchFromRoot(graph, static_cast<int>(root), search, bestLength, best);
+        if (CrossesTheRay(graph, root))
+            SearchFromRoot(graph, static_cast<int>(root), search, bestLength, best);
     std::vector<int> ring;
     ring.reserve(best.size());
     for (int member : best)
