@@ -13,7 +13,7 @@ Judgement
     :meth:`Network.judge` gives a :class:`Judgement`.
 Truth and score
     :func:`alpha_boundary`, :func:`border_band`, :func:`score` gives a
-    :class:`Score`.
+    :class:`Score`, and its :attr:`Score.borders` the :class:`Borders`.
 Sweeps
     :func:`sweep`: networks over a range of average degrees, judged by the
     Run, by the baselines of :func:`detectors` or by a Python detector, and
@@ -35,6 +35,7 @@ from typing import Any, Callable, Iterable, Optional, Sequence, Tuple, Union
 
 from ._tarvolen import (
     SWEEP_COLUMNS,
+    Borders,
     Field,
     Judgement,
     Network,
@@ -51,6 +52,7 @@ from ._tarvolen import (
 )
 
 __all__ = [
+    "Borders",
     "Field",
     "Judgement",
     "Network",
