@@ -64,16 +64,22 @@ QPen RingPen() { return QPen(QColor(20, 60, 140), 2.0, Qt::SolidLine, Qt::RoundC
 
 void PaintRings(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene)
 {
+    // Not a pen set without them: a picture without borders stays as it was.
+    if (scene.Rings.empty())
+        return;
     painter.setPen(RingPen());
     painter.setBrush(Qt::NoBrush);
     for (const std::vector<int>& ring : scene.Rings) {
         if (ring.size() < 2)
             continue;
-        QPolygonF polygon;
-        polygon.reserve(static_cast<qsizetype>(ring.size()));
+        // A polyline back to its first node, rather than a polygon: the SVG
+        // then lists the ring's nodes as its points, in the ring's order.
+        QPolygonF line;
+        line.reserve(static_cast<qsizetype>(ring.size() + 1));
         for (const int id : ring)
-            polygon << InPicture(frame, scene.Nodes[static_cast<std::size_t>(id)]);
-        painter.drawPolygon(polygon);
+            line << InPicture(frame, scene.Nodes[static_cast<std::size_t>(id)]);
+        line << line.front();
+        painter.drawPolyline(line);
     }
 }
 
@@ -83,6 +89,8 @@ struct MarkLook {
     const char* Label;
 };
 
+// Of the same palette: green for enclosed, yellow for found, vermilion for
+// missed, white for an obstacle the truth does not see.
 const std::array<MarkLook, 4> MarkLooks{{
     {BorderMarkStyle::Enclosed, QColor(0, 158, 115), "obstacle enclosed"},
     {BorderMarkStyle::Found, QColor(240, 228, 66), "obstacle found"},
@@ -91,6 +99,12 @@ const std::array<MarkLook, 4> MarkLooks{{
 }};
 
 const MarkLook& LookOf(BorderMarkStyle style) { return MarkLooks[static_cast<std::size_t>(style)]; }
+
+}  // namespace
+
+QColor BorderMarkFill(BorderMarkStyle style) { return LookOf(style).Fill; }
+
+namespace {
 
 constexpr double MarkRadius = 6.0;
 
@@ -102,6 +116,8 @@ QPolygonF Diamond(QPointF centre, double radius)
 
 void PaintBorderMarks(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene)
 {
+    if (scene.BorderMarks.empty())
+        return;
     painter.setPen(QPen(Qt::black, 1.0));
     for (const BorderMark& mark : scene.BorderMarks) {
         painter.setBrush(LookOf(mark.Style).Fill);

@@ -5,6 +5,7 @@
 #include "model/NodePosition.h"
 #include "scene/Scene.h"
 
+#include <QColor>
 #include <QPainter>
 
 #include <optional>
@@ -35,6 +36,9 @@ struct BorderMark {
     NodePosition At;
     BorderMarkStyle Style = BorderMarkStyle::Missed;
 };
+
+// The fill of a mark of that style: a diamond, outlined in black.
+QColor BorderMarkFill(BorderMarkStyle style);
 
 // What a scored or truth picture shows: every node in its style, an outline
 // around each α-boundary node, the holes of the field when known (and the
