@@ -1,5 +1,6 @@
 #include "cli/DetectCommand.h"
 
+#include "cli/BorderReport.h"
 #include "cli/ByteSize.h"
 #include "study/StudyError.h"
 #include "cli/JsonReport.h"
@@ -46,6 +47,16 @@ constexpr const char* DetectFooter = R"(Output:
   in T+ / flagged; each comes with a 95% Wilson interval, and is "none"
   (null) when its denominator is 0. With --score the pictures colour the
   judged nodes by outcome, ring the alpha-boundary and draw the holes.
+  --borders (with --score and a --truth file) scores each border of the
+  field: 0 its edge, then its obstacles. A table follows the score line,
+  one row a border: id, kind, |T| (its judged alpha-boundary nodes, those
+  nearer to it than to any other border), found, recall with its 95%
+  interval, found? (recall at least one half; "unseen" when |T| is 0) and
+  enclosed (its flagged nodes hold a ring of links around it); then "False
+  boundaries: G groups, N nodes", the connected groups of flagged nodes
+  with no node of T+. The JSON's "score" gains a "borders" array of {id,
+  kind, truth, found, recall, recall_interval, is_found, enclosed} and
+  "false_boundaries": {groups, nodes}.
   --draw-links draws every link of the network under the nodes of either
   picture: the links the judgement saw.
   --detector NAME names the detector that judged: a line "Detector: NAME"
@@ -92,6 +103,11 @@ void AddScoreOptions(CLI::App& detect, DetectCommandOptions& options)
                     "Radius of the empty disks that define the alpha-boundary (default: the range); 4 times its square "
                     "must be whole")
         ->check(PositiveFiniteDistance())
+        ->needs(score);
+    detect
+        .add_flag("--borders", options.Borders,
+                  "Score each border of the --truth file's field as well: was it found, do the flags enclose it, and "
+                  "which flags no border explains")
         ->needs(score);
 }
 
@@ -180,6 +196,9 @@ std::optional<TruthSource> TruthOf(const DetectCommandOptions& options, Detectio
 {
     if (!options.Score)
         return std::nullopt;
+    if (options.Borders && !options.TruthFile)
+        throw OptionConflict("--borders: a score by border needs the field the network was made in; give its --truth "
+                             "file (generate --truth writes one)");
     TruthSource truth;
     truth.AlphaRadius = options.AlphaRadius.value_or(options.Settings.Range);
     // Told before the work, of the option that set the radius, as the bad command line it is.
@@ -238,6 +257,7 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
     if (options.Verbose)
         settings.Warnings = WarningsTo(err);
     settings.Truth = TruthOf(options, settings, err);
+    settings.ByBorder = options.Borders;
     const bool scoredPictures = options.Pictures.Wanted() && settings.Truth;
     settings.KeepScene = scoredPictures;
     settings.KeepDrawing = options.Pictures.Wanted() && !scoredPictures;
@@ -265,6 +285,10 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
         nlohmann::ordered_json json = JsonReport(result, options.Explain);
         if (result.JudgementScore)
             json["score"] = ScoreJson(*result.JudgementScore, result.Judged, basis);
+        if (result.Borders) {
+            json["score"]["borders"] = BordersJson(*result.Borders);
+            json["score"]["false_boundaries"] = FalseBoundariesJson(result.Borders->False);
+        }
         // A file name need not be valid UTF-8; it must not stop the report.
         out << json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         return;
@@ -272,6 +296,8 @@ void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std
     WriteTextReport(out, result);
     if (result.JudgementScore)
         out << ScoreLine(*result.JudgementScore) << '\n';
+    if (result.Borders)
+        WriteBorderTable(out, *result.Borders);
     if (options.Explain)
         WriteVerdictLines(out, result);
 }

@@ -22,6 +22,7 @@ struct DetectCommandOptions {
     bool Score = false;
     std::optional<std::string> TruthFile;  // absent: T+ by one hop
     std::optional<double> AlphaRadius;  // the range when absent
+    bool Borders = false;  // --borders: score by border too, which needs the truth file's field
     std::optional<std::string> EdgesFile;  // --edges: the network's links, instead of the range's
 };
 

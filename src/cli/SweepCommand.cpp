@@ -283,6 +283,9 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
                       "A floor plan: a PNG image whose black pixels are obstacles; its field is fixed, so the sweep "
                       "chooses the node count")
         ->type_name("PLAN.png");
+    sweep->add_flag("--borders", plan.Borders,
+                    "Score every network by border as well: sweep.csv gains the columns borders, seen, found, "
+                    "enclosed (of the obstacles), edge_enclosed, false_groups and false_nodes");
     for (const char* name : {"--nodes", "--holes"})
         sweep->get_option(name)->each([&options, name](const std::string&) { options.FieldOptionsGiven.push_back(name); });
     sweep->add_option("--threads", options.Threads, "Threads to share the networks among (0: every core)")

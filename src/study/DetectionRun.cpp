@@ -59,6 +59,8 @@ void ScoreVerdicts(const StudyNetwork& network, const Judgement& judgement, cons
     } else {
         scored = ScoreAgainstTruth(network, judgement, truth);
     }
+    if (settings.ByBorder)
+        result.Borders = ScoreByBorder(network, scored.Judged, *truth.Field);
     result.Judged = std::move(scored.Judged);
     result.JudgementScore = scored.Result;
 }
@@ -84,6 +86,8 @@ DetectionResult RunDetection(const DetectionSettings& settings, std::istream& st
 {
     if (settings.Truth)
         CheckAlphaRadiusOption(settings.Truth->AlphaRadius);  // a bad radius is told before the work, not after
+    if (settings.ByBorder && !(settings.Truth && settings.Truth->Field))
+        throw StudyError("--borders", "a score by border needs the field the network was made in (a truth file)");
     IgnoredTail tail;
     StudyNetwork network = Open(settings, standardInput, settings.Warnings ? &tail : nullptr);
     if (settings.Warnings) {

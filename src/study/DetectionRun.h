@@ -5,6 +5,7 @@
 #include "study/Warnings.h"
 #include "detect/RunDriver.h"
 #include "detectors/DetectorCatalogue.h"
+#include "score/BorderScore.h"
 #include "score/JudgedTruth.h"
 #include "score/Score.h"
 
@@ -36,6 +37,8 @@ struct DetectionSettings {
     std::optional<DetectorChoice> Detector;
     // Score the verdicts against this truth.
     std::optional<TruthSource> Truth;
+    // Score them by border as well: the truth must hold its field.
+    bool ByBorder = false;
     // Called once the network is read, before any judgement, with its node
     // count and the PositionsDigest of its positions as read; it throws to
     // refuse the network. Only when it is set are the positions digested.
@@ -76,6 +79,8 @@ struct DetectionResult {
     // With a truth: the judged nodes, labelled, and their score.
     std::vector<JudgedNode> Judged;
     std::optional<Score> JudgementScore;
+    // With ByBorder: how each border of the field fared.
+    std::optional<BorderScore> Borders;
     // With KeepScene, KeepGraph or KeepLinks.
     std::vector<NodePosition> Positions;
     std::vector<bool> AlphaBoundary;  // with a truth
@@ -93,6 +98,7 @@ struct DetectionResult {
 // judges the centres through the same Open and Run as the window, then
 // scores them when a truth is given. Throws StudyError naming the file for
 // a bad file, an empty network or a network over the memory budget, and
-// naming --alpha-radius for a radius the exact test cannot take; and what
-// CheckNetwork throws.
+// naming --alpha-radius for a radius the exact test cannot take, and
+// --borders for a score by border without a field; and what CheckNetwork
+// throws.
 DetectionResult RunDetection(const DetectionSettings& settings, std::istream& standardInput);

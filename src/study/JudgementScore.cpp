@@ -22,12 +22,22 @@ bool HasFlaggedNeighbour(const StudyNetwork& network, int id, const std::vector<
 
 }  // namespace
 
-ScoredJudgement ScoreAgainstTruth(const StudyNetwork& network, const Judgement& judgement, const TruthSource& truth)
+ScoredJudgement ScoreAgainstTruth(const StudyNetwork& network, const Judgement& judgement, const TruthSource& truth,
+                                  ByBorder byBorder)
 {
+    if (byBorder == ByBorder::Yes && !truth.Field)
+        throw std::invalid_argument("a score by border needs the field the network was made in");
     ScoredJudgement scored;
     scored.Judged = LabelJudgedNodes(network.State(), network.Positions(), judgement.Verdicts, truth);
     scored.Result = ScoreJudgement(scored.Judged);
+    if (byBorder == ByBorder::Yes)
+        scored.Borders = ScoreByBorder(network, scored.Judged, *truth.Field);
     return scored;
+}
+
+BorderScore ScoreByBorder(const StudyNetwork& network, std::span<const JudgedNode> judged, const FieldTruth& field)
+{
+    return ScoreBorders(network.State(), network.Positions(), judged, field);
 }
 
 ScoredJudgement ScoreAgainstFlags(const StudyNetwork& network, const Judgement& judgement, const std::vector<bool>& alpha,

@@ -6,7 +6,10 @@
 #include "study/JudgementScore.h"
 #include "sweep/Calibration.h"
 
+#include "truth/FieldBorders.h"
+
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <chrono>
 #include <numeric>
@@ -37,8 +40,11 @@ SweepRow RunStudySweepJob(const SweepPlan& plan, const SweepJob& job, const Swee
     const std::vector<int> ids = PlanIds(plan, network->Nodes());
     const std::vector<int> flagged = detector.Flags(network, ids);
     const Judgement judgement = JudgementOfFlags(*network, ids, flagged);
-    const ScoredJudgement scored = ScoreAgainstTruth(*network, judgement, TruthSource{plan.Range, calibrated.Truth});
+    const ScoredJudgement scored = ScoreAgainstTruth(*network, judgement, TruthSource{plan.Range, calibrated.Truth},
+                                                     plan.Borders ? ByBorder::Yes : ByBorder::No);
     SweepRow row = SweepRowOf(job, calibrated, scored.Result);
+    if (scored.Borders)
+        row.Borders = SummaryOf(*scored.Borders);
     row.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return row;
 }
@@ -69,18 +75,45 @@ Judgement JudgedBy(const SweepDetector& detector, const std::shared_ptr<StudyNet
     return Judge(*network, ParseDetectorChoice(detector.Name), judge);
 }
 
+// The nearest border of each judged node of T+, in the judged order (-1
+// for the others, which a score by border does not read).
+std::vector<int> NearestOfTruthPlus(const FieldBorders& borders, std::span<const NodePosition> positions,
+                                    std::span<const JudgedNode> judged)
+{
+    std::vector<NodePosition> near;
+    for (const JudgedNode& node : judged)
+        if (node.InTruthPlus)
+            near.push_back(positions[static_cast<std::size_t>(node.Id)]);
+    const std::vector<int> found = borders.NearestOf(near);
+    std::vector<int> nearest(judged.size(), -1);
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < judged.size(); ++k)
+        if (judged[k].InTruthPlus)
+            nearest[k] = found[next++];
+    return nearest;
+}
+
 // The truth of one network's judged nodes, labelled once for all the
 // detectors that judge the same ids: the α-boundary test is most of a
-// scoring's cost, and the labels do not depend on who flags.
+// scoring's cost, and the labels do not depend on who flags. So it is with
+// the nearest border of each, for a score by border.
 class SharedLabels {
 public:
-    SharedLabels(const StudyNetwork& network, TruthSource truth) : network_(network), truth_(std::move(truth)) {}
+    SharedLabels(const StudyNetwork& network, TruthSource truth, ByBorder byBorder)
+        : network_(network), truth_(std::move(truth))
+    {
+        if (byBorder == ByBorder::Yes)
+            borders_.emplace(truth_.Field.value());
+    }
 
     ScoredJudgement Score(const Judgement& judgement)
     {
         if (labels_.empty() || !SameIds(judgement)) {
             ScoredJudgement scored = ScoreAgainstTruth(network_, judgement, truth_);
             labels_ = scored.Judged;
+            if (borders_)
+                nearest_ = NearestOfTruthPlus(*borders_, network_.Positions(), labels_);
+            AddBorders(scored);
             return scored;
         }
         ScoredJudgement scored;
@@ -88,10 +121,17 @@ public:
         for (std::size_t k = 0; k < scored.Judged.size(); ++k)
             scored.Judged[k].Flagged = judgement.Verdicts[k].Boundary;
         scored.Result = ScoreJudgement(scored.Judged);
+        AddBorders(scored);
         return scored;
     }
 
 private:
+    void AddBorders(ScoredJudgement& scored) const
+    {
+        if (borders_)
+            scored.Borders = ScoreBorders(network_.State(), network_.Positions(), scored.Judged, borders_->Borders(), nearest_);
+    }
+
     bool SameIds(const Judgement& judgement) const
     {
         return judgement.Verdicts.size() == labels_.size() &&
@@ -102,6 +142,8 @@ private:
     const StudyNetwork& network_;
     TruthSource truth_;
     std::vector<JudgedNode> labels_;
+    std::optional<FieldBorders> borders_;
+    std::vector<int> nearest_;  // of labels_, with borders_
 };
 
 }  // namespace
@@ -120,7 +162,7 @@ std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const Sw
     const auto network =
         std::make_shared<StudyNetwork>(StudyNetwork::FromPositions(calibrated.Network.Nodes, options, "sweep network"));
     const double openSeconds = SecondsSince(opening);
-    SharedLabels labels(*network, TruthSource{plan.Range, calibrated.Truth});
+    SharedLabels labels(*network, TruthSource{plan.Range, calibrated.Truth}, plan.Borders ? ByBorder::Yes : ByBorder::No);
     std::vector<SweepRow> rows;
     for (const SweepJob& job : jobs) {
         const Clock::time_point start = Clock::now();
@@ -128,6 +170,8 @@ std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const Sw
         const Judgement judgement = JudgedBy(detector, network, plan);
         const ScoredJudgement scored = labels.Score(judgement);
         SweepRow row = SweepRowOf(job, calibrated, scored.Result);
+        if (scored.Borders)
+            row.Borders = SummaryOf(*scored.Borders);
         row.Detector = detector.Name;
         row.Seconds = openSeconds + SecondsSince(start);
         if (judged)

@@ -25,7 +25,8 @@ struct SweepDetector {
 };
 
 // Generates the job's network, judges it with the detector and scores it
-// against its α-boundary (T) and its border band (T+). What the detector
+// against its α-boundary (T) and its border band (T+), and by border when
+// the plan asks. What the detector
 // throws, and a flag that is no judged id, fail the job.
 SweepRow RunStudySweepJob(const SweepPlan& plan, const SweepJob& job, const SweepDetector& detector = {});
 
@@ -42,7 +43,8 @@ using BenchJudged = std::function<void(const SweepJob& job, const SweepRow& row,
 // row naming it. A row's seconds are the opening and its own judging and
 // scoring; the truth's labels of the judged nodes are made by the first
 // detector's scoring and reused by the next ones that judge the same ids,
-// so the first row holds their cost. What `judged` does is counted in none.
+// so the first row holds their cost (and so are the nearest borders of a
+// score by border). What `judged` does is counted in none.
 std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const SweepJob> jobs,
                                        const std::vector<SweepDetector>& detectors, const BenchJudged& judged = {});
 

@@ -92,7 +92,7 @@ FolderSweep::FolderSweep(fs::path folder, SweepRecord record, std::map<std::size
     : folder_(std::move(folder)),
       record_(std::move(record)),
       done_(std::move(done)),
-      rows_(SweepRowsPath(folder_).string(), Indexed(done_), !record_.Plan.Detectors.empty())
+      rows_(SweepRowsPath(folder_).string(), Indexed(done_), !record_.Plan.Detectors.empty(), record_.Plan.Borders)
 {
 }
 

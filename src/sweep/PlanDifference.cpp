@@ -38,9 +38,9 @@ std::string DetectorsText(const std::vector<std::string>& detectors)
     return text.empty() ? std::string("not given") : text;
 }
 
-const std::array<Aspect, 14>& PlanAspects()
+const std::array<Aspect, 15>& PlanAspects()
 {
-    static const std::array<Aspect, 14> aspects{{
+    static const std::array<Aspect, 15> aspects{{
         {"the program version", [](const SweepRecord& r) { return r.Version; }},
         {"--degrees", [](const SweepRecord& r) { return DegreesText(r.Plan.Degrees); }},
         {"--seeds", [](const SweepRecord& r) { return std::to_string(r.Plan.Seeds); }},
@@ -54,6 +54,7 @@ const std::array<Aspect, 14>& PlanAspects()
         {"--link-seed", [](const SweepRecord& r) { return std::to_string(r.Plan.Links.Seed); }},
         {"--scene", [](const SweepRecord& r) { return SweepSceneText(r.Plan.Field); }},
         {"--mask (its pixels' digest)", [](const SweepRecord& r) { return SweepMaskText(r.Plan.Field); }},
+        {"--borders", [](const SweepRecord& r) { return std::string(r.Plan.Borders ? "given" : "not given"); }},
         {"the number of shards (N of --shard K/N)", [](const SweepRecord& r) { return std::to_string(r.ShardCount); }},
     }};
     return aspects;

@@ -34,6 +34,9 @@ std::optional<std::string> RowMismatch(const SweepRow& row, const SweepJob& job,
     if (row.Links != links)
         return "a row linked by " + (row.Links.empty() ? std::string("udg") : row.Links) + " where the plan record has " +
                (links.empty() ? std::string("udg") : links);
+    if (row.Borders.has_value() != plan.Borders)
+        return std::string(plan.Borders ? "a row without the border columns where the plan record scores by border (--borders)"
+                                        : "a row with border columns where the plan record does not score by border (--borders)");
     // A scene may choose the count: a fixed field's calibration, a grid's lattice.
     if (plan.Field.IsPlain() && row.Nodes != plan.Nodes)
         return "a network of " + std::to_string(row.Nodes) + " nodes where the plan record has " +

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <cstdio>
 #include <istream>
+#include <span>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
@@ -22,6 +23,8 @@ const char* const SweepCsvDetectorHeader =
 
 const char* const SweepCsvLinksColumn = "links,";
 
+const char* const SweepCsvBorderColumns = ",borders,seen,found,enclosed,edge_enclosed,false_groups,false_nodes";
+
 namespace {
 
 std::string Fixed(double value, int decimals)
@@ -35,6 +38,15 @@ std::string Fixed(double value, int decimals)
 
 std::string Ratio(const std::optional<double>& value) { return value ? Fixed(*value, 6) : std::string(); }
 
+std::string BorderFields(const BorderSummary& b)
+{
+    std::string fields;
+    for (const std::size_t count : {b.Borders, b.Seen, b.Found, b.Enclosed, static_cast<std::size_t>(b.EdgeEnclosed),
+                                    b.FalseGroups, b.FalseNodes})
+        fields += ',' + std::to_string(count);
+    return fields;
+}
+
 }  // namespace
 
 std::string SweepDegreeText(double degree) { return Fixed(degree, 4); }
@@ -47,7 +59,8 @@ std::string SweepCsvLine(const SweepRow& r)
     for (const std::size_t count : {c.Judged, c.Flagged, c.Truth, c.TruthPlus, c.Found, c.Accepted, c.FalseAlarms,
                                     c.Missed, c.Interior})
         line += ',' + std::to_string(count);
-    return line + ',' + Ratio(r.Precision) + ',' + Ratio(r.Recall) + ',' + Ratio(r.F1) + ',' + Fixed(r.Seconds, 3);
+    line += ',' + Ratio(r.Precision) + ',' + Ratio(r.Recall) + ',' + Ratio(r.F1) + ',' + Fixed(r.Seconds, 3);
+    return r.Borders ? line + BorderFields(*r.Borders) : line;
 }
 
 namespace {
@@ -109,6 +122,31 @@ bool IsDetectorName(std::string_view field)
     return true;
 }
 
+constexpr std::size_t BorderColumns = 7;
+
+// The border columns must tell a possible score: no more obstacles seen,
+// found or enclosed than there are, a false group at least a node, and its
+// nodes false alarms.
+BorderSummary ParseBorderFields(std::span<const std::string_view> f, const ScoreCounts& counts)
+{
+    BorderSummary b;
+    b.Borders = Parse<std::size_t>(f[0]);
+    b.Seen = Parse<std::size_t>(f[1]);
+    b.Found = Parse<std::size_t>(f[2]);
+    b.Enclosed = Parse<std::size_t>(f[3]);
+    if (f[4] != "0" && f[4] != "1")
+        throw std::invalid_argument("edge_enclosed is neither 1 nor 0: " + QuotedExcerpt(f[4]));
+    b.EdgeEnclosed = f[4] == "1";
+    b.FalseGroups = Parse<std::size_t>(f[5]);
+    b.FalseNodes = Parse<std::size_t>(f[6]);
+    const bool consistent = b.Seen <= b.Borders && b.Found <= b.Seen && b.Enclosed <= b.Borders &&
+                            b.FalseGroups <= b.FalseNodes && (b.FalseGroups == 0) == (b.FalseNodes == 0) &&
+                            b.FalseNodes <= counts.FalseAlarms;
+    if (!consistent)
+        throw std::invalid_argument("the border columns do not add up to a score of its borders");
+    return b;
+}
+
 SweepRow RowOfFields(std::vector<std::string_view> f)
 {
     constexpr std::size_t columns = 18;
@@ -124,6 +162,13 @@ SweepRow RowOfFields(std::vector<std::string_view> f)
             throw std::invalid_argument("the link model " + QuotedExcerpt(f.front()) + " is not written as " + r.Links);
         f.erase(f.begin());
     }
+    // A sweep that scores by border writes its columns last: no count of
+    // fields with them is one without them.
+    std::vector<std::string_view> borders;
+    if (f.size() == columns + BorderColumns || f.size() == columns + 1 + BorderColumns) {
+        borders.assign(f.end() - BorderColumns, f.end());
+        f.resize(f.size() - BorderColumns);
+    }
     // A sweep that names its detectors writes the detector next.
     if (f.size() == columns + 1) {
         if (!IsDetectorName(f.front()))
@@ -133,7 +178,8 @@ SweepRow RowOfFields(std::vector<std::string_view> f)
     }
     if (f.size() != columns)
         throw std::invalid_argument(std::to_string(f.size()) + " fields instead of " + std::to_string(columns) +
-                                    " (or " + std::to_string(columns + 1) + " with a detector)");
+                                    " (or " + std::to_string(columns + 1) + " with a detector, " +
+                                    std::to_string(BorderColumns) + " more by border)");
     r.TargetDegree = Parse<double>(f[0]);
     r.Degree = Parse<double>(f[1]);
     r.Seed = Parse<std::uint64_t>(f[2]);
@@ -149,6 +195,8 @@ SweepRow RowOfFields(std::vector<std::string_view> f)
     r.F1 = ParseRatio(f[16]);
     r.Seconds = Parse<double>(f[17]);
     CheckCounts(r);
+    if (!borders.empty())
+        r.Borders = ParseBorderFields(borders, r.Counts);
     return r;
 }
 
@@ -158,11 +206,14 @@ SweepRow ParseSweepCsvLine(std::string_view line) { return RowOfFields(Fields(li
 
 bool NamesDetectors(const std::vector<SweepRow>& rows) { return !rows.empty() && !rows.front().Detector.empty(); }
 
+bool ScoresBorders(const std::vector<SweepRow>& rows) { return !rows.empty() && rows.front().Borders.has_value(); }
+
 void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows)
 {
     if (!rows.empty() && !rows.front().Links.empty())
         out << SweepCsvLinksColumn;
-    out << (NamesDetectors(rows) ? SweepCsvDetectorHeader : SweepCsvHeader) << '\n';
+    out << (NamesDetectors(rows) ? SweepCsvDetectorHeader : SweepCsvHeader)
+        << (ScoresBorders(rows) ? SweepCsvBorderColumns : "") << '\n';
     for (const SweepRow& row : rows)
         out << SweepCsvLine(row) << '\n';
 }
@@ -195,7 +246,10 @@ std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
     if (lines.empty())
         throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: the file is empty");
     const bool links = lines.front().starts_with(SweepCsvLinksColumn);
-    const std::string header = links ? lines.front().substr(std::string_view(SweepCsvLinksColumn).size()) : lines.front();
+    std::string header = links ? lines.front().substr(std::string_view(SweepCsvLinksColumn).size()) : lines.front();
+    const bool borders = header.ends_with(SweepCsvBorderColumns);
+    if (borders)
+        header.resize(header.size() - std::string_view(SweepCsvBorderColumns).size());
     const bool detectors = header == SweepCsvDetectorHeader;
     if (header != SweepCsvHeader && !detectors)
         throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: " + QuotedExcerpt(lines.front()));
@@ -212,6 +266,9 @@ std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
             if (rows.back().Links.empty() == links)
                 throw std::invalid_argument(links ? "no link model, where the header has the column"
                                                   : "a link model, where the header has no such column");
+            if (rows.back().Borders.has_value() != borders)
+                throw std::invalid_argument(borders ? "no border columns, where the header has them"
+                                                    : "border columns, where the header has none");
         } catch (const std::invalid_argument& error) {
             throw std::runtime_error(name + ": line " + number + ": " + error.what());
         }

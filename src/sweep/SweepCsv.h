@@ -10,6 +10,7 @@
 // sweep.csv: a header, then one row per network:
 //   target_degree,degree,seed,side,nodes,judged,flagged,alpha_boundary,
 //   truth_plus,found,accepted,false_alarms,missed,interior,precision,recall,f1,seconds
+// and, scored by border, ...,seconds,borders,seen,found,enclosed,edge_enclosed,false_groups,false_nodes.
 // Degrees have four decimals, ratios six, seconds three; a ratio without a
 // denominator is left empty. Reading a written row and writing it again
 // gives the same text.
@@ -22,8 +23,16 @@ extern const char* const SweepCsvDetectorHeader;
 // the unit disk: every row then names its link model first.
 extern const char* const SweepCsvLinksColumn;
 
+// The suffix of any header for a sweep that scores by border: every row
+// then ends with how its obstacles (the borders but the field's edge) and its
+// edge fared, edge_enclosed as 1 or 0.
+extern const char* const SweepCsvBorderColumns;
+
 // Whether the rows name their detectors, and so their table has the column.
 bool NamesDetectors(const std::vector<SweepRow>& rows);
+
+// Whether the rows are scored by border, and so their table has its columns.
+bool ScoresBorders(const std::vector<SweepRow>& rows);
 
 void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows);
 

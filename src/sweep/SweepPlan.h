@@ -36,6 +36,8 @@ struct SweepPlan {
     // Where the networks are placed: the plain field with Holes, a built-in
     // scene, or a scene of fixed geometry.
     SweepScene Field;
+    // Score each network by border as well: the rows gain the border columns.
+    bool Borders = false;
     SweepShard Shard;
 
     // How many rows each network gives: one a detector, at least one.

@@ -36,8 +36,8 @@ bool IsVersionText(const std::string& text)
 }
 
 const char* const Keys[] = {"sweep_plan", "version", "degrees", "seeds", "nodes", "holes", "range",
-                            "centres", "marks", "detectors", "links", "link_seed", "scene", "mask", "shard_count", "shards",
-                            "partial"};
+                            "centres", "marks", "detectors", "links", "link_seed", "scene", "mask", "borders", "shard_count",
+                            "shards", "partial"};
 
 const Json& Member(const Json& record, const char* key)
 {
@@ -203,6 +203,18 @@ void WriteScene(Json& json, const SweepScene& scene)
         json["mask"] = Json{{"path", mask->Path}, {"xxh3_64", PositionsDigestText(mask->Digest)}};
 }
 
+// Absent for a sweep that does not score by border: a record without it was
+// made before the border columns, or without them.
+bool Borders(const Json& record)
+{
+    const auto found = record.find("borders");
+    if (found == record.end())
+        return false;
+    if (!found->is_boolean())
+        throw std::invalid_argument("\"borders\" is neither true nor false");
+    return found->get<bool>();
+}
+
 SweepPlan PlanOf(const Json& record)
 {
     SweepPlan plan;
@@ -218,6 +230,7 @@ SweepPlan PlanOf(const Json& record)
     plan.Detectors = Detectors(record);
     plan.Links = Links(record);
     plan.Field = SceneOf(record);
+    plan.Borders = Borders(record);
     return plan;
 }
 
@@ -326,6 +339,8 @@ void WriteSweepRecord(std::ostream& out, const SweepRecord& record)
         json["link_seed"] = plan.Links.Seed;
     }
     WriteScene(json, plan.Field);
+    if (plan.Borders)
+        json["borders"] = true;
     json["shard_count"] = record.ShardCount;
     json["shards"] = record.Shards;
     json["partial"] = record.Partial;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "score/BorderScore.h"
 #include "score/Score.h"
 
 #include <cstddef>
@@ -23,4 +24,6 @@ struct SweepRow {
     std::optional<double> Recall;
     std::optional<double> F1;
     double Seconds = 0.0;
+    // A sweep that scores by border: how its obstacles and its edge fared.
+    std::optional<BorderSummary> Borders;
 };

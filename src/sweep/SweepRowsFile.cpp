@@ -29,7 +29,21 @@ const std::string& SweepRowsDetectorHeader()
     return header;
 }
 
+std::string SweepRowsHeader(bool detectors, bool borders)
+{
+    return (detectors ? SweepRowsDetectorHeader() : SweepRowsHeader()) + (borders ? SweepCsvBorderColumns : "");
+}
+
 namespace {
+
+bool IsRowsHeader(const std::string& line)
+{
+    for (const bool detectors : {false, true})
+        for (const bool borders : {false, true})
+            if (line == SweepRowsHeader(detectors, borders))
+                return true;
+    return false;
+}
 
 std::string LineOf(std::size_t index, const SweepRow& row) { return std::to_string(index) + ',' + SweepCsvLine(row) + '\n'; }
 
@@ -51,7 +65,7 @@ IndexedSweepRow ParseLine(std::string_view line)
 std::vector<IndexedSweepRow> ReadSweepRows(std::istream& in, const std::string& name)
 {
     std::string line;
-    if (!std::getline(in, line) || in.eof() || (line != SweepRowsHeader() && line != SweepRowsDetectorHeader()))
+    if (!std::getline(in, line) || in.eof() || !IsRowsHeader(line))
         throw std::runtime_error(name + ": line 1: not the header of a sweep's rows file");
     std::vector<IndexedSweepRow> rows;
     // A line cut off by the end of the file is the one a kill tore.
@@ -65,11 +79,11 @@ std::vector<IndexedSweepRow> ReadSweepRows(std::istream& in, const std::string& 
     return rows;
 }
 
-SweepRowsFile::SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows, bool detectors)
+SweepRowsFile::SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows, bool detectors, bool borders)
     : path_(std::move(path))
 {
     AtomicFile file(path_);
-    file.Stream() << (detectors ? SweepRowsDetectorHeader() : SweepRowsHeader()) << '\n';
+    file.Stream() << SweepRowsHeader(detectors, borders) << '\n';
     for (const IndexedSweepRow& row : rows)
         file.Stream() << LineOf(row.Index, row.Row);
     file.Commit();

@@ -15,6 +15,8 @@
 const std::string& SweepRowsHeader();
 // The same for a sweep that names its detectors: index,detector,target_degree,...
 const std::string& SweepRowsDetectorHeader();
+// Either header, ended by the border columns for a sweep that scores by border.
+std::string SweepRowsHeader(bool detectors, bool borders);
 
 struct IndexedSweepRow {
     std::size_t Index = 0;  // in the whole grid
@@ -30,8 +32,9 @@ class SweepRowsFile {
 public:
     // Replaces whatever is at `path`, whole, with the header and `rows`,
     // then keeps it open for appending. Throws OutputError naming the path.
-    // With `detectors`, the header has the detector column.
-    SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows, bool detectors = false);
+    // With `detectors`, the header has the detector column; with `borders`, the border columns.
+    SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows, bool detectors = false,
+                  bool borders = false);
     ~SweepRowsFile();
     SweepRowsFile(SweepRowsFile&& other) noexcept;
     SweepRowsFile& operator=(SweepRowsFile&& other) noexcept;

@@ -3,6 +3,7 @@
 #include "model/QuietDisplay.h"
 #include "network/NeighbourDiscovery.h"
 #include "network/NodeLoader.h"
+#include "score/BorderScore.h"
 #include "score/JudgedTruth.h"
 #include "sweep/Calibration.h"
 
@@ -53,8 +54,11 @@ SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job)
     const std::vector<CentreVerdict> verdicts =
         DetectBoundaries(network, display, RunOptions{plan.Centres, false, plan.Marks});
     const TruthSource truth{plan.Range, calibrated.Truth};
-    const Score score = ScoreJudgement(LabelJudgedNodes(network, verdicts, truth));
-    SweepRow row = SweepRowOf(job, calibrated, score);
+    const std::vector<NodePosition> positions = NodePositions(network);
+    const std::vector<JudgedNode> judged = LabelJudgedNodes(network, positions, verdicts, truth);
+    SweepRow row = SweepRowOf(job, calibrated, ScoreJudgement(judged));
+    if (plan.Borders)
+        row.Borders = SummaryOf(ScoreBorders(network, positions, judged, calibrated.Truth));
     row.Detector = detector;
     row.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return row;

@@ -16,7 +16,8 @@
 SweepRow SweepRowOf(const SweepJob& job, const CalibratedNetwork& calibrated, const Score& score);
 
 // Generates the job's network, judges it as the plan says and scores it
-// against its α-boundary (T) and its border band (T+). The job's detector
+// against its α-boundary (T) and its border band (T+), and by border when
+// the plan asks (SweepPlan::Borders). The job's detector
 // must be the Run. Throws std::invalid_argument for another.
 SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job);
 

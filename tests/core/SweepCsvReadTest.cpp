@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -165,4 +166,78 @@ TEST(SweepCsvRead, ALinkModelColumnReadsBackAndMustMatchItsHeader)
     // A model must be written as the table writes it, every parameter given.
     EXPECT_NE(RefusalOf(linked + "qudg:0.7," + RowA + "\n").find("line 2:"), std::string::npos);
     EXPECT_NE(RefusalOf(linked + "qudg:3:0.5," + RowA + "\n").find("line 2: not a link model"), std::string::npos);
+}
+
+// RowA's counts: 40 flagged, 26 of them false alarms.
+TEST(SweepCsvRead, BorderColumnsReadBackAfterAnyOtherColumns)
+{
+    const std::string borders = SweepCsvBorderColumns;
+    const std::string fields = ",3,2,1,1,1,2,5";
+    for (const bool links : {false, true}) {
+        for (const bool detectors : {false, true}) {
+            SCOPED_TRACE(std::string(links ? "links " : "") + (detectors ? "detectors" : ""));
+            const std::string header = (links ? std::string(SweepCsvLinksColumn) : std::string()) +
+                                       (detectors ? SweepCsvDetectorHeader : SweepCsvHeader) + borders;
+            const std::string prefix = std::string(links ? "qudg:0.7:0.5," : "") + (detectors ? "degree:0.8," : "");
+            const std::string text = header + "\n" + prefix + RowA + fields + "\n" + prefix + RowB + ",3,0,0,0,0,0,0\n";
+            std::istringstream in(text);
+            const std::vector<SweepRow> rows = ReadSweepCsv(in, "t.csv");
+            ASSERT_EQ(rows.size(), 2u);
+            ASSERT_TRUE(rows[0].Borders.has_value());
+            EXPECT_EQ(*rows[0].Borders, (BorderSummary{3, 2, 1, 1, true, 2, 5}));
+            EXPECT_EQ(rows[0].Detector, detectors ? "degree:0.8" : "");
+            EXPECT_EQ(rows[0].Seconds, 0.12);
+            std::ostringstream again;
+            WriteSweepCsv(again, rows);
+            EXPECT_EQ(again.str(), text);
+        }
+    }
+}
+
+TEST(SweepCsvRead, BorderColumnsMustMatchTheHeaderAndTellAPossibleScore)
+{
+    const std::string header = Header + SweepCsvBorderColumns + "\n";
+    EXPECT_NE(RefusalOf(header + RowA + "\n").find("line 2: no border columns"), std::string::npos);
+    EXPECT_NE(RefusalOf(Header + "\n" + RowA + ",3,2,1,1,1,2,5\n").find("line 2: border columns"), std::string::npos);
+    struct Case {
+        const char* Fields;
+        const char* Told;
+    };
+    const Case cases[] = {
+        {",3,4,1,1,1,2,5", "do not add up"},    // more seen than obstacles
+        {",3,2,3,1,1,2,5", "do not add up"},    // more found than seen
+        {",3,2,1,4,1,2,5", "do not add up"},    // more enclosed than obstacles
+        {",3,2,1,1,1,6,5", "do not add up"},    // more groups than nodes
+        {",3,2,1,1,1,0,5", "do not add up"},    // nodes in no group
+        {",3,2,1,1,1,2,27", "do not add up"},   // more false nodes than false alarms
+        {",3,2,1,1,2,2,5", "edge_enclosed is neither 1 nor 0"},
+        {",3,2,1,1,yes,2,5", "edge_enclosed is neither 1 nor 0"},
+        {",3,2,1,1,1,2", "fields instead of"},  // a column short
+    };
+    for (const Case& c : cases) {
+        const std::string refusal = RefusalOf(header + RowA + c.Fields + "\n");
+        EXPECT_NE(refusal.find("line 2: "), std::string::npos) << c.Fields << ": " << refusal;
+        EXPECT_NE(refusal.find(c.Told), std::string::npos) << c.Fields << ": " << refusal;
+    }
+}
+
+TEST(SweepRowsRead, TheBorderColumnsReadBackFromTheRowsFile)
+{
+    const TempDir dir;
+    const std::string path = dir.PathOf("sweep-rows.csv");
+    SweepRow row = ParseSweepCsvLine(RowA);
+    row.Borders = BorderSummary{4, 3, 2, 1, false, 1, 2};
+    {
+        SweepRowsFile file(path, {{5, row}}, false, true);
+        file.Append(7, row);
+    }
+    std::ifstream in(path);
+    const std::vector<IndexedSweepRow> rows = ReadSweepRows(in, path);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Index, 7u);
+    EXPECT_EQ(rows[1].Row.Borders, row.Borders);
+    std::ifstream header(path);
+    std::string first;
+    std::getline(header, first);
+    EXPECT_EQ(first, SweepRowsHeader(false, true));
 }

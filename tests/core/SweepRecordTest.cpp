@@ -94,6 +94,18 @@ TEST(SweepRecord, ReadsBackTheLinkModelAndItsSeed)
     EXPECT_EQ(text.str().find("link"), std::string::npos);
 }
 
+TEST(SweepRecord, ReadsBackTheScoreByBorder)
+{
+    SweepPlan plan = Plan();
+    plan.Borders = true;
+    EXPECT_TRUE(ReadBack(RecordOfSweep(plan, "0.2.0")).Plan.Borders);
+    // Without it the record is as it was before there were border columns.
+    std::stringstream text;
+    WriteSweepRecord(text, RecordOfSweep(Plan(), "0.2.0"));
+    EXPECT_EQ(text.str().find("borders"), std::string::npos);
+    EXPECT_FALSE(ReadBack(RecordOfSweep(Plan(), "0.2.0")).Plan.Borders);
+}
+
 TEST(SweepRecord, ReadsBackTheScene)
 {
     SweepPlan named = Plan();
@@ -249,6 +261,8 @@ const BadRecordCase BadRecordCases[] = {
      Record({{"scene", "\"concave\""}, {"mask", "{\"path\": \"plan.png\", \"xxh3_64\": \"0123456789abcdef\"}"}})},
     {"MaskDigestShort", Record({{"scene", SceneObject()}, {"mask", "{\"path\": \"plan.png\", \"xxh3_64\": \"0123\"}"}})},
     {"MaskWithoutPath", Record({{"scene", SceneObject()}, {"mask", "{\"xxh3_64\": \"0123456789abcdef\"}"}})},
+    {"BordersANumber", Record({{"borders", "1"}})},
+    {"BordersAText", Record({{"borders", "\"true\""}})},
 };
 
 class BadSweepRecord : public testing::TestWithParam<BadRecordCase> {};
@@ -348,6 +362,7 @@ const DifferenceCase DifferenceCases[] = {
          r.Plan.Field.Fixed->Mask = mask;
      },
      {"--scene", "not given", OneLineScene()}},
+    {"Borders", [](SweepRecord& r) { r.Plan.Borders = true; }, {"--borders", "not given", "given"}},
     // The first difference is named, in the order the options are read.
     {"NodesAndMarks",
      [](SweepRecord& r) {
