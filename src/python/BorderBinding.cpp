@@ -101,13 +101,22 @@ columns. See :attr:`Score.borders` for what each one means.
 
 Examples
 --------
+A ring of 13 nodes round a hole, each linked to its two neighbours on
+the ring, all flagged:
+
+>>> import math
 >>> import tarvolen
->>> net, field = tarvolen.generate(nodes=1200, width=200, height=200, holes=1, seed=5)
->>> borders = tarvolen.score(net.judge(centres="all", marks="per-centre"), field=field).borders
->>> [(b["id"], b["kind"]) for b in borders]
-[(0, 'edge'), (1, 'circle')]
->>> borders.references.shape
-(2, 2)
+>>> ring = [(round(100 + 30 * math.cos(k * math.pi / 6.5)), round(100 + 30 * math.sin(k * math.pi / 6.5)))
+...         for k in range(13)]
+>>> net = tarvolen.Network(ring)
+>>> field = tarvolen.Field(width=200, height=200, holes=[(100, 100, 20)])
+>>> borders = tarvolen.score(net.judge(centres="all", detector="degree:1.5"), field=field).borders
+>>> borders
+<Borders 2; 1 found, 1 enclosed>
+>>> [(b["id"], b["kind"], b["truth"], b["found"], b["enclosed"]) for b in borders]
+[(0, 'edge', 0, 0, False), (1, 'circle', 13, 13, True)]
+>>> borders.references.tolist()
+[[100, 100], [100, 100]]
 )doc";
 
 constexpr const char* AsFrameDoc = R"doc(The records as a pandas DataFrame.

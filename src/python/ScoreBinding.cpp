@@ -257,10 +257,10 @@ Borders or None
 Examples
 --------
 >>> import tarvolen
->>> net, field = tarvolen.generate(nodes=1200, width=200, height=200, holes=1, seed=5)
+>>> net, field = tarvolen.generate(nodes=300, width=200, height=200, holes=1, seed=1)
 >>> score = tarvolen.score(net.judge(centres="all", marks="per-centre"), field=field)
->>> [(b["kind"], b["is_found"], b["enclosed"]) for b in score.borders]
-[('edge', True, True), ('circle', True, True)]
+>>> [(b["kind"], b["truth"], b["found"], b["is_found"], b["enclosed"]) for b in score.borders]
+[('edge', 53, 53, True, False), ('circle', 17, 16, True, False)]
 >>> score.borders.as_frame()[["id", "kind", "truth", "found"]].shape
 (2, 4)
 >>> tarvolen.score(net.judge()).borders is None
@@ -280,10 +280,10 @@ dict or None
 Examples
 --------
 >>> import tarvolen
->>> net, field = tarvolen.generate(nodes=1200, width=200, height=200, holes=1, seed=5)
->>> score = tarvolen.score(net.judge(centres="all", marks="per-centre"), field=field)
->>> sorted(score.false_boundaries)
-['groups', 'nodes']
+>>> net, field = tarvolen.generate(nodes=300, width=200, height=200, holes=1, seed=1)
+>>> score = tarvolen.score(net.judge(centres="all", detector="degree:0.9"), field=field)
+>>> score.false_boundaries
+{'groups': 10, 'nodes': 14}
 )doc";
 
 py::object BorderListOf(NetworkScore& score)
@@ -313,8 +313,7 @@ std::shared_ptr<const BorderScore> BordersOf(NetworkScore& score)
     {
         const StudyNetwork& network = *score.Network;
         py::gil_scoped_release release;
-        borders = std::make_shared<const BorderScore>(
-            ScoreBorders(network.State(), network.Positions(), score.Scored.Judged, *score.Field));
+        borders = std::make_shared<const BorderScore>(ScoreByBorder(network, score.Scored.Judged, *score.Field));
     }
     score.Borders = borders;
     return borders;
