@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPen>
+#include <QPolygonF>
 #include <QString>
 
 #include <algorithm>
@@ -58,8 +59,74 @@ void PaintNodes(QPainter& painter, const PictureFrame& frame, const ScoredScene&
             painter.drawEllipse(InPicture(frame, scene.Nodes[i]), OutlineRadius, OutlineRadius);
 }
 
+// An enclosing ring: darker and wider than a link, so that it shows over them.
+QPen RingPen() { return QPen(QColor(20, 60, 140), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+void PaintRings(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene)
+{
+    // Not a pen set without them: a picture without borders stays as it was.
+    if (scene.Rings.empty())
+        return;
+    painter.setPen(RingPen());
+    painter.setBrush(Qt::NoBrush);
+    for (const std::vector<int>& ring : scene.Rings) {
+        if (ring.size() < 2)
+            continue;
+        // A polyline back to its first node, rather than a polygon: the SVG
+        // then lists the ring's nodes as its points, in the ring's order.
+        QPolygonF line;
+        line.reserve(static_cast<qsizetype>(ring.size() + 1));
+        for (const int id : ring)
+            line << InPicture(frame, scene.Nodes[static_cast<std::size_t>(id)]);
+        line << line.front();
+        painter.drawPolyline(line);
+    }
+}
+
+struct MarkLook {
+    BorderMarkStyle Style;
+    QColor Fill;
+    const char* Label;
+};
+
+// Of the same palette: green for enclosed, yellow for found, vermilion for
+// missed, white for an obstacle the truth does not see.
+const std::array<MarkLook, 4> MarkLooks{{
+    {BorderMarkStyle::Enclosed, QColor(0, 158, 115), "obstacle enclosed"},
+    {BorderMarkStyle::Found, QColor(240, 228, 66), "obstacle found"},
+    {BorderMarkStyle::Missed, QColor(213, 94, 0), "obstacle missed"},
+    {BorderMarkStyle::Unseen, QColor(255, 255, 255), "obstacle unseen"},
+}};
+
+const MarkLook& LookOf(BorderMarkStyle style) { return MarkLooks[static_cast<std::size_t>(style)]; }
+
+}  // namespace
+
+QColor BorderMarkFill(BorderMarkStyle style) { return LookOf(style).Fill; }
+
+namespace {
+
+constexpr double MarkRadius = 6.0;
+
+QPolygonF Diamond(QPointF centre, double radius)
+{
+    return QPolygonF({centre + QPointF(0, -radius), centre + QPointF(radius, 0), centre + QPointF(0, radius),
+                      centre + QPointF(-radius, 0)});
+}
+
+void PaintBorderMarks(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene)
+{
+    if (scene.BorderMarks.empty())
+        return;
+    painter.setPen(QPen(Qt::black, 1.0));
+    for (const BorderMark& mark : scene.BorderMarks) {
+        painter.setBrush(LookOf(mark.Style).Fill);
+        painter.drawPolygon(Diamond(InPicture(frame, mark.At), MarkRadius));
+    }
+}
+
 struct LegendEntry {
-    enum class Marker { Disc, Ring, Line };
+    enum class Marker { Disc, Ring, Line, Diamond };
     QString Label;
     QColor Fill;
     double Radius;
@@ -84,6 +151,20 @@ void AddSceneEntries(std::vector<LegendEntry>& entries, const Scene& geometry)
         entries.push_back({QStringLiteral("range region"), Qt::transparent, 0.0, Marker::Line, RangeRegionPen()});
 }
 
+// The rings and each kind of mark the scene shows.
+void AddBorderEntries(std::vector<LegendEntry>& entries, const ScoredScene& scene)
+{
+    using Marker = LegendEntry::Marker;
+    if (!scene.Rings.empty())
+        entries.push_back({QStringLiteral("enclosing ring"), Qt::transparent, 0.0, Marker::Line, RingPen()});
+    std::array<bool, MarkLooks.size()> used{};
+    for (const BorderMark& mark : scene.BorderMarks)
+        used[static_cast<std::size_t>(mark.Style)] = true;
+    for (const MarkLook& look : MarkLooks)
+        if (used[static_cast<std::size_t>(look.Style)])
+            entries.push_back({QString::fromUtf8(look.Label), look.Fill, MarkRadius, Marker::Diamond, QPen(Qt::black, 1.0)});
+}
+
 std::vector<LegendEntry> LegendOf(const ScoredScene& scene)
 {
     std::array<bool, Looks.size()> used{};
@@ -98,6 +179,7 @@ std::vector<LegendEntry> LegendOf(const ScoredScene& scene)
         entries.push_back({scene.Geometry ? QStringLiteral("obstacle") : QStringLiteral("hole"), ObstacleFill(), 5.0});
     if (scene.Geometry)
         AddSceneEntries(entries, *scene.Geometry);
+    AddBorderEntries(entries, scene);
     if (!scene.Detector.empty())
         entries.push_back({QStringLiteral("detector: ") + QString::fromStdString(scene.Detector), Qt::transparent, 0.0});
     return entries;
@@ -109,6 +191,12 @@ void PaintMarker(QPainter& painter, const LegendEntry& entry, QPointF marker)
     if (entry.Shape == Marker::Line) {
         painter.setPen(entry.Stroke);
         painter.drawLine(marker - QPointF(8, 0), marker + QPointF(8, 0));
+        return;
+    }
+    if (entry.Shape == Marker::Diamond) {
+        painter.setPen(entry.Stroke);
+        painter.setBrush(entry.Fill);
+        painter.drawPolygon(Diamond(marker, entry.Radius));
         return;
     }
     const bool ring = entry.Shape == Marker::Ring;
@@ -140,15 +228,19 @@ void PaintLegend(QPainter& painter, const PictureFrame& frame, const ScoredScene
 
 }  // namespace
 
-QSize ScoredPictureSize(const PictureFrame& frame)
+QSize ScoredPictureSize(const PictureFrame& frame, const ScoredScene& scene)
 {
     const QSize field = frame.PixelSize();
-    return {field.width() + LegendWidth, std::max(field.height(), LegendHeightLimit)};
+    int height = std::max(field.height(), LegendHeightLimit);
+    // A legend with the borders' entries may need more; one without keeps the picture's old size.
+    if (!scene.Rings.empty() || !scene.BorderMarks.empty())
+        height = std::max(height, 12 + LegendLine * static_cast<int>(LegendOf(scene).size()) + 8);
+    return {field.width() + LegendWidth, height};
 }
 
 void PaintScoredPicture(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene)
 {
-    painter.fillRect(QRect(QPoint(0, 0), ScoredPictureSize(frame)), Qt::white);
+    painter.fillRect(QRect(QPoint(0, 0), ScoredPictureSize(frame, scene)), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRect(QRect(QPoint(0, 0), frame.PixelSize()));
     if (scene.Geometry)
@@ -158,7 +250,9 @@ void PaintScoredPicture(QPainter& painter, const PictureFrame& frame, const Scor
     PaintLinks(
         painter, {scene.Nodes, scene.Links}, [&frame](const NodePosition& node) { return InPicture(frame, node); },
         QRectF(QPointF(0, 0), QSizeF(frame.PixelSize())));
+    PaintRings(painter, frame, scene);
     PaintNodes(painter, frame, scene);
+    PaintBorderMarks(painter, frame, scene);
     painter.setClipping(false);
     PaintLegend(painter, frame, scene);
 }

@@ -35,7 +35,7 @@ namespace {
 void WriteScene(const PictureTargets& targets, const PictureFrame& frame, const ScoredScene& scene, std::ostream& standardOutput)
 {
     WritePictures(
-        targets, ScoredPictureSize(frame), [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); },
+        targets, ScoredPictureSize(frame, scene), [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); },
         standardOutput);
 }
 
@@ -44,13 +44,15 @@ void WriteScene(const PictureTargets& targets, const PictureFrame& frame, const 
 void WriteScoredPictures(const PictureTargets& targets, std::vector<NodePosition> nodes, std::span<const JudgedNode> judged,
                          const std::vector<bool>& alphaBoundary, std::vector<CircularHole> holes,
                          std::ostream& standardOutput, std::string detector, std::vector<std::pair<int, int>> links,
-                         std::optional<Scene> geometry)
+                         std::optional<Scene> geometry, const std::optional<BorderPicture>& borders)
 {
     const PictureFrame frame = targets.Fit ? FrameAround(nodes) : WindowFrame();
     ScoredScene scene = ScoredSceneOf(std::move(nodes), judged, alphaBoundary, std::move(holes));
     scene.Detector = std::move(detector);
     scene.Links = std::move(links);
     scene.Geometry = std::move(geometry);
+    if (borders)
+        AddBorders(scene, *borders);
     WriteScene(targets, frame, scene, standardOutput);
 }
 

@@ -3,6 +3,7 @@
 #include "draw/LinkLines.h"
 #include "model/NodePosition.h"
 #include "model/RecordedEllipse.h"
+#include "pictures/PictureScenes.h"
 #include "pictures/PngPicture.h"
 #include "score/Outcome.h"
 #include "model/CircularHole.h"
@@ -38,11 +39,13 @@ void WriteDrawingPictures(const PictureTargets& targets, const std::vector<Recor
 
 // The judged nodes coloured by outcome, the rest grey, the α-boundary ringed,
 // the holes drawn (and the scene's shapes, when the field has one: a
-// FieldTruth's Geometry), and the links, when given, under the nodes.
+// FieldTruth's Geometry), and the links, when given, under the nodes; with
+// `borders`, their enclosing rings and the obstacles' marks.
 void WriteScoredPictures(const PictureTargets& targets, std::vector<NodePosition> nodes, std::span<const JudgedNode> judged,
                          const std::vector<bool>& alphaBoundary, std::vector<CircularHole> holes,
                          std::ostream& standardOutput, std::string detector = {},
-                         std::vector<std::pair<int, int>> links = {}, std::optional<Scene> geometry = {});
+                         std::vector<std::pair<int, int>> links = {}, std::optional<Scene> geometry = {},
+                         const std::optional<BorderPicture>& borders = {});
 
 // Every node plain, the α-boundary ringed, the scene's shapes when given,
 // the links, when given, under the nodes.

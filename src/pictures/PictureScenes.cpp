@@ -19,6 +19,15 @@ NodeStyle StyleOf(Outcome outcome)
     return NodeStyle::Unjudged;
 }
 
+BorderMarkStyle MarkOf(const BorderVerdict& verdict)
+{
+    if (verdict.Enclosed)
+        return BorderMarkStyle::Enclosed;
+    if (verdict.IsFound())
+        return BorderMarkStyle::Found;
+    return verdict.Seen() ? BorderMarkStyle::Missed : BorderMarkStyle::Unseen;
+}
+
 }  // namespace
 
 ScoredScene TruthScene(std::vector<NodePosition> nodes, const std::vector<bool>& alphaBoundary,
@@ -40,4 +49,14 @@ ScoredScene ScoredSceneOf(std::vector<NodePosition> nodes, std::span<const Judge
     for (const JudgedNode& node : judged)
         scene.Styles[static_cast<std::size_t>(node.Id)] = StyleOf(OutcomeOf(node));
     return scene;
+}
+
+void AddBorders(ScoredScene& scene, const BorderPicture& borders)
+{
+    for (const std::vector<int>& ring : borders.Rings)
+        if (!ring.empty())
+            scene.Rings.push_back(ring);
+    for (const BorderVerdict& verdict : borders.Verdicts)
+        if (verdict.Border.Kind != BorderKind::Edge)
+            scene.BorderMarks.push_back({verdict.Border.Reference, MarkOf(verdict)});
 }

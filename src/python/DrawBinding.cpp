@@ -58,20 +58,41 @@ PictureTargets TargetOf(const std::string& path, bool fit)
 
 using Links = std::vector<std::pair<int, int>>;
 
-void WriteScored(const PictureTargets& targets, const NetworkScore& score, Links links)
+// The verdicts (worked out before, with the GIL) and one enclosing ring a border enclosed.
+BorderPicture BorderPictureOf(const NetworkScore& score, const BorderScore& borders)
+{
+    const StudyNetwork& network = *score.Network;
+    return {borders.Borders, EnclosingRings(network.State(), network.Positions(), score.Scored.Judged, *score.Field)};
+}
+
+void WriteScored(const PictureTargets& targets, const NetworkScore& score, Links links, const BorderScore* borders)
 {
     const StudyNetwork& network = *score.Network;
     const std::vector<bool> alpha = score.Alpha ? *score.Alpha : AlphaBoundaryFlags(network, score.AlphaRadius);
     std::vector<CircularHole> holes = score.Field ? score.Field->Holes : std::vector<CircularHole>{};
     std::optional<Scene> geometry = score.Field ? score.Field->Geometry : std::nullopt;
+    const std::optional<BorderPicture> picture =
+        borders ? std::optional(BorderPictureOf(score, *borders)) : std::nullopt;
     std::ostringstream unused;
     WriteScoredPictures(targets, {network.Positions().begin(), network.Positions().end()}, score.Scored.Judged, alpha,
-                        std::move(holes), unused, score.Detector, std::move(links), std::move(geometry));
+                        std::move(holes), unused, score.Detector, std::move(links), std::move(geometry), picture);
+}
+
+std::shared_ptr<const BorderScore> BordersToDraw(NetworkScore* score, bool borders)
+{
+    if (!borders)
+        return nullptr;
+    if (score == nullptr)
+        throw py::value_error("draw: borders are drawn on the scored picture: give the score");
+    std::shared_ptr<const BorderScore> result = BordersOf(*score);
+    if (!result)
+        throw py::value_error("draw: borders need a score with a field (score(..., field=...))");
+    return result;
 }
 
 // The judgement and score are the caller's, None being null.
 void Draw(const std::shared_ptr<StudyNetwork>& network, const py::object& pathObject, const NetworkJudgement* judgement,
-          const NetworkScore* score, bool fit, bool drawLinks)
+          NetworkScore* score, bool fit, bool drawLinks, bool borders)
 {
     const std::string path = py::module_::import("os").attr("fsencode")(pathObject).cast<std::string>();
     const PictureTargets targets = TargetOf(path, fit);
@@ -79,12 +100,13 @@ void Draw(const std::shared_ptr<StudyNetwork>& network, const py::object& pathOb
         throw py::value_error("draw: the judgement is of another network");
     if (score != nullptr && score->Network != network)
         throw py::value_error("draw: the score is of another network");
+    const std::shared_ptr<const BorderScore> verdicts = BordersToDraw(score, borders);
     EnsureGuiApplication();
     py::gil_scoped_release release;
     std::ostringstream unused;
     Links links = drawLinks ? network->Edges() : Links{};
     if (score != nullptr)
-        WriteScored(targets, *score, std::move(links));
+        WriteScored(targets, *score, std::move(links), verdicts.get());
     else
         WriteDrawingPictures(targets, NetworkDrawing(*network, judgement ? &judgement->Result : nullptr), unused,
                              {network->Positions(), links});
@@ -116,11 +138,18 @@ draw_links : bool, optional
     Draw each link of the network (its link model's, or the edges it was
     given) as a thin light grey line under the nodes, as ``--draw-links``
     does; False by default.
+borders : bool, optional
+    On the scored picture, draw one shortest enclosing ring (a closed line
+    through its nodes) for each border the flagged nodes enclose, and mark
+    each obstacle's reference point (``Score.borders``) as enclosed, found,
+    missed or unseen, with their legend entries, as ``detect --score
+    --borders`` does; False by default. Needs a score with a field.
 
 Raises
 ------
 ValueError
-    For another extension, or a judgement or score of another network.
+    For another extension, a judgement or score of another network, or
+    ``borders`` without a score that has a field.
 OSError
     When the file cannot be written: its ``filename`` is the path, its
     ``strerror`` the command's reason, and its class that of the system's
@@ -135,8 +164,9 @@ Examples
 >>> tarvolen.draw(net, folder / "run.png", judgement=net.judge())
 >>> tarvolen.draw(net, folder / "score.svg", score=tarvolen.score(net.judge(), field=field))
 >>> tarvolen.draw(net, folder / "links.png", draw_links=True)
+>>> tarvolen.draw(net, folder / "borders.png", score=tarvolen.score(net.judge(), field=field), borders=True)
 >>> sorted(p.name for p in folder.iterdir())
-['links.png', 'run.png', 'score.svg']
+['borders.png', 'links.png', 'run.png', 'score.svg']
 )doc";
 
 }  // namespace
@@ -144,5 +174,6 @@ Examples
 void BindDraw(py::module_& module)
 {
     module.def("draw", &Draw, py::arg("network"), py::arg("path"), py::kw_only(), py::arg("judgement") = nullptr,
-               py::arg("score") = nullptr, py::arg("fit") = true, py::arg("draw_links") = false, DrawDoc);
+               py::arg("score") = nullptr, py::arg("fit") = true, py::arg("draw_links") = false,
+               py::arg("borders") = false, DrawDoc);
 }

@@ -1,5 +1,6 @@
 // The compiled part of the Python module tarvolen; the package's
 // __init__.py adds the pure-Python helpers and re-exports it all.
+#include "python/BorderBinding.h"
 #include "python/DrawBinding.h"
 #include "python/Faults.h"
 #include "python/IntegerArrays.h"
@@ -20,6 +21,7 @@ PYBIND11_MODULE(_tarvolen, module)
     BindJudgement(module);
     BindNetwork(module);
     BindTruth(module);
+    BindBorders(module);
     BindScore(module);
     BindSweep(module);
     BindDetectors(module);

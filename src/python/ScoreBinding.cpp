@@ -1,5 +1,6 @@
 #include "python/ScoreBinding.h"
 
+#include "python/BorderBinding.h"
 #include "python/IntegerArrays.h"
 #include "python/JudgementBinding.h"
 #include "python/NetworkField.h"
@@ -241,7 +242,99 @@ void BindRatios(py::class_<NetworkScore>& score)
             "Harmonic mean of precision and recall; None when either is, or both are 0.");
 }
 
+constexpr const char* BordersPropertyDoc = R"doc(The verdict on each border of the field, or None for a score without one.
+
+Only a score given ``field=`` has borders; one scored against flags given
+(``band=``), or with T+ one hop from T, has None. They are worked out on
+the first call, and kept.
+
+The borders are numbered: 0 the field's edge (its rectangle, or its
+scene's outline); 1 .. K the scene's obstacles in their order; then the
+field's holes; then each 8-connected region of a floor plan's black
+pixels, by its first pixel in raster order. Each judged node of T+ belongs
+to the border nearest to it, by the distance of the border band (ties to
+the lower number). Of a border's nodes, ``truth`` are in T and ``found``
+of those are flagged::
+
+    recall   = found / truth          (None when truth == 0: unseen)
+    is_found = truth > 0 and 2 * found >= truth
+    enclosed = the border's flagged nodes hold a cycle, over the links
+               among them, of non-zero winding number around the
+               border's reference point (Borders.references)
+
+``recall_low`` and ``recall_high`` are the recall's 95 % Wilson interval.
+The winding is decided exactly: the reference point is taken as
+``(x + eps, y + eps**2)`` for an infinitesimal ``eps > 0``, so that no
+link passes through it.
+
+Returns
+-------
+Borders or None
+
+Examples
+--------
+>>> import tarvolen
+>>> net, field = tarvolen.generate(nodes=300, width=200, height=200, holes=1, seed=1)
+>>> score = tarvolen.score(net.judge(centres="all", marks="per-centre"), field=field)
+>>> [(b["kind"], b["truth"], b["found"], b["is_found"], b["enclosed"]) for b in score.borders]
+[('edge', 53, 53, True, False), ('circle', 17, 16, True, False)]
+>>> score.borders.as_frame()[["id", "kind", "truth", "found"]].shape
+(2, 4)
+>>> tarvolen.score(net.judge()).borders is None
+True
+)doc";
+
+constexpr const char* FalseBoundariesDoc = R"doc(The flags no border explains, or None for a score without a field.
+
+A false boundary is a connected group of flagged judged nodes, over the
+links among flagged judged nodes, that holds no node of T+.
+
+Returns
+-------
+dict or None
+    ``{"groups": G, "nodes": N}``: how many such groups, and their nodes.
+
+Examples
+--------
+>>> import tarvolen
+>>> net, field = tarvolen.generate(nodes=300, width=200, height=200, holes=1, seed=1)
+>>> score = tarvolen.score(net.judge(centres="all", detector="degree:0.9"), field=field)
+>>> score.false_boundaries
+{'groups': 10, 'nodes': 14}
+)doc";
+
+py::object BorderListOf(NetworkScore& score)
+{
+    std::shared_ptr<const BorderScore> borders = BordersOf(score);
+    return borders ? py::cast(BorderList{std::move(borders)}) : py::none();
+}
+
+py::object FalseBoundariesOf(NetworkScore& score)
+{
+    const std::shared_ptr<const BorderScore> borders = BordersOf(score);
+    if (!borders)
+        return py::none();
+    py::dict result;
+    result["groups"] = borders->False.Groups;
+    result["nodes"] = borders->False.Nodes;
+    return result;
+}
+
 }  // namespace
+
+std::shared_ptr<const BorderScore> BordersOf(NetworkScore& score)
+{
+    if (score.Borders || !score.Field)
+        return score.Borders;
+    std::shared_ptr<const BorderScore> borders;
+    {
+        const StudyNetwork& network = *score.Network;
+        py::gil_scoped_release release;
+        borders = std::make_shared<const BorderScore>(ScoreByBorder(network, score.Scored.Judged, *score.Field));
+    }
+    score.Borders = borders;
+    return borders;
+}
 
 void BindScore(py::module_& module)
 {
@@ -258,6 +351,8 @@ void BindScore(py::module_& module)
         .def_property_readonly(
             "network", [](const NetworkScore& s) { return s.Network; }, "The network scored.")
         .def("_judged_labels", &JudgedLabels)
+        .def_property_readonly("borders", &BorderListOf, BordersPropertyDoc)
+        .def_property_readonly("false_boundaries", &FalseBoundariesOf, FalseBoundariesDoc)
         .def("__repr__", &ScoreRepr);
 
     module.def("score", &ScoreOf, py::arg("judgement"), py::kw_only(), py::arg("alpha") = py::none(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "score/BorderScore.h"
 #include "study/JudgementScore.h"
 #include "study/StudyNetwork.h"
 #include "truth/FieldTruth.h"
@@ -23,7 +24,13 @@ struct NetworkScore {
     std::optional<FieldTruth> Field;
     // The detector that judged, for the scored picture's legend; empty for the Run, which the command names not.
     std::string Detector;
+    // The score by border, worked out when first asked for.
+    std::shared_ptr<const BorderScore> Borders;
 };
+
+// The score by border of a score with a field, worked out (without the
+// GIL) on the first call; null for a score without a field.
+std::shared_ptr<const BorderScore> BordersOf(NetworkScore& score);
 
 // tarvolen.Score and tarvolen.score.
 void BindScore(pybind11::module_& module);

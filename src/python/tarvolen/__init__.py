@@ -16,7 +16,7 @@ Judgement
     :meth:`Judgement.from_flags` takes the verdicts of one's own.
 Truth and score
     :func:`alpha_boundary`, :func:`border_band`, :func:`score` gives a
-    :class:`Score` (:meth:`Score.as_dict` for JSON).
+    :class:`Score` (:meth:`Score.as_dict` for JSON), and its :attr:`Score.borders` the :class:`Borders`.
 Sweeps
     :func:`sweep`: networks over a range of average degrees, judged by the
     Run, by the baselines of :func:`detectors` or by a Python detector, and
@@ -38,6 +38,7 @@ from typing import Any, Callable, Iterable, Optional, Sequence, Tuple, Union
 
 from ._tarvolen import (
     SWEEP_COLUMNS,
+    Borders,
     Field,
     Judgement,
     Network,
@@ -54,6 +55,7 @@ from ._tarvolen import (
 )
 
 __all__ = [
+    "Borders",
     "Field",
     "Judgement",
     "Network",
