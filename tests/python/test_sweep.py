@@ -27,7 +27,9 @@ def assert_rows_match(row, expected):
         if column == "seconds":
             continue
         value = row[column]
-        if text == "":
+        if isinstance(value, str):
+            assert value == text, column
+        elif text == "":
             assert value is None, column
         elif isinstance(value, float):
             assert value == pytest.approx(float(text), abs=0.6 * 10 ** -len(text.split(".")[1])), column
@@ -44,7 +46,7 @@ def test_sweep_rows_are_the_commands_table(cli, tmp_path, extra):
     rows = tarvolen.sweep(**options, threads=2)
     assert len(rows) == len(expected)
     for row, line in zip(rows, expected):
-        assert list(row) == [*line, "detector"]
+        assert list(row) == ["detector", *line]
         assert row["detector"] == "cycles"
         assert_rows_match(row, line)
 

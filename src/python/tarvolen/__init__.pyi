@@ -45,6 +45,7 @@ class Network:
         self, *, centres: _Centres = 121, marks: _Marks = "accumulate", explain: bool = False, detector: str = "cycles"
     ) -> Judgement: ...
     def to_networkx(self) -> Any: ...
+    def _repr_png_(self) -> bytes: ...
 
 class Judgement:
     @property
@@ -64,6 +65,7 @@ class Judgement:
     @property
     def scores(self) -> Optional[npt.NDArray[np.float64]]: ...
     def __len__(self) -> int: ...
+    def _repr_png_(self) -> bytes: ...
 
 class Field:
     def __init__(
@@ -129,6 +131,7 @@ class Score:
     def outcomes(self) -> dict[str, _Ids]: ...
     @property
     def network(self) -> Network: ...
+    def _repr_html_(self) -> str: ...
 
 def detectors() -> list[dict[str, Any]]: ...
 def read_nodes(path: _Path, *, range: float = 18.0) -> Network: ...
@@ -158,14 +161,19 @@ def sweep(
     *,
     degrees: _Degrees,
     seeds: SupportsIndex = 20,
-    nodes: SupportsIndex = 10000,
-    holes: SupportsIndex = 3,
+    nodes: Optional[SupportsIndex] = None,
+    holes: Optional[SupportsIndex] = None,
     range: float = 18.0,
     centres: _Centres = 121,
     marks: _Marks = "accumulate",
+    links: str = "udg",
+    link_seed: SupportsIndex = 0,
+    scene: Optional[_Scene] = None,
+    mask: Optional[Union[str, PathLike[str]]] = None,
     detector: Optional[Callable[[Network, _Ids], npt.ArrayLike]] = None,
     detectors: Optional[Sequence[Union[str, Callable[[Network, _Ids], npt.ArrayLike]]]] = None,
     threads: SupportsIndex = 0,
+    progress: Union[bool, Callable[[int, int], Any], None] = None,
     as_frame: Literal[False] = False,
 ) -> list[dict[str, Any]]: ...
 @overload
@@ -173,14 +181,19 @@ def sweep(
     *,
     degrees: _Degrees,
     seeds: SupportsIndex = 20,
-    nodes: SupportsIndex = 10000,
-    holes: SupportsIndex = 3,
+    nodes: Optional[SupportsIndex] = None,
+    holes: Optional[SupportsIndex] = None,
     range: float = 18.0,
     centres: _Centres = 121,
     marks: _Marks = "accumulate",
+    links: str = "udg",
+    link_seed: SupportsIndex = 0,
+    scene: Optional[_Scene] = None,
+    mask: Optional[Union[str, PathLike[str]]] = None,
     detector: Optional[Callable[[Network, _Ids], npt.ArrayLike]] = None,
     detectors: Optional[Sequence[Union[str, Callable[[Network, _Ids], npt.ArrayLike]]]] = None,
     threads: SupportsIndex = 0,
+    progress: Union[bool, Callable[[int, int], Any], None] = None,
     as_frame: Literal[True],
 ) -> Any: ...
 @overload
@@ -188,13 +201,18 @@ def sweep(
     *,
     degrees: _Degrees,
     seeds: SupportsIndex = 20,
-    nodes: SupportsIndex = 10000,
-    holes: SupportsIndex = 3,
+    nodes: Optional[SupportsIndex] = None,
+    holes: Optional[SupportsIndex] = None,
     range: float = 18.0,
     centres: _Centres = 121,
     marks: _Marks = "accumulate",
+    links: str = "udg",
+    link_seed: SupportsIndex = 0,
+    scene: Optional[_Scene] = None,
+    mask: Optional[Union[str, PathLike[str]]] = None,
     detectors: Sequence[str],
     threads: SupportsIndex = 0,
+    progress: Union[bool, Callable[[int, int], Any], None] = None,
     as_frame: bool = False,
     curve: tuple[float, float, float],
 ) -> tuple[Any, Any]: ...
