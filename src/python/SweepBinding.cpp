@@ -169,8 +169,8 @@ std::string DetectorName(const py::object& callable)
     return py::str(py::type::of(callable).attr("__name__"));
 }
 
-// Each detector once, by the name its rows would give it: a built-in one
-// with its parameter ("degree" is "degree:0.8"), a callable by its __name__.
+// Each detector once, by the name its rows give it: a built-in one with its
+// parameter ("degree" is "degree:0.8"), a callable by its __name__.
 void CheckDistinctDetectors(const std::vector<std::string>& names, const std::vector<std::string>& given)
 {
     for (std::size_t k = 0; k < names.size(); ++k)
@@ -190,9 +190,11 @@ std::vector<SweepDetector> BenchDetectors(const py::sequence& detectors, const S
     for (const py::handle entry : detectors) {
         SweepDetector detector;
         if (py::isinstance<py::str>(entry)) {
-            detector.Name = entry.cast<std::string>();
-            names.push_back(ParseDetectorChoice(detector.Name).Text);
-            given.push_back("\"" + detector.Name + "\"");
+            // Named with its parameter, as the command's rows name it: "degree" is "degree:0.8".
+            const std::string name = entry.cast<std::string>();
+            detector.Name = ParseDetectorChoice(name).Text;
+            names.push_back(detector.Name);
+            given.push_back("\"" + name + "\"");
         } else if (PyCallable_Check(entry.ptr())) {
             const py::object callable = py::reinterpret_borrow<py::object>(entry);
             detector.Name = DetectorName(callable);

@@ -109,7 +109,7 @@ def interval(bounds):
     return "" if bounds is None else f"{bounds[0]:.3f}\u2013{bounds[1]:.3f}"
 
 
-@pytest.mark.parametrize("detector", ["cycles", "degree:0.0"], ids=["run", "nothing flagged"])
+@pytest.mark.parametrize("detector", ["cycles", "degree:0.01"], ids=["run", "nothing flagged"])
 def test_the_html_table_holds_the_scores_figures(study, detector):
     net, field, _ = study
     score = tarvolen.score(net.judge(centres="all", detector=detector), field=field)
@@ -123,5 +123,5 @@ def test_the_html_table_holds_the_scores_figures(study, detector):
               "truth plus": score.truth_plus_nodes, "found": score.found, "accepted": score.accepted,
               "false alarms": score.false_alarms, "missed": score.missed, "interior": score.interior}
     assert {name: rows[name] for name in counts} == {name: [str(count)] for name, count in counts.items()}
-    if detector == "degree:0.0":
+    if detector == "degree:0.01":
         assert score.flagged == 0 and rows["precision"][0] == "none"

@@ -29,8 +29,8 @@ def scene_file(folder):
 # Each case: the command's options, and tarvolen.sweep's, given the folder
 # the files are written in.
 CASES = {
-    "qudg": (lambda f: ["--nodes", 300, "--holes", 1, "--links", "qudg:0.7", "--link-seed", 5],
-             lambda f: dict(nodes=300, holes=1, links="qudg:0.7", link_seed=5)),
+    "qudg": (lambda f: ["--nodes", 300, "--holes", 1, "--links", "qudg:0.7", "--link-seed", 3],
+             lambda f: dict(nodes=300, holes=1, links="qudg:0.7", link_seed=3)),
     "uneven radios": (lambda f: ["--nodes", 300, "--holes", 1, "--links", "ranges:0.3", "--link-seed", 2**64 - 1],
                       lambda f: dict(nodes=300, holes=1, links="ranges:0.3", link_seed=2**64 - 1)),
     "built-in scene": (lambda f: ["--nodes", 300, "--scene", "concave"],

@@ -355,7 +355,9 @@ def sweep(
         and judged by every detector in turn, built-in ones by their names
         (``"cycles"``, ``"degree:0.8"``, see :func:`detectors`) and
         callables as ``detector`` is, all scored on the same truth. A
-        network's rows come in the list's order. Each detector must have a
+        network's rows come in the list's order, each naming its detector
+        as ``sweep.csv`` does: a built-in one with its parameter
+        (``"degree"`` is ``"degree:0.8"``), a callable by its ``__name__``. Each detector must have a
         name of its own: two callables of one ``__name__`` (two lambdas),
         or a name given twice (``"degree"`` and ``"degree:0.8"``), are
         refused.
@@ -429,7 +431,7 @@ def sweep(
     ('degree_one_or_two', True)
     >>> rows = tarvolen.sweep(degrees=8, seeds=1, nodes=500, detectors=["cycles", "degree", degree_one_or_two])
     >>> [row["detector"] for row in rows]
-    ['cycles', 'degree', 'degree_one_or_two']
+    ['cycles', 'degree:0.8', 'degree_one_or_two']
     >>> rows, points = tarvolen.sweep(degrees=8, seeds=1, nodes=500, detectors=["cycles", "degree"], curve=(0.5, 1.0, 0.25))
     >>> [(p["detector"], p["threshold"]) for p in points]
     [('degree', 0.5), ('degree', 0.75), ('degree', 1.0)]
