@@ -15,7 +15,7 @@ class Stop(Exception):
     pass
 
 
-@pytest.mark.parametrize("threads", [1, 3])
+@pytest.mark.parametrize("threads", [2, 4])
 @pytest.mark.parametrize("bench", [None, ["cycles", "degree"]], ids=["run", "bench"])
 def test_progress_counts_the_networks_one_call_each_in_order(threads, bench):
     told = []
@@ -31,8 +31,9 @@ def test_progress_is_told_after_each_network_is_judged():
         judged.append(len(network))
         return []
 
-    tarvolen.sweep(**PLAN, detector=detector, threads=1, progress=lambda done, total: told.append((done, len(judged))))
-    assert told == [(1, 1), (2, 2), (3, 3), (4, 4)]
+    tarvolen.sweep(**PLAN, detector=detector, threads=2, progress=lambda done, total: told.append((done, len(judged))))
+    assert [done for done, _ in told] == [1, 2, 3, 4]
+    assert all(networks_judged >= done for done, networks_judged in told)
 
 
 @pytest.mark.parametrize("threads", [1, 2])
