@@ -225,10 +225,11 @@ def test_a_detector_that_is_not_callable_is_a_type_error():
         tarvolen.sweep(**PLAN, detector=42)
 
 
-def test_as_frame_gives_the_rows_as_a_data_frame():
+@pytest.mark.parametrize("links", [{}, dict(links="qudg:0.7", link_seed=3)], ids=["unit disk", "links column"])
+def test_as_frame_gives_the_rows_as_a_data_frame(links):
     pandas = pytest.importorskip("pandas")
-    frame = tarvolen.sweep(**PLAN, threads=2, as_frame=True)
-    rows = tarvolen.sweep(**PLAN, threads=2)
+    frame = tarvolen.sweep(**PLAN, **links, threads=2, as_frame=True)
+    rows = tarvolen.sweep(**PLAN, **links, threads=2)
     assert isinstance(frame, pandas.DataFrame)
     assert list(frame.columns) == list(rows[0])
     absent = -1  # NaN in the frame, None in the rows
