@@ -112,6 +112,25 @@ void Draw(const std::shared_ptr<StudyNetwork>& network, const py::object& pathOb
                              {network->Positions(), links});
 }
 
+// The picture draw writes into a PNG file, as the file's bytes: what a
+// notebook shows of a network or a judgement.
+py::bytes PngOf(const std::shared_ptr<StudyNetwork>& network, const NetworkJudgement* judgement)
+{
+    if (judgement != nullptr && judgement->Network != network)
+        throw py::value_error("draw: the judgement is of another network");
+    PictureTargets targets;
+    targets.PngPath = "-";
+    targets.Fit = true;
+    EnsureGuiApplication();
+    std::ostringstream png;
+    {
+        py::gil_scoped_release release;
+        WriteDrawingPictures(targets, NetworkDrawing(*network, judgement ? &judgement->Result : nullptr), png,
+                             {network->Positions(), {}});
+    }
+    return py::bytes(png.str());
+}
+
 constexpr const char* DrawDoc = R"doc(Draws a network into a PNG or SVG file, as the command's pictures.
 
 Without a score it is the window's drawing: every node a white disc, and
@@ -176,4 +195,6 @@ void BindDraw(py::module_& module)
     module.def("draw", &Draw, py::arg("network"), py::arg("path"), py::kw_only(), py::arg("judgement") = nullptr,
                py::arg("score") = nullptr, py::arg("fit") = true, py::arg("draw_links") = false,
                py::arg("borders") = false, DrawDoc);
+    module.def("_png_bytes", &PngOf, py::arg("network"), py::arg("judgement") = nullptr,
+               "The network's picture as draw makes it, the bytes of a PNG file; see Network._repr_png_.");
 }

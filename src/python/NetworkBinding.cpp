@@ -35,23 +35,12 @@ py::array ReadOnlyView(std::vector<py::ssize_t> shape, std::vector<py::ssize_t> 
 
 std::shared_ptr<StudyNetwork> Opened(StudyNetwork network) { return std::make_shared<StudyNetwork>(std::move(network)); }
 
-LinkModel LinksNamed(const std::string& links, std::uint64_t seed)
-{
-    try {
-        LinkModel model = ParseLinkModel(links);
-        model.Seed = seed;
-        return model;
-    } catch (const LinkModelError& error) {
-        throw py::value_error(std::string("links: ") + error.what());
-    }
-}
-
 std::shared_ptr<StudyNetwork> NetworkOfPositions(const py::handle& positions, double range, const std::string& links,
                                                  const py::object& linkSeed, const py::object& edges)
 {
     NetworkOptions options;
     options.Range = CheckedDistance(range, "range");
-    options.Links = LinksNamed(links, SeedOf(linkSeed, "link_seed"));
+    options.Links = LinksOf(links, linkSeed);
     if (!edges.is_none()) {
         if (!options.Links.IsUnitDisk())
             throw py::value_error("edges and links: give the links either by a model or as edges, not both");

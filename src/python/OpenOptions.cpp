@@ -77,3 +77,15 @@ std::uint64_t SeedOf(const py::handle& seed, const std::string& argument)
     }
     return value;
 }
+
+LinkModel LinksOf(const std::string& links, const py::handle& seed)
+{
+    const std::uint64_t linkSeed = SeedOf(seed, "link_seed");
+    try {
+        LinkModel model = ParseLinkModel(links);
+        model.Seed = linkSeed;
+        return model;
+    } catch (const LinkModelError& error) {
+        throw py::value_error(std::string("links: ") + error.what());
+    }
+}

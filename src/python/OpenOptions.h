@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detect/RunDriver.h"
+#include "network/LinkModel.h"
 
 #include <pybind11/pybind11.h>
 
@@ -29,3 +30,8 @@ int CentresOf(const pybind11::handle& centres);
 // the errors: TypeError for what is no whole number, ValueError for one
 // out of the range.
 std::uint64_t SeedOf(const pybind11::handle& seed, const std::string& argument);
+
+// The link model named as the command's --links takes it, with the seed of
+// its draws as --link-seed takes it: ValueError naming `links` for a model
+// it refuses, and SeedOf's errors naming `link_seed`.
+LinkModel LinksOf(const std::string& links, const pybind11::handle& seed);

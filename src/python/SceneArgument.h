@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Scene.h"
+#include "sweep/SweepScene.h"
 
 #include <pybind11/pybind11.h>
 
@@ -13,6 +14,11 @@
 // for a bad scene or image, OSError for one that cannot be read.
 std::optional<Scene> SceneArgument(const pybind11::object& scene, const pybind11::object& mask, int width, int height,
                                    double range, int nodes);
+
+// The same for a sweep, as the command's sweep --scene and --mask: a
+// built-in scene by its name, made again at each field side; a file, a dict
+// or a mask as its fixed geometry. The plain field for None and "circles".
+SweepScene SweepSceneArgument(const pybind11::object& scene, const pybind11::object& mask);
 
 // The scene as a dict, the scene file's JSON object; None for the plain field.
 pybind11::object SceneDict(const std::optional<Scene>& scene);

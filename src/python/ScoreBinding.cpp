@@ -88,7 +88,7 @@ NetworkScore ScoreOf(const NetworkJudgement& judgement, const py::object& alpha,
     if (given)
         CheckFieldNetwork(*given, network);
     const std::optional<FieldTruth> field = given ? std::optional<FieldTruth>(given->Truth) : std::nullopt;
-    NetworkScore score{judgement.Network, {}, network.Range(), !band.is_none() || field.has_value(), {}, field, {}};
+    NetworkScore score{judgement.Network, {}, network.Range(), !band.is_none() || field.has_value(), {}, field, {}, {}};
     if (judgement.Result.Detector != "cycles")
         score.Detector = judgement.Result.Detector;
     if (!radius.is_none())

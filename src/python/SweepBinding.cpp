@@ -3,6 +3,7 @@
 #include "python/IntegerArrays.h"
 #include "python/InterruptibleWork.h"
 #include "python/OpenOptions.h"
+#include "python/SceneArgument.h"
 #include "detectors/DetectorCatalogue.h"
 #include "study/StudySweep.h"
 #include "study/SweepPlanCheck.h"
@@ -14,6 +15,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -101,7 +103,8 @@ std::vector<std::string> ColumnNames()
 
 py::object Nullable(const std::optional<double>& value) { return value ? py::object(py::float_(*value)) : py::none(); }
 
-// A row as sweep.csv has it, by its columns' names, and the detector's.
+// A row as sweep.csv has it, by its columns' names, after the detector's
+// name and, for a model other than the unit disk, the links'.
 py::dict RowDict(const SweepRow& r, const std::vector<std::string>& names, const std::string& detector)
 {
     const ScoreCounts& c = r.Counts;
@@ -112,9 +115,11 @@ py::dict RowDict(const SweepRow& r, const std::vector<std::string>& names, const
         py::int_(c.Missed),         py::int_(c.Interior), Nullable(r.Precision),   Nullable(r.Recall),
         Nullable(r.F1),             py::float_(r.Seconds)};
     py::dict row;
+    row["detector"] = detector;
+    if (!r.Links.empty())
+        row["links"] = r.Links;
     for (std::size_t k = 0; k < names.size() && k < values.size(); ++k)
         row[py::str(names[k])] = values[k];
-    row["detector"] = detector;
     return row;
 }
 
@@ -164,8 +169,8 @@ std::string DetectorName(const py::object& callable)
     return py::str(py::type::of(callable).attr("__name__"));
 }
 
-// Each detector once, by the name its rows would give it: a built-in one
-// with its parameter ("degree" is "degree:0.8"), a callable by its __name__.
+// Each detector once, by the name its rows give it: a built-in one with its
+// parameter ("degree" is "degree:0.8"), a callable by its __name__.
 void CheckDistinctDetectors(const std::vector<std::string>& names, const std::vector<std::string>& given)
 {
     for (std::size_t k = 0; k < names.size(); ++k)
@@ -185,9 +190,11 @@ std::vector<SweepDetector> BenchDetectors(const py::sequence& detectors, const S
     for (const py::handle entry : detectors) {
         SweepDetector detector;
         if (py::isinstance<py::str>(entry)) {
-            detector.Name = entry.cast<std::string>();
-            names.push_back(ParseDetectorChoice(detector.Name).Text);
-            given.push_back("\"" + detector.Name + "\"");
+            // Named with its parameter, as the command's rows name it: "degree" is "degree:0.8".
+            const std::string name = entry.cast<std::string>();
+            detector.Name = ParseDetectorChoice(name).Text;
+            names.push_back(detector.Name);
+            given.push_back("\"" + name + "\"");
         } else if (PyCallable_Check(entry.ptr())) {
             const py::object callable = py::reinterpret_borrow<py::object>(entry);
             detector.Name = DetectorName(callable);
@@ -204,26 +211,97 @@ std::vector<SweepDetector> BenchDetectors(const py::sequence& detectors, const S
     return bench;
 }
 
+// The plan's field and links, as the command's sweep takes --scene, --mask,
+// --links and --link-seed. A scene places its own obstacles, and a fixed
+// field chooses its node count, so neither may then be given.
+void PlaceInScene(SweepPlan& plan, const py::object& scene, const py::object& mask, const std::optional<int>& nodes,
+                  const std::optional<int>& holes)
+{
+    plan.Field = SweepSceneArgument(scene, mask);
+    if (plan.Field.IsPlain())
+        return;
+    if (holes)
+        throw py::value_error("holes: the scene places its own obstacles; leave holes out, or use scene=\"circles\"");
+    if (nodes && plan.Field.Fixed)
+        throw py::value_error("nodes: the field of a scene file or a mask is fixed, so the sweep chooses the node "
+                              "count; leave nodes out");
+    plan.Holes = 0;
+}
+
+// The options of a sweep that shape its networks, as the module's arguments give them.
+struct PlanArguments {
+    py::object Degrees;
+    int Seeds = 20;
+    std::optional<int> Nodes;
+    std::optional<int> Holes;
+    double Range = OpenCommRange;
+    py::object Centres;
+    std::string Marks;
+    std::string Links;
+    py::object LinkSeed;
+    py::object Scene;
+    py::object Mask;
+};
+
 // The plan of a sweep from the module's arguments, refused before any network if it cannot run.
-SweepPlan CheckedPlan(const py::object& degrees, int seeds, int nodes, int holes, double range,
-                      const py::object& centres, const std::string& marks, int threads)
+SweepPlan CheckedPlan(const PlanArguments& a, int threads)
 {
     SweepPlan plan;
-    plan.Degrees = DegreesOf(degrees);
-    plan.Seeds = seeds;
-    plan.Nodes = nodes;
-    plan.Holes = holes;
-    plan.Range = range;
-    plan.Centres = CentresOf(centres);
-    plan.Marks = MarksOf(marks);
+    plan.Degrees = DegreesOf(a.Degrees);
+    plan.Seeds = a.Seeds;
+    plan.Nodes = a.Nodes.value_or(plan.Nodes);
+    plan.Holes = a.Holes.value_or(plan.Holes);
+    plan.Range = a.Range;
+    plan.Centres = CentresOf(a.Centres);
+    plan.Marks = MarksOf(a.Marks);
+    plan.Links = LinksOf(a.Links, a.LinkSeed);
+    PlaceInScene(plan, a.Scene, a.Mask, a.Nodes, a.Holes);
     CheckPlan(plan, threads);
     return plan;
 }
 
-py::list Sweep(const py::object& degrees, int seeds, int nodes, int holes, double range, const py::object& centres,
-               const std::string& marks, const py::object& detector, const py::object& detectors, int threads)
+// The caller's progress(done, total) as the sweep's, called with the GIL
+// taken. What it raises is kept in `raised` and stops the sweep: no network
+// starts after it, and it is called no more.
+SweepProgress ProgressOf(const std::shared_ptr<py::object>& progress, SweepStop& stop, std::exception_ptr& raised)
 {
-    SweepPlan plan = CheckedPlan(degrees, seeds, nodes, holes, range, centres, marks, threads);
+    if (progress->is_none())
+        return {};
+    if (!PyCallable_Check(progress->ptr()))
+        throw py::type_error("progress must be callable, True or None, not " + py::repr(*progress).cast<std::string>());
+    // The sweep tells its progress one network at a time, so `raised` needs no lock of its own.
+    return [progress, &stop, &raised](std::size_t done, std::size_t total) {
+        if (raised)
+            return;
+        py::gil_scoped_acquire gil;
+        try {
+            (*progress)(done, total);
+        } catch (...) {
+            raised = std::current_exception();
+            stop.Request();
+            throw;
+        }
+    };
+}
+
+// Runs `sweep` on its own thread while Ctrl-C is listened for; what the
+// progress callable raised comes first, whatever else the stopped sweep threw.
+template <class Run>
+void RunTelling(SweepStop& stop, const std::exception_ptr& raised, Run&& sweep)
+{
+    try {
+        RunInterruptibly(stop, sweep);
+    } catch (...) {
+        if (raised)
+            std::rethrow_exception(raised);
+        throw;
+    }
+}
+
+py::list Sweep(const PlanArguments& arguments, const py::object& detector, const py::object& detectors, int threads,
+               const py::object& progress)
+{
+    SweepPlan plan = CheckedPlan(arguments, threads);
     SweepStop stop;
     SweepDetector sweepDetector;
     if (!detector.is_none()) {
@@ -241,11 +319,14 @@ py::list Sweep(const py::object& degrees, int seeds, int nodes, int holes, doubl
             throw py::type_error("detectors must be a list of detectors' names and callables");
         bench = BenchDetectors(detectors, stop);
     }
+    auto told = std::make_shared<py::object>(progress);
+    std::exception_ptr raised;
     SweepRunOptions options;
     options.Threads = threads;
     options.Stop = &stop;
+    options.Progress = ProgressOf(told, stop, raised);
     std::vector<SweepRow> rows;
-    RunInterruptibly(stop, [&] {
+    RunTelling(stop, raised, [&] {
         rows = onBench ? RunBenchSweep(plan, std::move(options), bench)
                        : RunStudySweep(plan, std::move(options), sweepDetector);
     });
@@ -259,11 +340,10 @@ py::list Sweep(const py::object& degrees, int seeds, int nodes, int holes, doubl
     return result;
 }
 
-py::tuple CurveSweepOf(const py::object& degrees, int seeds, int nodes, int holes, double range,
-                       const py::object& centres, const std::string& marks, const std::vector<std::string>& detectors,
-                       int threads, double from, double to, double step)
+py::tuple CurveSweepOf(const PlanArguments& arguments, const std::vector<std::string>& detectors, int threads,
+                       double from, double to, double step, const py::object& progress)
 {
-    SweepPlan plan = CheckedPlan(degrees, seeds, nodes, holes, range, centres, marks, threads);
+    SweepPlan plan = CheckedPlan(arguments, threads);
     std::vector<std::string> given;
     for (const std::string& name : detectors) {
         plan.Detectors.push_back(ParseDetectorChoice(name).Text);
@@ -277,11 +357,14 @@ py::tuple CurveSweepOf(const py::object& degrees, int seeds, int nodes, int hole
         throw py::value_error(std::string("curve: ") + error.what());
     }
     SweepStop stop;
+    auto told = std::make_shared<py::object>(progress);
+    std::exception_ptr raised;
     SweepRunOptions options;
     options.Threads = threads;
     options.Stop = &stop;
+    options.Progress = ProgressOf(told, stop, raised);
     CurveSweep sweep;
-    RunInterruptibly(stop, [&] { sweep = RunCurveSweep(plan, std::move(options), std::move(thresholds)); });
+    RunTelling(stop, raised, [&] { sweep = RunCurveSweep(plan, std::move(options), std::move(thresholds)); });
     const std::vector<std::string> names = ColumnNames();
     py::list rows;
     for (const SweepRow& row : sweep.Rows)
@@ -292,16 +375,44 @@ py::tuple CurveSweepOf(const py::object& degrees, int seeds, int nodes, int hole
     return py::make_tuple(rows, curve);
 }
 
+// The arguments every sweep shares, by the names tarvolen.sweep gives them.
+PlanArguments ArgumentsOf(const py::object& degrees, int seeds, std::optional<int> nodes, std::optional<int> holes,
+                          double range, const py::object& centres, const std::string& marks, const std::string& links,
+                          const py::object& linkSeed, const py::object& scene, const py::object& mask)
+{
+    return {degrees, seeds, nodes, holes, range, centres, marks, links, linkSeed, scene, mask};
+}
+
 }  // namespace
 
 void BindSweep(py::module_& module)
 {
-    module.def("_sweep", &Sweep, py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("nodes"),
-               py::arg("holes"), py::arg("range"), py::arg("centres"), py::arg("marks"), py::arg("detector"),
-               py::arg("detectors"), py::arg("threads"), "The sweep's rows as dicts; see tarvolen.sweep.");
+    module.def(
+        "_sweep",
+        [](const py::object& degrees, int seeds, std::optional<int> nodes, std::optional<int> holes, double range,
+           const py::object& centres, const std::string& marks, const std::string& links, const py::object& linkSeed,
+           const py::object& scene, const py::object& mask, const py::object& detector, const py::object& detectors,
+           int threads, const py::object& progress) {
+            return Sweep(ArgumentsOf(degrees, seeds, nodes, holes, range, centres, marks, links, linkSeed, scene, mask),
+                         detector, detectors, threads, progress);
+        },
+        py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("nodes"), py::arg("holes"), py::arg("range"),
+        py::arg("centres"), py::arg("marks"), py::arg("links"), py::arg("link_seed"), py::arg("scene"),
+        py::arg("mask"), py::arg("detector"), py::arg("detectors"), py::arg("threads"), py::arg("progress"),
+        "The sweep's rows as dicts; see tarvolen.sweep.");
     module.attr("SWEEP_COLUMNS") = ColumnNames();
-    module.def("_curve_sweep", &CurveSweepOf, py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("nodes"),
-               py::arg("holes"), py::arg("range"), py::arg("centres"), py::arg("marks"), py::arg("detectors"),
-               py::arg("threads"), py::arg("curve_from"), py::arg("curve_to"), py::arg("curve_step"),
-               "The sweep's rows and its curve's rows as dicts; see tarvolen.sweep.");
+    module.def(
+        "_curve_sweep",
+        [](const py::object& degrees, int seeds, std::optional<int> nodes, std::optional<int> holes, double range,
+           const py::object& centres, const std::string& marks, const std::string& links, const py::object& linkSeed,
+           const py::object& scene, const py::object& mask, const std::vector<std::string>& detectors, int threads,
+           double from, double to, double step, const py::object& progress) {
+            return CurveSweepOf(
+                ArgumentsOf(degrees, seeds, nodes, holes, range, centres, marks, links, linkSeed, scene, mask),
+                detectors, threads, from, to, step, progress);
+        },
+        py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("nodes"), py::arg("holes"), py::arg("range"),
+        py::arg("centres"), py::arg("marks"), py::arg("links"), py::arg("link_seed"), py::arg("scene"),
+        py::arg("mask"), py::arg("detectors"), py::arg("threads"), py::arg("curve_from"), py::arg("curve_to"),
+        py::arg("curve_step"), py::arg("progress"), "The sweep's rows and its curve's rows as dicts; see tarvolen.sweep.");
 }

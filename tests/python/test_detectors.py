@@ -39,13 +39,14 @@ def degree_by_hand(network, ids):
 def test_the_bench_judges_every_network_by_every_detector():
     plan = dict(degrees=[8, 12], seeds=2, nodes=600, holes=1, threads=2)
     bench = tarvolen.sweep(detectors=["cycles", "degree", degree_by_hand], **plan)
-    assert [row["detector"] for row in bench] == ["cycles", "degree", "degree_by_hand"] * 4
+    assert [row["detector"] for row in bench] == ["cycles", "degree:0.8", "degree_by_hand"] * 4
     alone = tarvolen.sweep(**plan)
-    by_detector = {name: [row for row in bench if row["detector"] == name] for name in ("cycles", "degree", "degree_by_hand")}
+    by_detector = {name: [row for row in bench if row["detector"] == name]
+                   for name in ("cycles", "degree:0.8", "degree_by_hand")}
     varying = {"seconds", "detector"}
     strip = lambda rows: [{k: v for k, v in row.items() if k not in varying} for row in rows]
     assert strip(by_detector["cycles"]) == strip(alone)
-    assert strip(by_detector["degree"]) == strip(by_detector["degree_by_hand"])
+    assert strip(by_detector["degree:0.8"]) == strip(by_detector["degree_by_hand"])
 
 
 @pytest.mark.parametrize(

@@ -30,7 +30,8 @@ def documented_objects():
         yield name, item
         if inspect.isclass(item):
             for member, value in vars(item).items():
-                if not member.startswith("_") and getattr(value, "__doc__", None):
+                shown = not member.startswith("_") or member.startswith("_repr_")  # a notebook's too
+                if shown and getattr(value, "__doc__", None):
                     yield f"{name}.{member}", value
 
 

@@ -27,7 +27,9 @@ def assert_rows_match(row, expected):
         if column == "seconds":
             continue
         value = row[column]
-        if text == "":
+        if isinstance(value, str):
+            assert value == text, column
+        elif text == "":
             assert value is None, column
         elif isinstance(value, float):
             assert value == pytest.approx(float(text), abs=0.6 * 10 ** -len(text.split(".")[1])), column
@@ -44,7 +46,7 @@ def test_sweep_rows_are_the_commands_table(cli, tmp_path, extra):
     rows = tarvolen.sweep(**options, threads=2)
     assert len(rows) == len(expected)
     for row, line in zip(rows, expected):
-        assert list(row) == [*line, "detector"]
+        assert list(row) == ["detector", *line]
         assert row["detector"] == "cycles"
         assert_rows_match(row, line)
 
@@ -223,10 +225,11 @@ def test_a_detector_that_is_not_callable_is_a_type_error():
         tarvolen.sweep(**PLAN, detector=42)
 
 
-def test_as_frame_gives_the_rows_as_a_data_frame():
+@pytest.mark.parametrize("links", [{}, dict(links="qudg:0.7", link_seed=3)], ids=["unit disk", "links column"])
+def test_as_frame_gives_the_rows_as_a_data_frame(links):
     pandas = pytest.importorskip("pandas")
-    frame = tarvolen.sweep(**PLAN, threads=2, as_frame=True)
-    rows = tarvolen.sweep(**PLAN, threads=2)
+    frame = tarvolen.sweep(**PLAN, **links, threads=2, as_frame=True)
+    rows = tarvolen.sweep(**PLAN, **links, threads=2)
     assert isinstance(frame, pandas.DataFrame)
     assert list(frame.columns) == list(rows[0])
     absent = -1  # NaN in the frame, None in the rows

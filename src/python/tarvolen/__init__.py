@@ -34,6 +34,9 @@ Examples
 
 from __future__ import annotations
 
+import html
+import os
+import sys
 from typing import Any, Callable, Iterable, Optional, Sequence, Tuple, Union
 
 from ._tarvolen import (
@@ -44,6 +47,7 @@ from ._tarvolen import (
     Network,
     Score,
     _curve_sweep,
+    _png_bytes,
     _sweep,
     alpha_boundary,
     border_band,
@@ -405,7 +409,122 @@ _as_dict.__name__ = _as_dict.__qualname__ = "as_dict"
 Score.as_dict = _as_dict  # type: ignore[attr-defined]
 
 
-def _curve_sweep_of(degrees, seeds, nodes, holes, range, centres, marks, detector, detectors, threads, curve, frame_type):
+def _repr_png_(self) -> bytes:
+    r"""The picture :func:`draw` writes into a PNG file, as its bytes.
+
+    What a notebook shows of a :class:`Network` (every node a white disc)
+    or a :class:`Judgement` (its boundary nodes ringed in red), fitted
+    around the nodes. It is drawn each time it is asked for, never before.
+
+    Examples
+    --------
+    >>> import tarvolen
+    >>> net, field = tarvolen.generate(nodes=200, width=100, height=100, seed=3)
+    >>> net._repr_png_()[:8]
+    b'\x89PNG\r\n\x1a\n'
+    """
+    if isinstance(self, Judgement):
+        return _png_bytes(self.network, self)
+    return _png_bytes(self)
+
+
+Network._repr_png_ = _repr_png_  # type: ignore[attr-defined]
+Judgement._repr_png_ = _repr_png_  # type: ignore[attr-defined]
+
+
+def _fixed(value: Optional[float]) -> str:
+    """A ratio as the command writes it: three decimals, or none."""
+    return "none" if value is None else f"{value:.3f}"
+
+
+def _score_html(self: Score) -> str:
+    """The score as a small HTML table, for a notebook.
+
+    Recall and precision with their counts and Wilson 95 % intervals, F1,
+    then the counts of the judged nodes by outcome, with the words and
+    three decimals of ``tarvolen-cli detect --score``.
+
+    Examples
+    --------
+    >>> import tarvolen
+    >>> net, field = tarvolen.generate(nodes=400, width=200, height=200, seed=3)
+    >>> table = tarvolen.score(net.judge(), field=field)._repr_html_()
+    >>> table.startswith("<table"), "<td>0.431</td>" in table
+    (True, True)
+    """
+    def interval(bounds: Optional[Tuple[float, float]]) -> str:
+        return "" if bounds is None else f"{bounds[0]:.3f}&ndash;{bounds[1]:.3f}"
+
+    ratios = [
+        ("recall", self.recall, f"{self.found}/{self.alpha_boundary}", interval(self.recall_interval)),
+        ("precision", self.precision, f"{self.found + self.accepted}/{self.flagged}",
+         interval(self.precision_interval)),
+        ("F1", self.f1, "", ""),
+    ]
+    counts = [
+        ("judged", self.judged), ("flagged", self.flagged), ("alpha-boundary", self.alpha_boundary),
+        ("truth plus", self.truth_plus_nodes), ("found", self.found), ("accepted", self.accepted),
+        ("false alarms", self.false_alarms), ("missed", self.missed), ("interior", self.interior),
+    ]
+    rows = ["<tr><th></th><th>value</th><th>of</th><th>95% interval</th></tr>"]
+    rows += [f"<tr><th>{name}</th><td>{_fixed(value)}</td><td>{of}</td><td>{bounds}</td></tr>"
+             for name, value, of, bounds in ratios]
+    rows += [f"<tr><th>{name}</th><td colspan=\"3\">{count}</td></tr>" for name, count in counts]
+    caption = f"<caption>Score, T+ by {html.escape(self.truth_plus)}</caption>"
+    return "<table>" + caption + "".join(rows) + "</table>"
+
+
+Score._repr_html_ = _score_html  # type: ignore[attr-defined]
+
+
+class _ProgressBar:
+    """progress=True: a tqdm bar on standard error, or a plain line without tqdm."""
+
+    def __init__(self) -> None:
+        try:
+            from tqdm import tqdm
+        except ImportError:
+            tqdm = None
+        self._tqdm = tqdm
+        self._bar: Any = None
+        self._open = False
+
+    def __call__(self, done: int, total: int) -> None:
+        if self._tqdm is not None:
+            if self._bar is None:
+                self._bar = self._tqdm(total=total, desc="sweep", unit="network", file=sys.stderr)
+            self._bar.update(done - self._bar.n)
+        else:
+            sys.stderr.write(f"\rsweep: {done}/{total} networks")
+            self._open = done != total
+            if not self._open:
+                sys.stderr.write("\n")
+            sys.stderr.flush()
+        if done == total:
+            self.close()
+
+    def close(self) -> None:
+        """Ends the bar or the line, also when the sweep stopped before its end."""
+        if self._bar is not None:
+            self._bar.close()
+            self._bar = None
+        if self._open:
+            sys.stderr.write("\n")
+            sys.stderr.flush()
+            self._open = False
+
+
+def _progress_of(progress: Any) -> Any:
+    if progress is True:
+        return _ProgressBar()
+    if progress is None or progress is False:
+        return None
+    if not callable(progress):
+        raise TypeError(f"progress must be callable, True or None, not {progress!r}")
+    return progress
+
+
+def _curve_sweep_of(plan, detector, detectors, threads, progress, curve, frame_type):
     """The rows and the curve's rows of a sweep with a threshold curve."""
     if detector is not None:
         raise ValueError("curve: give the detectors by name in detectors, not detector")
@@ -416,22 +535,23 @@ def _curve_sweep_of(degrees, seeds, nodes, holes, range, centres, marks, detecto
     except (TypeError, ValueError) as error:
         raise TypeError(f"curve must be three numbers (from, to, step), not {curve!r}") from error
     rows, points = _curve_sweep(
-        degrees=degrees,
-        seeds=seeds,
-        nodes=nodes,
-        holes=holes,
-        range=range,
-        centres=centres,
-        marks=marks,
+        **plan,
         detectors=list(detectors),
         threads=threads,
         curve_from=curve_from,
         curve_to=curve_to,
         curve_step=curve_step,
+        progress=progress,
     )
     if frame_type is not None:
-        return frame_type(rows, columns=[*SWEEP_COLUMNS, "detector"]), frame_type(points, columns=CURVE_COLUMNS)
+        return frame_type(rows, columns=_row_columns(rows)), frame_type(points, columns=CURVE_COLUMNS)
     return rows, points
+
+
+def _row_columns(rows: list) -> list:
+    """The columns of the rows: the detector's name, the link model when not the unit disk, then sweep.csv's."""
+    links = ["links"] if rows and "links" in rows[0] else []
+    return ["detector", *links, *SWEEP_COLUMNS]
 
 
 CURVE_COLUMNS = [
@@ -444,27 +564,32 @@ def sweep(
     *,
     degrees: Union[str, float, Iterable[float]],
     seeds: int = 20,
-    nodes: int = 10000,
-    holes: int = 3,
+    nodes: Optional[int] = None,
+    holes: Optional[int] = None,
     range: float = 18.0,
     centres: Union[int, str] = 121,
     marks: str = "accumulate",
+    links: str = "udg",
+    link_seed: int = 0,
+    scene: Union[str, "os.PathLike[str]", dict, None] = None,
+    mask: Union[str, "os.PathLike[str]", None] = None,
     detector: Optional[Callable[[Network, Any], Any]] = None,
     detectors: Optional[Sequence[Union[str, Callable[[Network, Any], Any]]]] = None,
     threads: int = 0,
+    progress: Union[bool, Callable[[int, int], Any], None] = None,
     as_frame: bool = False,
     curve: Optional[Tuple[float, float, float]] = None,
 ) -> Any:
     """Judges and scores networks over a range of average degrees.
 
     For every target degree and every seed ``1 .. seeds`` a square field of
-    ``nodes`` nodes and ``holes`` holes is generated whose measured average
-    degree lies within 2 % of the target. Its nodes ``0 .. centres - 1``
-    are judged, by the Run or by ``detector``, and scored against the
-    network's alpha-boundary (T, radius = range) and the field's border band
-    (T+), as ``tarvolen-cli sweep`` does. The networks run on several
-    threads; the rows come in grid order (degree, then seed) whatever their
-    number.
+    ``nodes`` nodes and ``holes`` holes (or a scene) is generated whose
+    measured average degree lies within 2 % of the target. Its nodes
+    ``0 .. centres - 1`` are judged, by the Run or by ``detector``, and
+    scored against the network's alpha-boundary (T, radius = range) and the
+    field's border band (T+), as ``tarvolen-cli sweep`` does. The networks
+    run on several threads; the rows come in grid order (degree, then seed)
+    whatever their number.
 
     Parameters
     ----------
@@ -473,14 +598,38 @@ def sweep(
         most 10000 of them: a longer grid is refused before it is made.
     seeds : int, optional
         Networks per degree, of the seeds ``1 .. seeds``.
-    nodes, holes : int, optional
-        Of every network.
+    nodes : int, optional
+        Of every network, 10000 by default. A scene file's or a mask's field
+        is fixed, so the sweep chooses the node count: ``nodes`` must then be
+        left out.
+    holes : int, optional
+        Of every network in the plain field, 3 by default. A scene places
+        its own obstacles: ``holes`` must then be left out (or
+        ``scene="circles"`` given, which is the plain field).
     range : float, optional
         The radio range, and the alpha-boundary's radius.
     centres : int or "all", optional
         How many nodes are judged, from id 0 up.
     marks : {"accumulate", "per-centre"}, optional
         The Run's marks (see :meth:`Network.judge`).
+    links : str, optional
+        The link model, as ``tarvolen-cli sweep --links`` takes it (see
+        :class:`Network`): ``"udg"`` (a pair is linked when its distance
+        ``d < range``, strictly), ``"qudg:ALPHA[:P|linear]"``,
+        ``"lognormal:SIGMA[:ETA]"`` or ``"ranges:SPREAD"``. Each network's
+        degree is calibrated under the model, and for another model than the
+        unit disk every row names it under ``links``.
+    link_seed : int, optional
+        The seed of the links' draws, 0 to 2**64 - 1, as ``--link-seed``.
+    scene : str, os.PathLike or dict, optional
+        Place the networks in a scene, as ``sweep --scene`` does: a built-in
+        one by name (``"concave"``, ``"corridors"``, ...), which scales with
+        the field and keeps ``nodes``; or a scene file's path, or its JSON
+        object as a dict, whose field is fixed.
+    mask : str or os.PathLike, optional
+        A floor plan, as ``sweep --mask``: a PNG image whose black pixels are
+        obstacles; alone a uniform scene of the image's size, with a scene
+        file of the file's size. Its field is fixed.
     detector : callable, optional
         ``detector(network, ids)`` receives each :class:`Network` and its
         judged ids (an int32 array) and returns the ids it flags, any
@@ -492,12 +641,24 @@ def sweep(
         and judged by every detector in turn, built-in ones by their names
         (``"cycles"``, ``"degree:0.8"``, see :func:`detectors`) and
         callables as ``detector`` is, all scored on the same truth. A
-        network's rows come in the list's order. Each detector must have a
+        network's rows come in the list's order, each naming its detector
+        as ``sweep.csv`` does: a built-in one with its parameter
+        (``"degree"`` is ``"degree:0.8"``), a callable by its ``__name__``. Each detector must have a
         name of its own: two callables of one ``__name__`` (two lambdas),
         or a name given twice (``"degree"`` and ``"degree:0.8"``), are
         refused.
     threads : int, optional
         How many networks run at once; 0 for as many as the machine has.
+    progress : callable or bool, optional
+        ``progress(done, total)`` is called after each network, ``done``
+        running ``1 .. total`` in order whatever the threads (``total`` the
+        sweep's networks; a bench's network counts once). It is called with
+        the GIL held, one call at a time; what it raises stops the sweep (no
+        network starts after it, and it is called no more) and is raised
+        here. ``True`` shows a bar on standard error: tqdm's when tqdm can
+        be imported, otherwise a line ``sweep: done/total networks``
+        rewritten in place (after a carriage return) and ended with a
+        newline.
     as_frame : bool, optional
         Return a pandas DataFrame rather than a list of dicts.
     curve : (from, to, step), optional
@@ -515,19 +676,24 @@ def sweep(
     Returns
     -------
     list of dict or pandas.DataFrame
-        One row a network, with the columns of ``sweep.csv``
-        (``target_degree, degree, seed, side, nodes, judged, flagged,
-        alpha_boundary, truth_plus, found, accepted, false_alarms, missed,
-        interior, precision, recall, f1, seconds``) and ``detector``, the
-        detector's name (``"cycles"`` for the Run). A ratio without a
-        denominator is None.
+        One row a network (a bench's: one a network and detector), its
+        first column ``detector``, the detector's name (``"cycles"`` for
+        the Run); then ``links``, the link model as ``sweep.csv`` writes it,
+        for another model than the unit disk; then the columns of
+        ``sweep.csv`` (``target_degree, degree, seed, side, nodes, judged,
+        flagged, alpha_boundary, truth_plus, found, accepted, false_alarms,
+        missed, interior, precision, recall, f1, seconds``). A ratio without
+        a denominator is None.
 
     Raises
     ------
     ValueError
         For a plan the command refuses, such as a degree no such field
-        can give or more than 10000 degrees; two detectors of one name; a
-        flagged id that was not judged.
+        can give or more than 10000 degrees; a link model it does not
+        know; ``holes`` with a scene, or ``nodes`` with a fixed field; two
+        detectors of one name; a flagged id that was not judged.
+    OSError
+        For a scene file or a mask that cannot be read.
     KeyboardInterrupt
         At Ctrl-C (SIGINT), within a fraction of a second: no network starts
         after it, the ones running finish (a Python detector's call
@@ -542,6 +708,8 @@ def sweep(
     >>> rows = tarvolen.sweep(degrees=[8, 10], seeds=2, nodes=500, holes=1)
     >>> [(row["target_degree"], row["seed"], row["judged"]) for row in rows]
     [(8.0, 1, 121), (8.0, 2, 121), (10.0, 1, 121), (10.0, 2, 121)]
+    >>> list(rows[0])[:3]
+    ['detector', 'target_degree', 'degree']
     >>> def degree_one_or_two(network, ids):
     ...     return ids[network.degrees[ids] <= 2]
     >>> rows = tarvolen.sweep(degrees=8, seeds=1, nodes=500, detector=degree_one_or_two)
@@ -549,10 +717,20 @@ def sweep(
     ('degree_one_or_two', True)
     >>> rows = tarvolen.sweep(degrees=8, seeds=1, nodes=500, detectors=["cycles", "degree", degree_one_or_two])
     >>> [row["detector"] for row in rows]
-    ['cycles', 'degree', 'degree_one_or_two']
+    ['cycles', 'degree:0.8', 'degree_one_or_two']
     >>> rows, points = tarvolen.sweep(degrees=8, seeds=1, nodes=500, detectors=["cycles", "degree"], curve=(0.5, 1.0, 0.25))
     >>> [(p["detector"], p["threshold"]) for p in points]
     [('degree', 0.5), ('degree', 0.75), ('degree', 1.0)]
+
+    Another link model, a scene, and the progress told:
+
+    >>> told = []
+    >>> rows = tarvolen.sweep(degrees=8, seeds=2, nodes=300, links="qudg:0.7", link_seed=5,
+    ...                       progress=lambda done, total: told.append((done, total)))
+    >>> list(rows[0])[:3], told
+    (['detector', 'links', 'target_degree'], [(1, 2), (2, 2)])
+    >>> [row["nodes"] for row in tarvolen.sweep(degrees=8, seeds=1, nodes=300, scene="concave")]
+    [300]
     """
     frame_type = None
     if as_frame:
@@ -563,21 +741,16 @@ def sweep(
                 "as_frame=True needs pandas, which is not installed (Debian: apt install python3-pandas)"
             ) from error
         frame_type = pandas.DataFrame
-    if curve is not None:
-        return _curve_sweep_of(degrees, seeds, nodes, holes, range, centres, marks, detector, detectors, threads,
-                               curve, frame_type)
-    rows = _sweep(
-        degrees=degrees,
-        seeds=seeds,
-        nodes=nodes,
-        holes=holes,
-        range=range,
-        centres=centres,
-        marks=marks,
-        detector=detector,
-        detectors=detectors,
-        threads=threads,
-    )
+    plan = dict(degrees=degrees, seeds=seeds, nodes=nodes, holes=holes, range=range, centres=centres, marks=marks,
+                links=links, link_seed=link_seed, scene=scene, mask=mask)
+    told = _progress_of(progress)
+    try:
+        if curve is not None:
+            return _curve_sweep_of(plan, detector, detectors, threads, told, curve, frame_type)
+        rows = _sweep(**plan, detector=detector, detectors=detectors, threads=threads, progress=told)
+    finally:
+        if isinstance(told, _ProgressBar):
+            told.close()
     if frame_type is not None:
-        return frame_type(rows, columns=[*SWEEP_COLUMNS, "detector"])
+        return frame_type(rows, columns=_row_columns(rows))
     return rows

@@ -45,6 +45,7 @@ class Network:
         self, *, centres: _Centres = 121, marks: _Marks = "accumulate", explain: bool = False, detector: str = "cycles"
     ) -> Judgement: ...
     def to_networkx(self, judgement: Optional[Judgement] = None, score: Optional[Score] = None) -> Any: ...
+    def _repr_png_(self) -> bytes: ...
     @staticmethod
     def from_points(
         xy: npt.ArrayLike,
@@ -76,6 +77,7 @@ class Judgement:
     @property
     def scores(self) -> Optional[npt.NDArray[np.float64]]: ...
     def __len__(self) -> int: ...
+    def _repr_png_(self) -> bytes: ...
 
 class Field:
     def __init__(
@@ -142,6 +144,7 @@ class Score:
     @property
     def network(self) -> Network: ...
     def as_dict(self) -> dict[str, Any]: ...
+    def _repr_html_(self) -> str: ...
     @property
     def borders(self) -> Optional[Borders]: ...
     @property
@@ -183,14 +186,19 @@ def sweep(
     *,
     degrees: _Degrees,
     seeds: SupportsIndex = 20,
-    nodes: SupportsIndex = 10000,
-    holes: SupportsIndex = 3,
+    nodes: Optional[SupportsIndex] = None,
+    holes: Optional[SupportsIndex] = None,
     range: float = 18.0,
     centres: _Centres = 121,
     marks: _Marks = "accumulate",
+    links: str = "udg",
+    link_seed: SupportsIndex = 0,
+    scene: Optional[_Scene] = None,
+    mask: Optional[Union[str, PathLike[str]]] = None,
     detector: Optional[Callable[[Network, _Ids], npt.ArrayLike]] = None,
     detectors: Optional[Sequence[Union[str, Callable[[Network, _Ids], npt.ArrayLike]]]] = None,
     threads: SupportsIndex = 0,
+    progress: Union[bool, Callable[[int, int], Any], None] = None,
     as_frame: Literal[False] = False,
 ) -> list[dict[str, Any]]: ...
 @overload
@@ -198,14 +206,19 @@ def sweep(
     *,
     degrees: _Degrees,
     seeds: SupportsIndex = 20,
-    nodes: SupportsIndex = 10000,
-    holes: SupportsIndex = 3,
+    nodes: Optional[SupportsIndex] = None,
+    holes: Optional[SupportsIndex] = None,
     range: float = 18.0,
     centres: _Centres = 121,
     marks: _Marks = "accumulate",
+    links: str = "udg",
+    link_seed: SupportsIndex = 0,
+    scene: Optional[_Scene] = None,
+    mask: Optional[Union[str, PathLike[str]]] = None,
     detector: Optional[Callable[[Network, _Ids], npt.ArrayLike]] = None,
     detectors: Optional[Sequence[Union[str, Callable[[Network, _Ids], npt.ArrayLike]]]] = None,
     threads: SupportsIndex = 0,
+    progress: Union[bool, Callable[[int, int], Any], None] = None,
     as_frame: Literal[True],
 ) -> Any: ...
 @overload
@@ -213,13 +226,18 @@ def sweep(
     *,
     degrees: _Degrees,
     seeds: SupportsIndex = 20,
-    nodes: SupportsIndex = 10000,
-    holes: SupportsIndex = 3,
+    nodes: Optional[SupportsIndex] = None,
+    holes: Optional[SupportsIndex] = None,
     range: float = 18.0,
     centres: _Centres = 121,
     marks: _Marks = "accumulate",
+    links: str = "udg",
+    link_seed: SupportsIndex = 0,
+    scene: Optional[_Scene] = None,
+    mask: Optional[Union[str, PathLike[str]]] = None,
     detectors: Sequence[str],
     threads: SupportsIndex = 0,
+    progress: Union[bool, Callable[[int, int], Any], None] = None,
     as_frame: bool = False,
     curve: tuple[float, float, float],
 ) -> tuple[Any, Any]: ...
