@@ -567,7 +567,7 @@ def sweep(
     nodes: Optional[int] = None,
     holes: Optional[int] = None,
     range: float = 18.0,
-    centres: Union[int, str] = 121,
+    centres: Union[int, str] = "all",
     marks: str = "accumulate",
     links: str = "udg",
     link_seed: int = 0,
@@ -609,7 +609,8 @@ def sweep(
     range : float, optional
         The radio range, and the alpha-boundary's radius.
     centres : int or "all", optional
-        How many nodes are judged, from id 0 up.
+        How many nodes are judged, from id 0 up: every node by default, as
+        ``tarvolen-cli sweep`` does (the window's Run and ``judge`` take 121).
     marks : {"accumulate", "per-centre"}, optional
         The Run's marks (see :meth:`Network.judge`).
     links : str, optional
