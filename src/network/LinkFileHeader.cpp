@@ -125,7 +125,7 @@ LinkColumns ReadLinkHeader(std::string_view line, const std::optional<LinkFilter
     const std::optional<std::size_t> target = ColumnNamed(cells, "target");
     if (!source || !target) {
         RefuseIdsOrQuotes(line, cells);
-        throw LinkHeaderError("the header must name the columns source and target, such as \"source,target\", not " +
+        throw LinkHeaderError("the header must name the columns source and target, not " +
                               QuotedExcerpt(line));
     }
     LinkColumns columns;

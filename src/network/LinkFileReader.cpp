@@ -176,7 +176,7 @@ private:
     {
         const std::string quoted = QuotedStart(line, LinkFileLineLimit);
         if (!header_)
-            Refuse("the header must name the columns source and target, such as \"source,target\", not " + quoted);
+            Refuse("the header must name the columns source and target, not " + quoted);
         if (columns_.Count == 2)
             Refuse(quoted + " is too long for a link, which is two node ids, SOURCE,TARGET");
         Refuse(quoted + " is too long for a link, whose line holds a few measurements");

@@ -118,8 +118,8 @@ TEST(LinkCommand, AFolderAnEndlessFileAndLinksOverTheBudgetAreToldNamingTheLinks
         {{"detect", nodes, "--edges", folder, "--range", "18"},
          "tarvolen-cli: " + folder + ": cannot open the file: it is a folder\n"},
         {{"detect", nodes, "--edges", "/dev/zero", "--range", "18"},
-         "tarvolen-cli: /dev/zero: line 1: the header must name the columns source and target, such as \"source,target\", "
-         "not \"" + std::string("\\x00") + "\\x00"},
+         "tarvolen-cli: /dev/zero: line 1: the header must name the columns source and target, not \"" +
+             std::string("\\x00") + "\\x00"},
         {{"detect", nodes, "--edges", big, "--memory-limit", "1M", "--range", "18"},
          "tarvolen-cli: " + big + ": line 65538: 65537 links need 1048592 bytes as they are read and listed, "
                                   "more than the memory budget of 1048576 bytes\n"},

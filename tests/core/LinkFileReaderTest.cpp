@@ -52,21 +52,21 @@ const BadLinkFile BadLinkFiles[] = {
     {"NulInId", std::string("source,target\n0,1") + '\0' + "2\n", "line 2: \"1\\x002\" is not a node id"},
     {"EscapeInLink", "source,target\n\x1b[2J\x7f\n", "line 2: \"\\x1B[2J\\x7F\" is not a link"},
     {"ByteOrderMark", "\xEF\xBB\xBFsource,target\n0,1\n",
-     "line 1: the header must name the columns source and target, such as \"source,target\", not "
+     "line 1: the header must name the columns source and target, not "
      "\"\\xEF\\xBB\\xBFsource,target\""},
     {"LongId", "source,target\n0," + std::string(3000, '7') + "\n",
      "line 2: \"777777777777777777777777...\" (3000 characters) is not a node id"},
-    {"LongHeader", std::string(200, 'h') + "\n", "line 1: the header must name the columns source and target, such as "
-                                                 "\"source,target\", not \"hhhhhhhhhhhhhhhhhhhhhhhh...\" (200 characters)"},
+    {"LongHeader", std::string(200, 'h') + "\n", "line 1: the header must name the columns source and target, not "
+                                                 "\"hhhhhhhhhhhhhhhhhhhhhhhh...\" (200 characters)"},
     {"LeadingZerosOutOfRange", "source,target\n0,0000000000000000000000000000000009\n", "line 2: node 9 is not in the network"},
     // A line longer than the limit is refused without being read to its end.
     {"LineOverTheLimit", "source,target\n0," + std::string(LinkFileLineLimit, '1') + "\n",
      "line 2: \"0,1111111111111111111111...\" (more than 4096 characters) is too long for a link"},
     {"HeaderOverTheLimit", std::string(LinkFileLineLimit + 2, '\0'),
-     "line 1: the header must name the columns source and target, such as \"source,target\", not \"\\x00\\x00"},
+     "line 1: the header must name the columns source and target, not \"\\x00\\x00"},
     // Testbeds' headers: what is missing, or given twice, is named.
     {"HeaderWithoutTarget", "time,source,rssi\n0,1,2\n",
-     "line 1: the header must name the columns source and target, such as \"source,target\", not \"time,source,rssi\""},
+     "line 1: the header must name the columns source and target, not \"time,source,rssi\""},
     {"SourceTwice", "source,target,source\n0,1,2\n", "line 1: the header names the column \"source\" twice, as columns 1 and 3"},
     {"CaseMatters", "Source,Target\n0,1\n", "line 1: the header must name the columns source and target"},
     {"FewerCellsThanTheHeader", "time,source,target\n1,2\n",
@@ -75,7 +75,7 @@ const BadLinkFile BadLinkFiles[] = {
      "line 2: \"5,1,2,3\" is not a link: it holds 4 columns, the header names 3"},
     {"BadIdAmongColumns", "time,source,rssi,target\n5,1,-70,x\n", "line 2: \"x\" is not a node id"},
     {"LongLineAmongColumns", "time,source,target\n0,1," + std::string(LinkFileLineLimit, '2') + "\n",
-     "line 2: \"0,1,222222222222222222222...\" (more than 4096 characters) is too long for a link, whose line holds "
+     "line 2: \"0,1," + std::string(20, '2') + "...\" (more than 4096 characters) is too long for a link, whose line holds "
      "a few measurements"},
     // Quotes, as spreadsheets write them, and a file without its header: told what to write.
     {"QuotedIds", "source,target\n\"3\",\"1\"\n", "line 2: ids must be bare numbers: write 3,1 not \"3\",\"1\""},
