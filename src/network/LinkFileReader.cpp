@@ -179,7 +179,7 @@ private:
             Refuse("the header must name the columns source and target, not " + quoted);
         if (columns_.Count == 2)
             Refuse(quoted + " is too long for a link, which is two node ids, SOURCE,TARGET");
-        Refuse(quoted + " is too long for a link, whose line holds a few measurements");
+        Refuse(quoted + " is too long for a link, which is two node ids and a few measurements");
     }
 
     void Line(std::string_view whole)

@@ -75,8 +75,8 @@ const BadLinkFile BadLinkFiles[] = {
      "line 2: \"5,1,2,3\" is not a link: it holds 4 columns, the header names 3"},
     {"BadIdAmongColumns", "time,source,rssi,target\n5,1,-70,x\n", "line 2: \"x\" is not a node id"},
     {"LongLineAmongColumns", "time,source,target\n0,1," + std::string(LinkFileLineLimit, '2') + "\n",
-     "line 2: \"0,1," + std::string(20, '2') + "...\" (more than 4096 characters) is too long for a link, whose line holds "
-     "a few measurements"},
+     "line 2: \"0,1," + std::string(20, '2') + "...\" (more than 4096 characters) is too long for a link, which is two node "
+     "ids and a few measurements"},
     // Quotes, as spreadsheets write them, and a file without its header: told what to write.
     {"QuotedIds", "source,target\n\"3\",\"1\"\n", "line 2: ids must be bare numbers: write 3,1 not \"3\",\"1\""},
     {"OneQuotedId", "source,target\n3, \"1\"\n", "line 2: ids must be bare numbers: write 3,1 not 3,\"1\""},
