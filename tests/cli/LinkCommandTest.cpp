@@ -219,8 +219,12 @@ TEST_P(DefaultRangeWarning, IsToldWhenTheLinksComeWithoutARange)
     const CommandOutcome outcome = RunInProcess(arguments);
     ASSERT_EQ(outcome.Status, 0) << outcome.Err;
     EXPECT_EQ(outcome.Err, GetParam().Warned ? RangeWarning : "");
+    if (!GetParam().Warned)
+        return;
     arguments.insert(arguments.end(), {"--range", "18"});
-    EXPECT_EQ(RunInProcess(arguments).Out, outcome.Out);
+    const CommandOutcome ranged = RunInProcess(arguments);
+    EXPECT_EQ(ranged.Err, "");
+    EXPECT_EQ(ranged.Out, outcome.Out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
