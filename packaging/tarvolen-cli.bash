@@ -5,7 +5,7 @@ _tarvolen_cli_options()
 {
     case $1 in
         detect) echo "-h --help --help-all --range --centres --marks --threads --memory-limit --links --link-seed
-                      --edges --detector --json --verbose --explain --png --svg --fit --draw-links --score
+                      --edges --edge-filter --detector --json --verbose --explain --png --svg --fit --draw-links --score
                       --truth --alpha-radius --borders --graphml --csv --edges-csv" ;;
         truth) echo "-h --help --help-all --radius --json --verbose --png --svg --fit --draw-links --links --link-seed" ;;
         generate) echo "-h --help --help-all --nodes --width --height --holes --seed -o --output --truth --range

@@ -139,11 +139,14 @@ void AddNetworkOptions(CLI::App& detect, DetectCommandOptions& options)
             "Refuse networks whose neighbour arrays need more bytes than this (default: half the memory)")
         ->check(ByteCount);
     CLI::Option* links = AddLinkOptions(detect, settings.Links);
-    AddPathOption(detect, "--edges", options.EdgesFile,
-                  "Judge the network with exactly the links of this CSV file (source,target, ids 0 to N - 1 of the "
-                  "node file, as --edges-csv writes it) instead of the range's; the positions still serve the "
-                  "pictures and the truth")
-        ->excludes(links);
+    CLI::Option* edges =
+        AddPathOption(detect, "--edges", options.EdgesFile,
+                      "Judge the network with exactly the links of this CSV file (a header naming the columns source "
+                      "and target among any others, then ids 0 to N - 1 of the node file, as --edges-csv writes it) "
+                      "instead of the range's; the positions still serve the pictures and the truth, whose radius is "
+                      "--range")
+            ->excludes(links);
+    AddEdgeFilterOption(detect, settings.LinkFileFilter, edges);
 }
 
 void AddDetectorOption(CLI::App& detect, DetectionSettings& settings)
@@ -246,11 +249,20 @@ void CheckFiles(const DetectCommandOptions& options)
     CheckOutputs(inputs, outputs);
 }
 
+// Measured links come without their range, which the truth is drawn at.
+void WarnOfTheDefaultRange(const DetectCommandOptions& options, std::ostream& err)
+{
+    if (options.EdgesFile && !options.RangeGiven && !options.AlphaRadius)
+        err << "tarvolen-cli: warning: --edges without --range: the range, and with it the truth's radius, is the "
+               "default " << NumberText(OpenCommRange) << " pixels; set it with --range R, the links' radio range\n";
+}
+
 }  // namespace
 
 void RunDetectCommand(const DetectCommandOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     CheckFiles(options);
+    WarnOfTheDefaultRange(options, err);
     DetectionSettings settings = options.Settings;
     settings.LinkFile = options.EdgesFile.value_or(std::string());
     settings.KeepCycleSets = options.Explain;

@@ -58,3 +58,21 @@ CLI::Option* AddLinkOptions(CLI::App& command, LinkModel& links, std::optional<s
     }
     return model;
 }
+
+CLI::Option* AddEdgeFilterOption(CLI::App& command, std::optional<LinkFilter>& filter, CLI::Option* edges)
+{
+    return command
+        .add_option_function<std::string>(
+            "--edge-filter",
+            [&filter](const std::string& text) {
+                try {
+                    filter = ParseLinkFilter(text);
+                } catch (const LinkFilterError& error) {
+                    throw CLI::ValidationError("--edge-filter", error.what());
+                }
+            },
+            "Keep only the links of --edges whose value in a column of the file passes a comparison: COLUMN, one of "
+            "<, <=, >, >=, ==, and a number, such as 'prr>=0.9' or 'rssi>-80'")
+        ->type_name("FILTER")
+        ->needs(edges);
+}

@@ -1,6 +1,7 @@
 #include "network/LinkFileReader.h"
 
 #include "model/QuotedExcerpt.h"
+#include "network/LinkFileHeader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,15 +24,7 @@ std::string_view WithoutCarriageReturn(std::string_view line)
     return line;
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view Trimmed(std::string_view text) { return WithoutBlanks(text); }
 
 std::string Bytes(unsigned long long count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
 
@@ -125,8 +118,8 @@ private:
 // The lines of a link file, fed block by block as they are read.
 class LinkParser {
 public:
-    LinkParser(const std::string& name, std::size_t nodes, std::size_t budget)
-        : name_(name), nodes_(nodes), budget_(budget), mostLinks_(budget / LinkFileBytesPerLink)
+    LinkParser(const std::string& name, std::size_t nodes, std::size_t budget, const std::optional<LinkFilter>& filter)
+        : name_(name), nodes_(nodes), budget_(budget), mostLinks_(budget / LinkFileBytesPerLink), filter_(filter)
     {
     }
 
@@ -154,7 +147,8 @@ public:
         if (!partial_.empty())
             Line(partial_);
         if (!header_)
-            throw LinkFileError(name_, "the file is empty: it must begin with the header \"source,target\"");
+            throw LinkFileError(name_, "the file is empty: it must begin with a header naming the columns source and "
+                                       "target, such as \"source,target\"");
         return std::move(links_).Lists(nodes_);
     }
 
@@ -182,8 +176,10 @@ private:
     {
         const std::string quoted = QuotedStart(line, LinkFileLineLimit);
         if (!header_)
-            Refuse("the header must be \"source,target\", not " + quoted);
-        Refuse(quoted + " is too long for a link, which is two node ids, SOURCE,TARGET");
+            Refuse("the header must name the columns source and target, not " + quoted);
+        if (columns_.Count == 2)
+            Refuse(quoted + " is too long for a link, which is two node ids, SOURCE,TARGET");
+        Refuse(quoted + " is too long for a link, which is two node ids and a few measurements");
     }
 
     void Line(std::string_view whole)
@@ -195,12 +191,17 @@ private:
         if (Trimmed(line).empty())
             return;
         if (!header_) {
-            if (Trimmed(line) != "source,target")
-                Refuse("the header must be \"source,target\", not " + QuotedExcerpt(line));
+            try {
+                columns_ = ReadLinkHeader(line, filter_);
+            } catch (const LinkHeaderError& error) {
+                Refuse(error.what());
+            }
             header_ = true;
             return;
         }
-        const auto [source, target] = Link(line);
+        const auto [source, target, kept] = Link(line);
+        if (!kept)
+            return;
         if (links_.Count() == mostLinks_)
             RefuseOverBudget();
         links_.Add(source, target);
@@ -230,16 +231,78 @@ private:
         return static_cast<int>(value);
     }
 
-    std::pair<int, int> Link(std::string_view text) const
+    // Ids in quotes are told how to write them, as spreadsheets quote what they export.
+    void RefuseQuotedIds(std::string_view sourceCell, std::string_view targetCell) const
     {
-        const std::size_t comma = text.find(',');
-        if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos)
-            Refuse(QuotedExcerpt(text) + " is not a link: it must be two node ids, SOURCE,TARGET");
-        const int source = Id(text.substr(0, comma));
-        const int target = Id(text.substr(comma + 1));
-        if (source == target)
-            Refuse("node " + std::to_string(source) + " is linked to itself");
-        return {source, target};
+        const std::string_view source = Trimmed(sourceCell);
+        const std::string_view target = Trimmed(targetCell);
+        const auto bare = [](std::string_view cell) { return InsideQuotes(cell).value_or(cell); };
+        const bool quoted = InsideQuotes(source) || InsideQuotes(target);
+        if (!quoted || !IsWholeNumber(Trimmed(bare(source))) || !IsWholeNumber(Trimmed(bare(target))))
+            return;
+        if (columns_.Count == 2)
+            Refuse("ids must be bare numbers: write " + std::string(Trimmed(bare(source))) + "," +
+                   std::string(Trimmed(bare(target))) + " not " + std::string(source) + "," + std::string(target));
+        const std::string_view cell = InsideQuotes(source) ? source : target;
+        Refuse("ids must be bare numbers: write " + std::string(Trimmed(bare(cell))) + " not " + std::string(cell));
+    }
+
+    // The cells of a line that the reader takes, found in one pass.
+    struct Cells {
+        std::string_view Source, Target, Filtered;
+        std::size_t Count = 0;
+    };
+
+    Cells CellsOf(std::string_view text) const
+    {
+        Cells cells;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t comma = text.find(',', start);
+            const std::string_view cell =
+                text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+            if (cells.Count == columns_.Source)
+                cells.Source = cell;
+            if (cells.Count == columns_.Target)
+                cells.Target = cell;
+            if (columns_.Filtered && cells.Count == *columns_.Filtered)
+                cells.Filtered = cell;
+            ++cells.Count;
+            if (comma == std::string_view::npos)
+                return cells;
+            start = comma + 1;
+        }
+    }
+
+    struct ReadLink {
+        int Source = 0;
+        int Target = 0;
+        bool Kept = true;  // whether it passes the filter
+    };
+
+    ReadLink Link(std::string_view text) const
+    {
+        const Cells cells = CellsOf(text);
+        if (cells.Count != columns_.Count) {
+            if (columns_.Count == 2)
+                Refuse(QuotedExcerpt(text) + " is not a link: it must be two node ids, SOURCE,TARGET");
+            Refuse(QuotedExcerpt(text) + " is not a link: it holds " + std::to_string(cells.Count) +
+                   (cells.Count == 1 ? " column" : " columns") + ", the header names " + std::to_string(columns_.Count));
+        }
+        RefuseQuotedIds(cells.Source, cells.Target);
+        ReadLink link;
+        link.Source = Id(cells.Source);
+        link.Target = Id(cells.Target);
+        if (link.Source == link.Target)
+            Refuse("node " + std::to_string(link.Source) + " is linked to itself");
+        if (filter_) {
+            double value = 0.0;
+            if (!ParseFilterValue(cells.Filtered, value))
+                Refuse(QuotedExcerpt(Trimmed(cells.Filtered)) + " in the column " + QuotedExcerpt(filter_->Column) +
+                       " is not a number, which the filter " + filter_->Text + " needs");
+            link.Kept = filter_->Keeps(value);
+        }
+        return link;
     }
 
     const std::string& name_;
@@ -249,14 +312,17 @@ private:
     std::string partial_;  // the line read so far, when it began in an earlier block
     std::size_t number_ = 0;  // of the line being parsed
     bool header_ = false;
+    const std::optional<LinkFilter>& filter_;
+    LinkColumns columns_;
     LinkStore links_;
 };
 
 }  // namespace
 
-NeighbourLists ParseLinkText(std::string_view text, const std::string& name, std::size_t nodes, std::size_t memoryBudget)
+NeighbourLists ParseLinkText(std::string_view text, const std::string& name, std::size_t nodes, std::size_t memoryBudget,
+                             const std::optional<LinkFilter>& filter)
 {
-    LinkParser parser(name, nodes, memoryBudget);
+    LinkParser parser(name, nodes, memoryBudget, filter);
     parser.Feed(text);
     return std::move(parser).Finish();
 }
@@ -277,11 +343,12 @@ NeighbourLists ListsOfLinks(const std::vector<std::pair<int, int>>& links, std::
     return std::move(store).Lists(nodes);
 }
 
-NeighbourLists ReadLinkStream(std::istream& input, const std::string& name, std::size_t nodes, std::size_t memoryBudget)
+NeighbourLists ReadLinkStream(std::istream& input, const std::string& name, std::size_t nodes, std::size_t memoryBudget,
+                              const std::optional<LinkFilter>& filter)
 {
     // Small enough that reading never asks for a large block at once.
     constexpr std::size_t blockBytes = std::size_t{32} << 10;
-    LinkParser parser(name, nodes, memoryBudget);
+    LinkParser parser(name, nodes, memoryBudget, filter);
     std::vector<char> block(blockBytes);
     while (input) {
         input.read(block.data(), static_cast<std::streamsize>(block.size()));
@@ -294,7 +361,8 @@ NeighbourLists ReadLinkStream(std::istream& input, const std::string& name, std:
     return std::move(parser).Finish();
 }
 
-NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes, std::size_t memoryBudget)
+NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes, std::size_t memoryBudget,
+                            const std::optional<LinkFilter>& filter)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
@@ -305,7 +373,7 @@ NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes, std::siz
         throw LinkFileError(path, std::string("cannot open the file: ") + std::strerror(error), error == 0 ? EIO : error);
     }
     try {
-        return ReadLinkStream(file, path, nodes, memoryBudget);
+        return ReadLinkStream(file, path, nodes, memoryBudget, filter);
     } catch (const std::bad_alloc&) {
         // Under a budget larger than the memory there is: the links file is still the one to blame.
         throw LinkFileError(path, "not enough memory for its links", LinkFileError::Fault::OverBudget);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "network/LinkFilter.h"
 #include "network/NeighbourLists.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,8 +44,8 @@ private:
     Fault fault_;
 };
 
-// The longest line a link file may hold, line end aside: a header or two
-// node ids need a few dozen characters, and a longer line is refused as soon
+// The longest line a link file may hold, line end aside: a header or a
+// link with its measurements needs a few dozen characters, and a longer line is refused as soon
 // as it passes this, so that an endless line (/dev/zero) is not read on.
 inline constexpr std::size_t LinkFileLineLimit = 4096;
 
@@ -52,21 +54,29 @@ inline constexpr std::size_t LinkFileLineLimit = 4096;
 // from them, which are allocated while the ids are still held.
 inline constexpr std::size_t LinkFileBytesPerLink = 4 * sizeof(int);
 
-// Reads a network's links from CSV: the header "source,target", then one
-// link a line, two decimal ids of the node file's nodes 0 .. nodes - 1. A
-// link stands for both directions and one given twice counts once; blank
-// lines are skipped. A self-link, an id that is no node's, or a line that is
-// not two ids throws LinkFileError naming the line. The lists come out
-// ascending and symmetric.
+// Reads a network's links from CSV, comma separated: a header naming its
+// columns, among them source and target in any order (others, such as a
+// testbed's time, rssi or prr, are ignored), then one link a line with as
+// many columns, source and target two decimal ids of the node file's nodes
+// 0 .. nodes - 1. A link stands for both directions and one given twice
+// counts once; blank lines are skipped. A self-link, an id that is no
+// node's, or a line that is not a link throws LinkFileError naming the
+// line; a first line of ids, quoted names or quoted ids are told what to
+// write instead. The lists come out ascending and symmetric.
+//
+// With a filter, only the links whose value in the filter's column passes
+// it are kept; the header must name that column, and every link's value
+// must be a number.
 //
 // The file is read in blocks and parsed as it comes: what reading holds is
-// the links read, LinkFileBytesPerLink each, and once they pass
+// the links kept, LinkFileBytesPerLink each, and once they pass
 // `memoryBudget` the file is refused (Fault::OverBudget) at that line.
-NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes, std::size_t memoryBudget = SIZE_MAX);
+NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes, std::size_t memoryBudget = SIZE_MAX,
+                            const std::optional<LinkFilter>& filter = std::nullopt);
 
 // The same for a stream already open; `name` stands for it in errors.
 NeighbourLists ReadLinkStream(std::istream& input, const std::string& name, std::size_t nodes,
-                              std::size_t memoryBudget = SIZE_MAX);
+                              std::size_t memoryBudget = SIZE_MAX, const std::optional<LinkFilter>& filter = std::nullopt);
 
 // The lists of links given in memory, checked as a file's lines are: a
 // fault throws LinkFileError naming `name` and the link's row, from 0.
@@ -74,4 +84,4 @@ NeighbourLists ListsOfLinks(const std::vector<std::pair<int, int>>& links, std::
 
 // The same for text in memory; `name` stands for the file in errors.
 NeighbourLists ParseLinkText(std::string_view text, const std::string& name, std::size_t nodes,
-                             std::size_t memoryBudget = SIZE_MAX);
+                             std::size_t memoryBudget = SIZE_MAX, const std::optional<LinkFilter>& filter = std::nullopt);

@@ -16,6 +16,9 @@ AverageDegree OpenNetwork(NetworkState& network, const std::string& path, Networ
     network.CommRange = settings.Range;
     display.ProcessMessages();
     if (!settings.LinkFile.empty())
-        return AdoptGivenNeighbours(network, ReadLinkFile(settings.LinkFile, static_cast<std::size_t>(network.NodeCount), network.MemoryBudget), display);
+        return AdoptGivenNeighbours(network,
+                                    ReadLinkFile(settings.LinkFile, static_cast<std::size_t>(network.NodeCount),
+                                                 network.MemoryBudget, settings.LinkFileFilter),
+                                    display);
     return DiscoverNeighbours(network, display, settings.Links);
 }

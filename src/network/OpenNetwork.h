@@ -3,10 +3,12 @@
 #include "model/NetworkDisplay.h"
 #include "model/NetworkState.h"
 #include "network/DegreeText.h"
+#include "network/LinkFilter.h"
 #include "network/LinkModel.h"
 #include "network/NodeFileReader.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 // How an Open reads and links its nodes; the defaults are the window's.
@@ -20,8 +22,10 @@ struct OpenSettings {
     IgnoredTail* Tail = nullptr;
     // Which pairs are linked: the unit disk unless another model is chosen.
     LinkModel Links;
-    // When not empty, the links are read from this file (ReadLinkFile) instead.
+    // When not empty, the links are read from this file (ReadLinkFile) instead,
+    // those that pass the filter when one is given.
     std::string LinkFile;
+    std::optional<LinkFilter> LinkFileFilter;
 };
 
 // What choosing a file does: the caption suffix, reading, drawing and listing

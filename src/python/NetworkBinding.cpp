@@ -3,6 +3,7 @@
 #include "python/IntegerArrays.h"
 #include "python/JudgementBinding.h"
 #include "python/OpenOptions.h"
+#include "network/LinkFilter.h"
 #include "study/StudyError.h"
 #include "study/StudyNetwork.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -35,18 +37,64 @@ py::array ReadOnlyView(std::vector<py::ssize_t> shape, std::vector<py::ssize_t> 
 
 std::shared_ptr<StudyNetwork> Opened(StudyNetwork network) { return std::make_shared<StudyNetwork>(std::move(network)); }
 
-std::shared_ptr<StudyNetwork> NetworkOfPositions(const py::handle& positions, double range, const std::string& links,
-                                                 const py::object& linkSeed, const py::object& edges)
+bool IsPath(const py::handle& value)
+{
+    const py::module_ os = py::module_::import("os");
+    return py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value) ||
+           py::isinstance(value, os.attr("PathLike"));
+}
+
+// Measured links come without their range, which the truth is drawn at.
+void WarnOfTheDefaultRange()
+{
+    char range[32];
+    std::snprintf(range, sizeof range, "%g", OpenCommRange);
+    const std::string text = std::string("edges without range: the range, and with it the truth's radius, is the default ") +
+                             range + " pixels; set it with range=R, the links' radio range";
+    if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 1) != 0)
+        throw py::error_already_set();
+}
+
+// The links of `edges`: an array of pairs, or the path of a link file read
+// as the command's --edges reads it, filtered as --edge-filter does.
+void GiveLinks(NetworkOptions& options, const py::object& edges, const std::optional<std::string>& filter)
+{
+    if (!options.Links.IsUnitDisk())
+        throw py::value_error("edges and links: give the links either by a model or as edges, not both");
+    if (!IsPath(edges)) {
+        if (filter)
+            throw py::value_error("edge_filter: it filters the columns of a link file, so edges must be its path; "
+                                  "filter an array of edges before giving it");
+        options.GivenLinks = LinksOfArray(edges);
+        return;
+    }
+    // Bytes as the file system has them, whatever their encoding.
+    options.LinkFile = py::module_::import("os").attr("fsencode")(edges).cast<std::string>();
+    if (options.LinkFile.empty())
+        throw py::value_error("edges: the path of a link file must not be empty");
+    if (filter) {
+        try {
+            options.LinkFileFilter = ParseLinkFilter(*filter);
+        } catch (const LinkFilterError& error) {
+            throw py::value_error(std::string("edge_filter: ") + error.what());
+        }
+    }
+}
+
+std::shared_ptr<StudyNetwork> NetworkOfPositions(const py::handle& positions, std::optional<double> range,
+                                                 const std::string& links, const py::object& linkSeed,
+                                                 const py::object& edges, const std::optional<std::string>& edgeFilter)
 {
     NetworkOptions options;
-    options.Range = CheckedDistance(range, "range");
+    options.Range = CheckedDistance(range.value_or(OpenCommRange), "range");
     options.Links = LinksOf(links, linkSeed);
-    if (!edges.is_none()) {
-        if (!options.Links.IsUnitDisk())
-            throw py::value_error("edges and links: give the links either by a model or as edges, not both");
-        options.GivenLinks = LinksOfArray(edges);
-    }
+    if (edges.is_none() && edgeFilter)
+        throw py::value_error("edge_filter: it filters the links of a link file, so it needs edges, the file's path");
+    if (!edges.is_none())
+        GiveLinks(options, edges, edgeFilter);
     std::vector<NodePosition> nodes = PositionsOfArray(positions);
+    if (!edges.is_none() && !range)
+        WarnOfTheDefaultRange();
     py::gil_scoped_release release;
     return Opened(StudyNetwork::FromPositions(std::move(nodes), options));
 }
@@ -110,7 +158,9 @@ positions : array_like of int, shape (N, 2)
     Each node's ``x, y`` in pixels; node ``i`` is row ``i``. Any integer
     dtype whose values fit in 32 bits, in any memory order; copied once.
 range : float, optional
-    The radio range in pixels, 18 by default.
+    The radio range in pixels, 18 by default. With `edges` it is the
+    truth's radius only, and leaving it out warns (UserWarning) that it is
+    the default.
 links : str, optional
     The link model, as ``tarvolen-cli detect --links`` takes it: ``"udg"``
     (the default), ``"qudg:ALPHA[:P|linear]"`` (the quasi unit disk: linked
@@ -126,10 +176,18 @@ link_seed : int, optional
     Seed of the model's draws, 0 by default, from 0 to ``2**64 - 1``: a
     pair's fate (a node's range) is a hash of the seed and its two ids (its
     id), the same on every machine.
-edges : array_like of int, shape (E, 2), optional
+edges : array_like of int, shape (E, 2), or str or os.PathLike, optional
     Exactly these links, one row ``source, target`` a link, ids of the rows
     of `positions`; either direction links both and a repeat counts once.
-    The positions then serve only the pictures and the truth.
+    The positions then serve only the pictures and the truth. A path is a
+    link file read as ``tarvolen-cli detect --edges`` reads it: CSV with a
+    header naming the columns ``source`` and ``target`` among any others,
+    then one link a line.
+edge_filter : str, optional
+    With `edges` a path only: keep the links whose value in a column of
+    the file passes a comparison, as ``detect --edge-filter`` does: the
+    column, one of ``<``, ``<=``, ``>``, ``>=``, ``==``, and a number, such
+    as ``"prr>=0.9"``.
 
 Raises
 ------
@@ -140,7 +198,11 @@ ValueError
     For another shape, a value outside the 32-bit range, no nodes, a range
     that is not a positive number, an unknown link model, a link seed out
     of its range, or an edge that links a node to itself or names no node
-    (the message names ``edges`` and gives its row).
+    (the message names ``edges`` and gives its row), a link file that is
+    not one (the message names the file and its line), a bad
+    `edge_filter`, or one without a link file.
+OSError
+    For a link file that cannot be read (not there, a folder).
 MemoryError
     For a network whose neighbour lists would pass the memory budget.
 
@@ -159,7 +221,7 @@ Examples
 array([1, 1, 0], dtype=int32)
 >>> net.edges()
 array([[0, 1]], dtype=int32)
->>> tarvolen.Network(np.array([[0, 0], [10, 0], [30, 0]]), edges=[[2, 0]]).edges()
+>>> tarvolen.Network(np.array([[0, 0], [10, 0], [30, 0]]), edges=[[2, 0]], range=18).edges()
 array([[0, 2]], dtype=int32)
 >>> tarvolen.Network(np.array([[0, 0], [10, 0], [30, 0]]), links="qudg:0.7", link_seed=1).degrees
 array([1, 1, 0], dtype=int32)
@@ -278,8 +340,9 @@ array([[0, 1],
 void BindNetwork(py::module_& module)
 {
     NetworkClass network(module, "Network", NetworkDoc);
-    network.def(py::init(&NetworkOfPositions), py::arg("positions"), py::kw_only(), py::arg("range") = OpenCommRange,
-                py::arg("links") = "udg", py::arg("link_seed") = py::int_(0), py::arg("edges") = py::none());
+    network.def(py::init(&NetworkOfPositions), py::arg("positions"), py::kw_only(), py::arg("range") = py::none(),
+                py::arg("links") = "udg", py::arg("link_seed") = py::int_(0), py::arg("edges") = py::none(),
+                py::arg("edge_filter") = py::none());
     BindProperties(network);
     BindLinks(network);
     BindJudge(network);

@@ -23,6 +23,7 @@ StudyNetwork Open(const DetectionSettings& settings, std::istream& standardInput
     options.Range = settings.Range;
     options.Links = settings.Links;
     options.LinkFile = settings.LinkFile;
+    options.LinkFileFilter = settings.LinkFileFilter;
     options.MemoryLimit = settings.MemoryLimit;
     options.KeepDrawing = settings.KeepDrawing;
     options.Tail = tail;

@@ -25,9 +25,11 @@
 struct DetectionSettings {
     std::string File;  // "-" for standard input
     double Range = OpenCommRange;
-    // Which pairs are linked, or, when LinkFile is given, the file that lists the links.
+    // Which pairs are linked, or, when LinkFile is given, the file that lists
+    // the links (those that pass LinkFileFilter, when given).
     LinkModel Links;
     std::string LinkFile;
+    std::optional<LinkFilter> LinkFileFilter;
     int Centres = RunCentres;
     std::optional<std::size_t> MemoryLimit;  // half the physical memory when absent
     MarkMode Marks = MarkMode::Accumulate;

@@ -65,6 +65,7 @@ StudyNetwork StudyNetwork::ThroughOpen(const std::string& subject, std::istream*
     open.Input = input;
     open.Links = options.Links;
     open.LinkFile = options.LinkFile;
+    open.LinkFileFilter = options.LinkFileFilter;
     network.Keep(Opening(subject, [&] { return OpenNetwork(*network.state_, subject, display, open); }), display);
     return network;
 }
@@ -93,7 +94,8 @@ StudyNetwork StudyNetwork::FromPositions(std::vector<NodePosition> positions, co
         if (options.GivenLinks)
             return AdoptGivenNeighbours(state, ListsOfLinks(*options.GivenLinks, positions.size(), options.GivenLinksName), display);
         if (!options.LinkFile.empty())
-            return AdoptGivenNeighbours(state, ReadLinkFile(options.LinkFile, positions.size(), state.MemoryBudget), display);
+            return AdoptGivenNeighbours(
+                state, ReadLinkFile(options.LinkFile, positions.size(), state.MemoryBudget, options.LinkFileFilter), display);
         return DiscoverNeighbours(state, display, options.Links);
     });
     network.positions_ = std::move(positions);

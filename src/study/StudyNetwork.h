@@ -4,6 +4,7 @@
 #include "model/NodePosition.h"
 #include "model/RecordedEllipse.h"
 #include "network/DegreeText.h"
+#include "network/LinkFilter.h"
 #include "network/LinkModel.h"
 #include "network/NodeFileReader.h"
 
@@ -33,8 +34,10 @@ struct NetworkOptions {
     IgnoredTail* Tail = nullptr;
     // Which pairs are linked: the unit disk unless another model is chosen.
     LinkModel Links;
-    // When not empty, the links are read from this CSV file (network/LinkFileReader.h) instead.
+    // When not empty, the links are read from this CSV file (network/LinkFileReader.h) instead,
+    // those that pass the filter when one is given.
     std::string LinkFile;
+    std::optional<LinkFilter> LinkFileFilter;
     // When set, exactly these links, one pair a link (FromPositions only);
     // their faults are told under GivenLinksName, not the positions' name.
     std::optional<std::vector<std::pair<int, int>>> GivenLinks;

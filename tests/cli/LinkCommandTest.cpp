@@ -77,7 +77,7 @@ TEST_P(BadLinkFileCommand, IsRefusedNamingTheFileAndLine)
     const TempDir dir;
     const std::string nodes = Generated(dir);
     const std::string links = dir.Write("links.csv", GetParam().Text);
-    const CommandOutcome outcome = RunInProcess({"detect", nodes, "--edges", links});
+    const CommandOutcome outcome = RunInProcess({"detect", nodes, "--edges", links, "--range", "18"});
     EXPECT_EQ(outcome.Status, 1);
     EXPECT_EQ(outcome.Out, "");
     EXPECT_EQ(outcome.Err, "tarvolen-cli: " + links + ": " + GetParam().Error + "\n");
@@ -90,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "line 2: node 900 is not in the network of 900 nodes (ids 0 to 900 - 1)"},
                       BadLinks{"Malformed", "source,target\n0,1\n1;2\n",
                                "line 3: \"1;2\" is not a link: it must be two node ids, SOURCE,TARGET"},
-                      BadLinks{"NoHeader", "0,1\n", "line 1: the header must be \"source,target\", not \"0,1\""}),
+                      BadLinks{"NoHeader", "0,1\n",
+                               "line 1: the first line must be a header naming the columns source and target, such as "
+                               "\"source,target\"; this one is two ids: add the header"},
+                      BadLinks{"QuotedIds", "source,target\n\"0\",\"1\"\n",
+                               "line 2: ids must be bare numbers: write 0,1 not \"0\",\"1\""}),
     [](const auto& c) { return c.param.Name; });
 
 // Fault: a folder was called an empty file, /dev/zero was read until memory
@@ -111,10 +115,12 @@ TEST(LinkCommand, AFolderAnEndlessFileAndLinksOverTheBudgetAreToldNamingTheLinks
         std::string Err;
     };
     const Case cases[] = {
-        {{"detect", nodes, "--edges", folder}, "tarvolen-cli: " + folder + ": cannot open the file: it is a folder\n"},
-        {{"detect", nodes, "--edges", "/dev/zero"},
-         "tarvolen-cli: /dev/zero: line 1: the header must be \"source,target\", not \"" + std::string("\\x00") + "\\x00"},
-        {{"detect", nodes, "--edges", big, "--memory-limit", "1M"},
+        {{"detect", nodes, "--edges", folder, "--range", "18"},
+         "tarvolen-cli: " + folder + ": cannot open the file: it is a folder\n"},
+        {{"detect", nodes, "--edges", "/dev/zero", "--range", "18"},
+         "tarvolen-cli: /dev/zero: line 1: the header must name the columns source and target, not \"" +
+             std::string("\\x00") + "\\x00"},
+        {{"detect", nodes, "--edges", big, "--memory-limit", "1M", "--range", "18"},
          "tarvolen-cli: " + big + ": line 65538: 65537 links need 1048592 bytes as they are read and listed, "
                                   "more than the memory budget of 1048576 bytes\n"},
     };
@@ -123,6 +129,148 @@ TEST(LinkCommand, AFolderAnEndlessFileAndLinksOverTheBudgetAreToldNamingTheLinks
         EXPECT_EQ(outcome.Status, 1) << c.Arguments[3];
         EXPECT_EQ(outcome.Out, "");
         EXPECT_EQ(outcome.Err.rfind(c.Err, 0), 0u) << outcome.Err;
+    }
+}
+
+namespace {
+
+// A small network: a 7 by 7 grid 10 pixels apart, each node linked to
+// its eight nearest at the default range.
+std::string GridNodes(const TempDir& dir)
+{
+    std::string text = "49\n";
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x)
+            text += std::to_string(10 * x) + " " + std::to_string(10 * y) + "\n";
+    return dir.Write("grid.txt", text);
+}
+
+// The range's links of the grid, as a testbed logs them: measured well,
+// with links measured badly between, which a filter leaves out.
+std::string TestbedLog(const TempDir& dir)
+{
+    std::string text = "time,source,rssi,target,prr\n";
+    int time = 0;
+    for (int node = 0; node < 49; ++node) {
+        if (node % 7 < 6)
+            text += std::to_string(time++) + "," + std::to_string(node) + ",-60," + std::to_string(node + 1) + ",0.97\n";
+        if (node < 42)
+            text += std::to_string(time++) + "," + std::to_string(node + 7) + ",-65," + std::to_string(node) + ",0.9\n";
+        if (node < 42 && node % 7 < 6)
+            text += std::to_string(time++) + "," + std::to_string(node) + ",-70," + std::to_string(node + 8) + ",0.93\n";
+        if (node < 42 && node % 7 > 0)
+            text += std::to_string(time++) + "," + std::to_string(node + 6) + ",-72," + std::to_string(node) + ",0.91\n";
+        if (node + 16 < 49)
+            text += std::to_string(time++) + "," + std::to_string(node) + ",-91," + std::to_string(node + 16) + ",0.35\n";
+    }
+    return dir.Write("testbed.csv", text);
+}
+
+const std::string RangeWarning =
+    "tarvolen-cli: warning: --edges without --range: the range, and with it the truth's radius, is the default 18 "
+    "pixels; set it with --range R, the links' radio range\n";
+
+}  // namespace
+
+// Measured links are kept by their measurement: the grid's well measured
+// links give the judgement and the score of the range's own links.
+TEST(LinkCommand, AFilterKeepsTheLinksWhoseMeasurementPasses)
+{
+    const TempDir dir;
+    const std::string nodes = GridNodes(dir);
+    const std::string log = TestbedLog(dir);
+    const std::vector<std::string> report{"--json", "--explain", "--score", "--centres", "all", "--range", "18"};
+    std::vector<std::string> byRange{"detect", nodes};
+    byRange.insert(byRange.end(), report.begin(), report.end());
+    const CommandOutcome expected = RunInProcess(byRange);
+    ASSERT_EQ(expected.Status, 0) << expected.Err;
+    std::vector<std::string> filtered = byRange;
+    filtered.insert(filtered.end(), {"--edges", log, "--edge-filter", "prr>=0.9"});
+    const CommandOutcome kept = RunInProcess(filtered);
+    ASSERT_EQ(kept.Status, 0) << kept.Err;
+    EXPECT_EQ(kept.Err, "");
+    EXPECT_EQ(kept.Out, expected.Out);
+    // Without the filter the bad links count, and change the judgement.
+    std::vector<std::string> all = byRange;
+    all.insert(all.end(), {"--edges", log});
+    const CommandOutcome unfiltered = RunInProcess(all);
+    ASSERT_EQ(unfiltered.Status, 0) << unfiltered.Err;
+    EXPECT_NE(unfiltered.Out, expected.Out);
+}
+
+struct RangeWarningCase {
+    std::string Name;
+    std::vector<std::string> Arguments;  // after the node file; {edges} is the link file
+    bool Warned;
+};
+
+class DefaultRangeWarning : public ::testing::TestWithParam<RangeWarningCase> {};
+
+// The links of a file come without their range, which the truth is drawn
+// at: taking the default is told, once, and changes no output.
+TEST_P(DefaultRangeWarning, IsToldWhenTheLinksComeWithoutARange)
+{
+    const TempDir dir;
+    const std::string nodes = GridNodes(dir);
+    const std::string log = TestbedLog(dir);
+    std::vector<std::string> arguments{"detect", nodes, "--json"};
+    for (const std::string& argument : GetParam().Arguments)
+        arguments.push_back(Substituted(argument, {{"{edges}", log}}));
+    const CommandOutcome outcome = RunInProcess(arguments);
+    ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+    EXPECT_EQ(outcome.Err, GetParam().Warned ? RangeWarning : "");
+    if (!GetParam().Warned)
+        return;
+    arguments.insert(arguments.end(), {"--range", "18"});
+    const CommandOutcome ranged = RunInProcess(arguments);
+    EXPECT_EQ(ranged.Err, "");
+    EXPECT_EQ(ranged.Out, outcome.Out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultRangeWarning,
+    ::testing::Values(RangeWarningCase{"Edges", {"--edges", "{edges}"}, true},
+                      RangeWarningCase{"EdgesFiltered", {"--edges", "{edges}", "--edge-filter", "prr>0.5"}, true},
+                      RangeWarningCase{"EdgesScored", {"--edges", "{edges}", "--score"}, true},
+                      RangeWarningCase{"EdgesWithRange", {"--edges", "{edges}", "--range", "18"}, false},
+                      RangeWarningCase{"EdgesWithAlphaRadius", {"--edges", "{edges}", "--score", "--alpha-radius", "18"}, false},
+                      RangeWarningCase{"RangesOwnLinks", {}, false}),
+    [](const auto& c) { return c.param.Name; });
+
+// A filter that cannot be read, or without a link file, is a bad command
+// line; a column the file lacks, or a measurement that is no number, is a
+// fault of the file naming it.
+TEST(LinkCommand, BadFiltersAreToldWhatIsWrong)
+{
+    const TempDir dir;
+    const std::string nodes = GridNodes(dir);
+    const std::string log = TestbedLog(dir);
+    const std::string plain = dir.Write("plain.csv", "source,target\n0,1\n");
+    const std::string gap = dir.Write("gap.csv", "source,target,prr\n0,1,0.9\n1,2,-\n");
+    struct Case {
+        std::vector<std::string> Arguments;
+        int Status;
+        std::string Err;  // a part of standard error
+    };
+    const Case cases[] = {
+        {{"--edges", log, "--edge-filter", "prr=0.9"}, 2, "--edge-filter: \"prr=0.9\": equality is ==, not ="},
+        {{"--edges", log, "--edge-filter", "prr"}, 2, "\"prr\": no comparison"},
+        {{"--edges", log, "--edge-filter", "prr>=high"}, 2, "\"high\" is not a number"},
+        {{"--edge-filter", "prr>=0.9"}, 2, "--edges"},
+        {{"--edges", plain, "--edge-filter", "prr>=0.9"}, 1,
+         "tarvolen-cli: " + plain + ": line 1: the filter's column \"prr\" is not in the header, whose columns are "
+                                    "\"source\", \"target\"\n"},
+        {{"--edges", gap, "--edge-filter", "prr>=0.9"}, 1,
+         "tarvolen-cli: " + gap + ": line 3: \"-\" in the column \"prr\" is not a number, which the filter prr>=0.9 needs\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"detect", nodes, "--range", "18"};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        const CommandOutcome outcome = RunInProcess(arguments);
+        SCOPED_TRACE(c.Arguments.back());
+        EXPECT_EQ(outcome.Status, c.Status) << outcome.Err;
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_NE(outcome.Err.find(c.Err), std::string::npos) << outcome.Err;
     }
 }
 

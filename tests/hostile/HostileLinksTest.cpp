@@ -61,7 +61,7 @@ TEST(HostileLinks, EndlessNulBytesStopAtTheLineLimit)
         }
         largest = probe.Largest();
     }
-    EXPECT_EQ(message, "line 1: the header must be \"source,target\", not "
+    EXPECT_EQ(message, "line 1: the header must name the columns source and target, not "
                        "\"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
                        "\\x00\\x00\\x00\\x00...\" (more than 4096 characters)");
     EXPECT_LT(largest, std::size_t{64} << 10) << "largest single request: " << largest << " bytes";

@@ -21,10 +21,11 @@ class Network:
         self,
         positions: npt.ArrayLike,
         *,
-        range: float = 18.0,
+        range: float | None = None,
         links: str = "udg",
         link_seed: SupportsIndex = 0,
-        edges: npt.ArrayLike | None = None,
+        edges: npt.ArrayLike | _Path | None = None,
+        edge_filter: str | None = None,
     ) -> None: ...
     @property
     def positions(self) -> npt.NDArray[np.int32]: ...
