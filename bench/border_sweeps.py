@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Every detector in every built-in scene, judged border by border: one
 sweep with --borders of all four detectors a scene, over the same grid.
-Writes, as Markdown, the share of the seen obstacles found and enclosed and
-the mean number of false groups, by scene, detector and degree, and the
+Writes, as Markdown, the share of the seen obstacles found and enclosed, the
+share of networks whose edge is enclosed and the mean number of false groups, by scene, detector and degree, and the
 plot of the shares against degree, a panel a scene, for docs/scoring.md."""
 import argparse
 import collections
@@ -61,7 +61,9 @@ def markdown(results, detectors, degrees):
                     cells.append("")
                     continue
                 groups = counts["false_groups"] / counts["networks"]
-                cells.append(f"{cell(share(counts, 'found'))} / {cell(share(counts, 'enclosed'))} / {groups:.1f}")
+                edge = counts["edge_enclosed"] / counts["networks"]
+                cells.append(f"{cell(share(counts, 'found'))} / {cell(share(counts, 'enclosed'))} / {edge:.2f} / "
+                             f"{groups:.1f}")
             lines.append(f"| {scene} | {detector} | " + " | ".join(cells) + " |")
     return "\n".join(lines) + "\n"
 
@@ -88,13 +90,16 @@ def plot(results, detectors, path):
                 values = [(d, share(c, column)) for d, c in points if share(c, column) is not None]
                 axis.plot([d for d, _ in values], [v for _, v in values], style, color=colour, marker="o",
                           markersize=3, label=f"{detector} {column}")
+            edge = [(d, c["edge_enclosed"] / c["networks"]) for d, c in points]
+            axis.plot([d for d, _ in edge], [v for _, v in edge], "--", color=colour, linewidth=0.8,
+                      label=f"{detector} edge enclosed")
         axis.set_title(scene)
         axis.set_ylim(0, 1.02)
         axis.grid(alpha=0.3)
     for axis in axes[-1]:
         axis.set_xlabel("average degree")
     for axis in axes[:, 0]:
-        axis.set_ylabel("share of seen obstacles")
+        axis.set_ylabel("share of seen obstacles (edge: of networks)")
     axes.flat[0].legend(loc="lower right", fontsize=7)
     figure.tight_layout()
     figure.savefig(path, dpi=100)
@@ -124,7 +129,8 @@ def main():
     degrees = sorted({d for sums in results.values() for _, d in sums})
     shown = [d for d in degrees if d in SHOWN_DEGREES] or degrees
     print()
-    print("cells: found / enclosed (shares of the seen obstacles) / false groups a network")
+    print("cells: found / enclosed (shares of the seen obstacles) / edge enclosed (share of networks) / "
+          "false groups a network")
     print(markdown(results, detectors, shown))
     print(seen_line(results))
     if args.table:

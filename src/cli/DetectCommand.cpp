@@ -233,7 +233,9 @@ void WriteScoredPictures(const DetectCommandOptions& options, const DetectionSet
     std::optional<Scene> geometry = field ? field->Geometry : std::nullopt;
     WriteScoredPictures(options.Pictures, std::move(result.Positions), result.Judged, result.AlphaBoundary, std::move(holes),
                         out, result.Detector, options.Pictures.DrawLinks ? std::move(result.Edges) : Links{},
-                        std::move(geometry));
+                        std::move(geometry),
+                        result.Borders ? std::optional(BorderPicture{result.Borders->Borders, std::move(result.EnclosingRings)})
+                                       : std::nullopt);
 }
 
 // Every file the command reads and writes, checked before any work.

@@ -62,6 +62,9 @@ void ScoreVerdicts(const StudyNetwork& network, const Judgement& judgement, cons
     }
     if (settings.ByBorder)
         result.Borders = ScoreByBorder(network, scored.Judged, *truth.Field);
+    // The network is gone once the run is done: the picture's rings are found now.
+    if (settings.ByBorder && settings.KeepScene)
+        result.EnclosingRings = EnclosingRings(network.State(), network.Positions(), scored.Judged, *truth.Field);
     result.Judged = std::move(scored.Judged);
     result.JudgementScore = scored.Result;
 }

@@ -81,8 +81,11 @@ struct DetectionResult {
     // With a truth: the judged nodes, labelled, and their score.
     std::vector<JudgedNode> Judged;
     std::optional<Score> JudgementScore;
-    // With ByBorder: how each border of the field fared.
+    // With ByBorder: how each border of the field fared; with KeepScene as
+    // well, one shortest enclosing ring of each border (EnclosingRings), for
+    // the scored picture.
     std::optional<BorderScore> Borders;
+    std::vector<std::vector<int>> EnclosingRings;
     // With KeepScene, KeepGraph or KeepLinks.
     std::vector<NodePosition> Positions;
     std::vector<bool> AlphaBoundary;  // with a truth

@@ -162,3 +162,19 @@ def test_borders_on_a_picture_need_a_score_with_a_field(tmp_path):
     with pytest.raises(ValueError, match="give the score"):
         tarvolen.draw(net, tmp_path / "b.png", judgement=net.judge(), borders=True)
     assert not list(tmp_path.iterdir())
+
+
+@pytest.mark.parametrize("suffix", ["svg", "png"])
+def test_the_commands_picture_with_borders_is_the_modules(cli, generated, tmp_path, suffix):
+    """detect --score --borders draws the rings and marks that draw(borders=True) draws, byte for byte."""
+    commands = tmp_path / f"command.{suffix}"
+    cli("detect", generated["nodes"], "--score", "--truth", generated["truth"], "--centres", "all", "--borders",
+        f"--{suffix}", commands, "--fit")
+    net, field = tarvolen.generate(**generated["options"])
+    score = tarvolen.score(net.judge(centres="all"), field=field)
+    assert any(record["enclosed"] for record in score.borders), "the fixture should enclose some border"
+    ours, plain = tmp_path / f"module.{suffix}", tmp_path / f"plain.{suffix}"
+    tarvolen.draw(net, ours, score=score, borders=True)
+    tarvolen.draw(net, plain, score=score)
+    assert commands.read_bytes() == ours.read_bytes()
+    assert commands.read_bytes() != plain.read_bytes()

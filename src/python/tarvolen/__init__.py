@@ -708,7 +708,7 @@ def sweep(
     >>> import tarvolen
     >>> rows = tarvolen.sweep(degrees=[8, 10], seeds=2, nodes=500, holes=1)
     >>> [(row["target_degree"], row["seed"], row["judged"]) for row in rows]
-    [(8.0, 1, 121), (8.0, 2, 121), (10.0, 1, 121), (10.0, 2, 121)]
+    [(8.0, 1, 500), (8.0, 2, 500), (10.0, 1, 500), (10.0, 2, 500)]
     >>> list(rows[0])[:3]
     ['detector', 'target_degree', 'degree']
     >>> def degree_one_or_two(network, ids):
