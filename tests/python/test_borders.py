@@ -165,12 +165,14 @@ def test_borders_on_a_picture_need_a_score_with_a_field(tmp_path):
 
 
 @pytest.mark.parametrize("suffix", ["svg", "png"])
-def test_the_commands_picture_with_borders_is_the_modules(cli, generated, tmp_path, suffix):
+def test_the_commands_picture_with_borders_is_the_modules(cli, tmp_path, suffix):
     """detect --score --borders draws the rings and marks that draw(borders=True) draws, byte for byte."""
-    commands = tmp_path / f"command.{suffix}"
-    cli("detect", generated["nodes"], "--score", "--truth", generated["truth"], "--centres", "all", "--borders",
-        f"--{suffix}", commands, "--fit")
-    net, field = tarvolen.generate(**generated["options"])
+    # A dense field whose hole and edge the Run, judging every node, rings both.
+    options = dict(nodes=900, width=200, height=200, holes=1, seed=1)
+    nodes, truth, commands = tmp_path / "net.txt", tmp_path / "net.truth", tmp_path / f"command.{suffix}"
+    cli("generate", *[f"--{k}={v}" for k, v in options.items()], "-o", nodes, "--truth", truth)
+    cli("detect", nodes, "--score", "--truth", truth, "--centres", "all", "--borders", f"--{suffix}", commands, "--fit")
+    net, field = tarvolen.generate(**options)
     score = tarvolen.score(net.judge(centres="all"), field=field)
     assert any(record["enclosed"] for record in score.borders), "the fixture should enclose some border"
     ours, plain = tmp_path / f"module.{suffix}", tmp_path / f"plain.{suffix}"
