@@ -1,5 +1,7 @@
 #include "network/LinkFilter.h"
 
+#include "network/LinkFileHeader.h"
+
 #include "model/QuotedExcerpt.h"
 
 #include <charconv>
@@ -9,15 +11,7 @@ namespace {
 
 constexpr const char* FilterForm = "a filter is a column, one of <, <=, >, >=, == and a number, such as prr>=0.9";
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view Trimmed(std::string_view text) { return WithoutBlanks(text); }
 
 bool IsOperatorChar(char c) { return c == '<' || c == '>' || c == '=' || c == '!'; }
 
