@@ -42,7 +42,8 @@ def main():
         "truth": [args.cli, "truth", str(network), "--json"],
     }, args.runs)
     with tempfile.TemporaryDirectory() as out:
-        sweep = [args.cli, "sweep", "--degrees", "6:30:2", "--seeds", "20", "--nodes", "10000", "--holes", "3", "-o", out]
+        sweep = [args.cli, "sweep", "--degrees", "6:30:2", "--seeds", "20", "--nodes", "10000", "--holes", "3",
+                 "--centres", "121", "-o", out]
         sweep_seconds = statistics.median(run(sweep)[0] for _ in range(max(1, args.runs // 2)))
 
     extra = medians["detect --score"] / medians["detect"] - 1
