@@ -31,7 +31,13 @@ const CLI::Validator ByteCount(
     },
     "BYTES[K|M|G]");
 
-constexpr const char* DetectFooter = R"(Output:
+constexpr const char* DetectFooter = R"(Examples:
+  tarvolen-cli detect "samples/Node_1500 (400x400).txt"
+  tarvolen-cli detect network.txt --json --explain --png network.png
+  tarvolen-cli detect network.txt --score --truth truth.json --borders --png scored.png --fit
+  tarvolen-cli detect network.txt --detector two-hop:0.8 --centres all --score --truth truth.json
+
+Output:
   By default the memo lines as the window shows them: the average degree,
   then "Click Point N" for every judged node, and a last line
   "Boundary nodes (K): ID ..." with the boundary ids ascending.

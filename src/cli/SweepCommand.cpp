@@ -37,7 +37,13 @@ namespace {
 
 const QSize PlotSize(900, 600);
 
-constexpr const char* SweepFooter = R"(Files in DIR:
+constexpr const char* SweepFooter = R"(Examples:
+  tarvolen-cli sweep --degrees 6:30:2 --seeds 20 --nodes 10000 --holes 3 -o sweep
+  tarvolen-cli sweep --degrees 6:30:4 --seeds 10 --detectors cycles,two-hop,degree --borders -o compare
+  tarvolen-cli sweep --degrees 8:20:4 --seeds 5 --scene concave --links qudg:0.7 -o concave
+  tarvolen-cli sweep --degrees 6:30:2 --seeds 20 --shard 1/4 -o part1
+
+Files in DIR:
   sweep-plan.json  the plan: the options that shape the rows (all above but --threads, --resume
                    and -o), the program version and the shard K/N; written before the first
                    network, so that an interrupted sweep knows its plan
@@ -49,7 +55,10 @@ holding an unfinished sweep's rows is refused; a folder of a finished sweep
 is started afresh: its sweep.csv, plots and curve files are removed before
 the first network, so that none of them stays beside the new plan's record.)";
 
-constexpr const char* MergeFooter = R"(Every DIR must hold a sweep.csv and its sweep-plan.json, all of one plan
+constexpr const char* MergeFooter = R"(Example:
+  tarvolen-cli sweep-merge part1 part2 part3 part4 -o sweep
+
+Every DIR must hold a sweep.csv and its sweep-plan.json, all of one plan
 and each shard once; a missing shard is refused unless --partial is given.
 The merged folder gets its own sweep-plan.json: shard 1/1, or with --partial
 the shards it holds; a curve an earlier sweep left there is removed, and a
