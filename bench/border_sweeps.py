@@ -14,7 +14,7 @@ import sys
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 from compare import run  # noqa: E402
-from scene_sweeps import FOUR, SCENES  # noqa: E402
+from scene_sweeps import FOUR, SCENES, scene_panels  # noqa: E402
 
 SHOWN_DEGREES = [6, 10, 14, 18, 24, 30]
 
@@ -78,11 +78,7 @@ def seen_line(results):
 
 
 def plot(results, detectors, path):
-    import matplotlib
-    matplotlib.use("Agg")
-    import matplotlib.pyplot as plt
-    figure, axes = plt.subplots(2, 4, figsize=(16, 7.5), sharex=True, sharey=True)
-    for axis, (scene, sums) in zip(axes.flat, results.items()):
+    def draw(axis, scene, sums):
         for number, detector in enumerate(detectors):
             points = sorted((d, c) for (name, d), c in sums.items() if name == detector)
             colour = f"C{number}"
@@ -93,16 +89,7 @@ def plot(results, detectors, path):
             edge = [(d, c["edge_enclosed"] / c["networks"]) for d, c in points]
             axis.plot([d for d, _ in edge], [v for _, v in edge], "--", color=colour, linewidth=0.8,
                       label=f"{detector} edge enclosed")
-        axis.set_title(scene)
-        axis.set_ylim(0, 1.02)
-        axis.grid(alpha=0.3)
-    for axis in axes[-1]:
-        axis.set_xlabel("average degree")
-    for axis in axes[:, 0]:
-        axis.set_ylabel("share of seen obstacles (edge: of networks)")
-    axes.flat[0].legend(loc="lower right", fontsize=7)
-    figure.tight_layout()
-    figure.savefig(path, dpi=100)
+    scene_panels(results, draw, "share of seen obstacles (edge: of networks)", path, top=1.02, legend_size=7)
 
 
 def main():

@@ -49,25 +49,33 @@ def markdown(results, detectors, degrees):
     return "\n".join(lines) + "\n"
 
 
-def plot(results, detectors, path):
+def scene_panels(results, draw, ylabel, path, top=1.0, legend_size=8):
+    """A panel a scene, degree across: draw(axis, scene, values) plots one
+    scene's curves; the frame, labels and legend are the same for every plot."""
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
     figure, axes = plt.subplots(2, 4, figsize=(16, 7.5), sharex=True, sharey=True)
-    for axis, (scene, f1) in zip(axes.flat, results.items()):
-        for detector in detectors:
-            points = sorted((d, v) for (name, d), v in f1.items() if name == detector)
-            axis.plot([d for d, _ in points], [v for _, v in points], marker="o", markersize=3, label=detector)
+    for axis, (scene, values) in zip(axes.flat, results.items()):
+        draw(axis, scene, values)
         axis.set_title(scene)
-        axis.set_ylim(0, 1)
+        axis.set_ylim(0, top)
         axis.grid(alpha=0.3)
     for axis in axes[-1]:
         axis.set_xlabel("average degree")
     for axis in axes[:, 0]:
-        axis.set_ylabel("F1 (mean over seeds)")
-    axes.flat[0].legend(loc="lower right", fontsize=8)
+        axis.set_ylabel(ylabel)
+    axes.flat[0].legend(loc="lower right", fontsize=legend_size)
     figure.tight_layout()
     figure.savefig(path, dpi=100)
+
+
+def plot(results, detectors, path):
+    def draw(axis, scene, f1):
+        for detector in detectors:
+            points = sorted((d, v) for (name, d), v in f1.items() if name == detector)
+            axis.plot([d for d, _ in points], [v for _, v in points], marker="o", markersize=3, label=detector)
+    scene_panels(results, draw, "F1 (mean over seeds)", path)
 
 
 def main():
@@ -99,7 +107,7 @@ def main():
         pathlib.Path(args.table).write_text(markdown(results, detectors, degrees))
     if args.plot:
         plot(results, detectors, args.plot)
-    if "circles" in seconds:
+    if "circles" in seconds and len(seconds) > 1:
         worst = max((s / seconds["circles"], scene) for scene, s in seconds.items() if scene != "circles")
         print(f"goal: a sweep in a scene at most 1.5 times the sweep in circles: worst {worst[1]} "
               f"{worst[0]:.2f}: {verdict(worst[0] <= 1.5)}")

@@ -51,10 +51,21 @@ BorderScore ScoreBorders(const NetworkState& network, std::span<const NodePositi
                          std::span<const JudgedNode> judged, std::span<const FieldBorder> borders,
                          std::span<const int> nearest);
 
+// The nearest border of each judged node, in the judged order: found for
+// the nodes of T+ alone, the only ones a score by border reads, and 0 for
+// the rest. The costly step of a score by border: done once, it serves every
+// detector that judges the same nodes, and the picture's rings.
+std::vector<int> NearestOfTruthPlus(const FieldBorders& borders, std::span<const NodePosition> positions,
+                                    std::span<const JudgedNode> judged);
+
 // One shortest enclosing ring for each enclosed border, by border number
 // (empty for the others): what the scored picture draws.
 std::vector<std::vector<int>> EnclosingRings(const NetworkState& network, std::span<const NodePosition> positions,
                                              std::span<const JudgedNode> judged, const FieldTruth& field);
+// The same, given the borders and the nearest border of each judged node.
+std::vector<std::vector<int>> EnclosingRings(const NetworkState& network, std::span<const NodePosition> positions,
+                                             std::span<const JudgedNode> judged, std::span<const FieldBorder> borders,
+                                             std::span<const int> nearest);
 
 // A sweep row's view of a border score. The obstacles are the borders
 // other than the field's edge.

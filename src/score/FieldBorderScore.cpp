@@ -4,10 +4,6 @@
 #include "score/JudgedTruth.h"
 #include "score/RingWinding.h"
 
-namespace {
-
-// The nearest border of each judged node, in the judged order: found for
-// the nodes of T+ alone, the only ones read, and 0 for the rest.
 std::vector<int> NearestOfTruthPlus(const FieldBorders& borders, std::span<const NodePosition> positions,
                                     std::span<const JudgedNode> judged)
 {
@@ -24,8 +20,6 @@ std::vector<int> NearestOfTruthPlus(const FieldBorders& borders, std::span<const
     return nearest;
 }
 
-}  // namespace
-
 BorderScore ScoreBorders(const NetworkState& network, std::span<const NodePosition> positions,
                          std::span<const JudgedNode> judged, const FieldTruth& field)
 {
@@ -36,10 +30,15 @@ BorderScore ScoreBorders(const NetworkState& network, std::span<const NodePositi
 std::vector<std::vector<int>> EnclosingRings(const NetworkState& network, std::span<const NodePosition> positions,
                                              std::span<const JudgedNode> judged, const FieldTruth& field)
 {
-    const FieldBorders fieldBorders(field);
-    const std::span<const FieldBorder> borders = fieldBorders.Borders();
-    const std::vector<std::vector<int>> members =
-        FlaggedMembersByBorder(judged, borders.size(), NearestOfTruthPlus(fieldBorders, positions, judged));
+    const FieldBorders borders(field);
+    return EnclosingRings(network, positions, judged, borders.Borders(), NearestOfTruthPlus(borders, positions, judged));
+}
+
+std::vector<std::vector<int>> EnclosingRings(const NetworkState& network, std::span<const NodePosition> positions,
+                                             std::span<const JudgedNode> judged, std::span<const FieldBorder> borders,
+                                             std::span<const int> nearest)
+{
+    const std::vector<std::vector<int>> members = FlaggedMembersByBorder(judged, borders.size(), nearest);
     std::vector<std::vector<int>> rings(borders.size());
     for (std::size_t b = 0; b < borders.size(); ++b)
         if (!members[b].empty())

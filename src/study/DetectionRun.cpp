@@ -6,6 +6,7 @@
 #include "study/NetworkTruth.h"
 #include "study/StudyError.h"
 #include "study/StudyNetwork.h"
+#include "truth/FieldBorders.h"
 
 #include <istream>
 #include <optional>
@@ -60,11 +61,17 @@ void ScoreVerdicts(const StudyNetwork& network, const Judgement& judgement, cons
     } else {
         scored = ScoreAgainstTruth(network, judgement, truth);
     }
-    if (settings.ByBorder)
-        result.Borders = ScoreByBorder(network, scored.Judged, *truth.Field);
-    // The network is gone once the run is done: the picture's rings are found now.
-    if (settings.ByBorder && settings.KeepScene)
-        result.EnclosingRings = EnclosingRings(network.State(), network.Positions(), scored.Judged, *truth.Field);
+    if (settings.ByBorder) {
+        // The nearest borders serve the score and, since the network is gone
+        // once the run is done, the picture's rings, found now.
+        const FieldBorders borders(*truth.Field);
+        const std::vector<int> nearest = NearestOfTruthPlus(borders, network.Positions(), scored.Judged);
+        result.Borders =
+            ScoreBorders(network.State(), network.Positions(), scored.Judged, borders.Borders(), nearest);
+        if (settings.KeepScene)
+            result.EnclosingRings =
+                EnclosingRings(network.State(), network.Positions(), scored.Judged, borders.Borders(), nearest);
+    }
     result.Judged = std::move(scored.Judged);
     result.JudgementScore = scored.Result;
 }

@@ -75,24 +75,6 @@ Judgement JudgedBy(const SweepDetector& detector, const std::shared_ptr<StudyNet
     return Judge(*network, ParseDetectorChoice(detector.Name), judge);
 }
 
-// The nearest border of each judged node of T+, in the judged order (-1
-// for the others, which a score by border does not read).
-std::vector<int> NearestOfTruthPlus(const FieldBorders& borders, std::span<const NodePosition> positions,
-                                    std::span<const JudgedNode> judged)
-{
-    std::vector<NodePosition> near;
-    for (const JudgedNode& node : judged)
-        if (node.InTruthPlus)
-            near.push_back(positions[static_cast<std::size_t>(node.Id)]);
-    const std::vector<int> found = borders.NearestOf(near);
-    std::vector<int> nearest(judged.size(), -1);
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < judged.size(); ++k)
-        if (judged[k].InTruthPlus)
-            nearest[k] = found[next++];
-    return nearest;
-}
-
 // The truth of one network's judged nodes, labelled once for all the
 // detectors that judge the same ids: the α-boundary test is most of a
 // scoring's cost, and the labels do not depend on who flags. So it is with
