@@ -1,0 +1,25 @@
+#pragma once
+
+#include "detectors/Detector.h"
+#include "detectors/HopProfileModel.h"
+
+#include <memory>
+#include <string>
+
+// Judges each node by its hop profile (HopProfileFeatures) through a
+// fitted model: flagged when the model's score is below 1. Reads the links
+// alone, and a node's verdict depends only on the nodes within
+// HopProfileHops hops of it.
+class HopProfileDetector final : public Detector {
+public:
+    // `modelName` is how outputs name the model: empty for the shipped one, otherwise the path given.
+    HopProfileDetector(std::shared_ptr<const HopProfileModel> model, std::string modelName);
+
+    std::string Name() const override;
+    bool HasScore() const override { return true; }
+    std::vector<DetectorVerdict> Judge(const DetectorInput& input, std::span<const int> ids) const override;
+
+private:
+    std::shared_ptr<const HopProfileModel> model_;
+    std::string modelName_;
+};

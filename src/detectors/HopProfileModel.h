@@ -1,0 +1,49 @@
+#pragma once
+
+#include "detectors/HopProfileFeatures.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A fitted hop-profile model: a logistic score of a node's feature row and
+// of that row times its density, and a cut that moves with the density.
+// z = Intercept + Σ Weights[i]·x[i] + Σ DensityWeights[i]·x[i]·density;
+// the node is flagged when z is above Cut + DensityCut·density.
+struct HopProfileModel {
+    static constexpr int Version = 1;
+
+    double Intercept = 0.0;
+    HopProfileRow Weights{};
+    HopProfileRow DensityWeights{};
+    double Cut = 0.0;
+    double DensityCut = 0.0;
+    // How it was fitted, one line each, kept as the file's comment lines.
+    std::vector<std::string> Notes;
+
+    // The model's z of one row.
+    double Logit(const HopProfileRow& row) const;
+    // The score of one row: 2 / (1 + e^(z - cut)), in (0, 2), below 1 exactly when flagged.
+    double Score(const HopProfileRow& row) const;
+};
+
+// A model file that cannot be read as one: the message names its line and fault.
+class HopProfileModelError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The most bytes a model file may hold: a model is a few dozen lines.
+inline constexpr std::size_t MostHopProfileModelBytes = 64 * 1024;
+
+// Reads a model's text strictly; `source` names it in messages. Throws HopProfileModelError.
+HopProfileModel ReadHopProfileModel(std::string_view text, std::string_view source);
+// Reads a model file, at most MostHopProfileModelBytes. Throws HopProfileModelError.
+HopProfileModel LoadHopProfileModel(const std::filesystem::path& path);
+// The model's text, which ReadHopProfileModel reads back to the same model:
+// every number in its shortest exact form, so the same model gives the same bytes.
+std::string HopProfileModelText(const HopProfileModel& model);
+
+// The model fitted for Tarvolen and shipped with it, built in.
+const HopProfileModel& ShippedHopProfileModel();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "detectors/HopProfileModel.h"
+#include "sweep/SweepPlan.h"
+#include "sweep/SweepStop.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// How a hop-profile model is fitted: on networks the sweep's calibration
+// generates (one for every target degree and seed, in the plan's scene and
+// under its link model), each node's feature row weighed against the exact
+// truth.
+struct HopProfileFitPlan {
+    // Degrees, Seeds (how many), Nodes, Holes, Range, Links and Field are
+    // used; the detectors, centres, marks, borders and shard are not.
+    SweepPlan Networks;
+    // The networks' seeds are FirstSeed .. FirstSeed + Networks.Seeds - 1:
+    // far from the comparison's 1 .. 20, so that no network is fitted and judged.
+    std::uint64_t FirstSeed = 1000001;
+    // The ridge penalty on the standardised weights (not the intercept).
+    double Ridge = 1.0;
+};
+
+// Told after each network's rows are made, with how many of all are done.
+using FitProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// Fits the model: a logistic regression of "on the α-boundary" (T) on each
+// node's standardised row and row times density, by Newton's method with
+// the ridge penalty; then the cut (Cut + DensityCut·density) that gives the
+// highest mean F1 over the networks, F1 as the score counts it (recall on
+// T, precision on T and the border band). The same plan gives the same
+// model, bit for bit, whatever the thread count. Notes say how it was fitted.
+// Throws SweepStopped when `stop` is requested, std::invalid_argument for a
+// plan that cannot be fitted (no degrees, no seeds, or no node on T).
+HopProfileModel FitHopProfile(const HopProfileFitPlan& plan, const FitProgress& progress = {},
+                              const SweepStop* stop = nullptr);
