@@ -1,0 +1,282 @@
+#include "detectors/HopProfileFeatures.h"
+
+#include "detectors/BreadthFirstGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+
+namespace {
+
+// The components of the graph one sphere of a search induces, over the
+// places its nodes were found at: a union-find kept between searches.
+class SphereComponents {
+public:
+    void Reset(std::size_t size)
+    {
+        parent_.resize(size);
+        std::iota(parent_.begin(), parent_.end(), 0);
+        components_ = static_cast<int>(size);
+    }
+    void Join(int a, int b)
+    {
+        a = Root(a);
+        b = Root(b);
+        if (a == b)
+            return;
+        parent_[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+        --components_;
+    }
+    int Count() const { return components_; }
+
+private:
+    int Root(int a)
+    {
+        while (parent_[static_cast<std::size_t>(a)] != a) {
+            int& up = parent_[static_cast<std::size_t>(a)];
+            up = parent_[static_cast<std::size_t>(up)];
+            a = up;
+        }
+        return a;
+    }
+    std::vector<int> parent_;
+    int components_ = 0;
+};
+
+// One thread's search to four hops, with marks over the whole graph that
+// need no clearing between searches: a node's hop and place count only
+// when it was last seen by the search of the node at hand.
+class ProfileSearch {
+public:
+    explicit ProfileSearch(const BreadthFirstGraph& graph)
+        : graph_(graph),
+          seenBy_(static_cast<std::size_t>(graph.Nodes()), -1),
+          hop_(static_cast<std::size_t>(graph.Nodes()), 0),
+          place_(static_cast<std::size_t>(graph.Nodes()), 0)
+    {
+    }
+
+    HopProfile Of(int v)
+    {
+        HopProfile profile;
+        Begin(v);
+        for (const int n : graph_.Neighbours(v))
+            See(v, n, 1, sphere1_);
+        profile.Degree = static_cast<int>(sphere1_.size());
+        ExpandFirstSphere(v, profile);
+        ExpandSecondSphere(v, profile);
+        int fourth = 0;
+        for (const int u : sphere3_)
+            for (const int w : graph_.Neighbours(u))
+                if (seenBy_[static_cast<std::size_t>(w)] != v) {
+                    seenBy_[static_cast<std::size_t>(w)] = v;
+                    ++fourth;
+                }
+        profile.Ball2 = profile.Degree + static_cast<int>(sphere2_.size());
+        profile.Ball3 = profile.Ball2 + static_cast<int>(sphere3_.size());
+        profile.Ball4 = profile.Ball3 + fourth;
+        return profile;
+    }
+
+private:
+    void Begin(int v)
+    {
+        sphere1_.clear();
+        sphere2_.clear();
+        sphere3_.clear();
+        seenBy_[static_cast<std::size_t>(v)] = v;
+        hop_[static_cast<std::size_t>(v)] = 0;
+    }
+
+    void See(int v, int w, std::uint8_t hop, std::vector<int>& sphere)
+    {
+        const auto at = static_cast<std::size_t>(w);
+        seenBy_[at] = v;
+        hop_[at] = hop;
+        place_[at] = static_cast<int>(sphere.size());
+        sphere.push_back(w);
+    }
+
+    bool InSphere(int v, int w, std::uint8_t hop) const
+    {
+        const auto at = static_cast<std::size_t>(w);
+        return seenBy_[at] == v && hop_[at] == hop;
+    }
+
+    // Finds the second sphere and, in the same pass, the links among the
+    // neighbours: how many, how they join, and how many each shares with v.
+    void ExpandFirstSphere(int v, HopProfile& profile)
+    {
+        components_.Reset(sphere1_.size());
+        long long links = 0;
+        int fewestShared = profile.Degree;
+        for (std::size_t i = 0; i < sphere1_.size(); ++i) {
+            int shared = 0;
+            for (const int w : graph_.Neighbours(sphere1_[i])) {
+                if (InSphere(v, w, 1)) {
+                    ++shared;
+                    components_.Join(static_cast<int>(i), place_[static_cast<std::size_t>(w)]);
+                } else if (seenBy_[static_cast<std::size_t>(w)] != v) {
+                    See(v, w, 2, sphere2_);
+                }
+            }
+            links += shared;
+            fewestShared = std::min(fewestShared, shared);
+        }
+        const double degree = profile.Degree;
+        if (profile.Degree >= 2)
+            profile.Clustering = static_cast<double>(links / 2) / (degree * (degree - 1.0) / 2.0);
+        if (profile.Degree > 0) {
+            profile.Ring1 = components_.Count();
+            profile.Shared = fewestShared / degree;
+        }
+    }
+
+    // Finds the third sphere and the links among the second.
+    void ExpandSecondSphere(int v, HopProfile& profile)
+    {
+        components_.Reset(sphere2_.size());
+        long long links = 0;
+        for (std::size_t i = 0; i < sphere2_.size(); ++i)
+            for (const int w : graph_.Neighbours(sphere2_[i])) {
+                if (InSphere(v, w, 2)) {
+                    ++links;
+                    components_.Join(static_cast<int>(i), place_[static_cast<std::size_t>(w)]);
+                } else if (seenBy_[static_cast<std::size_t>(w)] != v) {
+                    See(v, w, 3, sphere3_);
+                }
+            }
+        if (!sphere2_.empty()) {
+            profile.Ring2 = components_.Count();
+            profile.Links2 = static_cast<double>(links / 2) / static_cast<double>(sphere2_.size());
+        }
+    }
+
+    const BreadthFirstGraph& graph_;
+    std::vector<int> seenBy_;
+    std::vector<std::uint8_t> hop_;
+    std::vector<int> place_;
+    std::vector<int> sphere1_, sphere2_, sphere3_;
+    SphereComponents components_;
+};
+
+// The values of a profile that are also taken over the neighbours, in the
+// order of the "mean-" and "max-" features.
+constexpr std::size_t SpreadValues = 7;
+using Spread = std::array<double, SpreadValues>;
+
+Spread SpreadOf(const HopProfile& p)
+{
+    return {std::log1p(p.Degree), std::log1p(p.Ball2), std::log1p(p.Ball3), p.Clustering,
+            static_cast<double>(p.Ring2), p.Links2, p.Shared};
+}
+
+// Which nodes (in the graph's numbering) need a profile: the judged ones and their neighbours.
+std::vector<char> ProfiledNodes(const BreadthFirstGraph& graph, std::span<const int> judged)
+{
+    std::vector<char> needed(static_cast<std::size_t>(graph.Nodes()), 0);
+    for (const int k : judged) {
+        needed[static_cast<std::size_t>(k)] = 1;
+        for (const int n : graph.Neighbours(k))
+            needed[static_cast<std::size_t>(n)] = 1;
+    }
+    return needed;
+}
+
+// Each node's neighbours' mean degree (its own degree without neighbours).
+std::vector<double> NeighbourMeanDegrees(const BreadthFirstGraph& graph, const std::vector<char>& needed)
+{
+    std::vector<double> means(static_cast<std::size_t>(graph.Nodes()), 0.0);
+    for (int k = 0; k < graph.Nodes(); ++k) {
+        if (!needed[static_cast<std::size_t>(k)])
+            continue;
+        const auto list = graph.Neighbours(k);
+        long long sum = 0;
+        for (const int n : list)
+            sum += static_cast<long long>(graph.Neighbours(n).size());
+        means[static_cast<std::size_t>(k)] =
+            list.empty() ? 0.0 : static_cast<double>(sum) / static_cast<double>(list.size());
+    }
+    return means;
+}
+
+HopProfileRow RowOf(const BreadthFirstGraph& graph, int k, const std::vector<HopProfile>& profiles,
+                    const std::vector<double>& meanDegrees)
+{
+    const HopProfile& p = profiles[static_cast<std::size_t>(k)];
+    const Spread own = SpreadOf(p);
+    Spread sum{};
+    Spread most = own;
+    double meanDegreeSum = 0.0;
+    const auto list = graph.Neighbours(k);
+    for (const int n : list) {
+        const Spread theirs = SpreadOf(profiles[static_cast<std::size_t>(n)]);
+        for (std::size_t i = 0; i < SpreadValues; ++i) {
+            sum[i] += theirs[i];
+            most[i] = std::max(most[i], theirs[i]);
+        }
+        meanDegreeSum += meanDegrees[static_cast<std::size_t>(n)];
+    }
+    const double count = static_cast<double>(list.size());
+    HopProfileRow row{};
+    row[0] = own[0];
+    row[1] = own[1];
+    row[2] = own[2];
+    row[3] = std::log1p(p.Ball4);
+    row[4] = p.Clustering;
+    row[5] = p.Ring1;
+    row[6] = p.Ring2;
+    row[7] = p.Links2;
+    row[8] = p.Shared;
+    for (std::size_t i = 0; i < SpreadValues; ++i) {
+        row[9 + 2 * i] = list.empty() ? own[i] : sum[i] / count;
+        row[10 + 2 * i] = most[i];
+    }
+    const double density = list.empty() ? meanDegrees[static_cast<std::size_t>(k)] : meanDegreeSum / count;
+    row[23] = std::log1p(density);
+    return row;
+}
+
+}  // namespace
+
+HopProfile HopProfileOf(const DetectorInput& input, int id)
+{
+    const BreadthFirstGraph graph(input);
+    int k = 0;
+    while (graph.Original(k) != id)
+        ++k;
+    ProfileSearch search(graph);
+    return search.Of(k);
+}
+
+std::vector<HopProfileRow> HopProfileRows(const DetectorInput& input, std::span<const int> ids)
+{
+    const BreadthFirstGraph graph(input);
+    std::vector<int> renamed(static_cast<std::size_t>(graph.Nodes()));
+    for (int k = 0; k < graph.Nodes(); ++k)
+        renamed[static_cast<std::size_t>(graph.Original(k))] = k;
+    std::vector<int> judged(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        judged[i] = renamed[static_cast<std::size_t>(ids[i])];
+    const std::vector<char> needed = ProfiledNodes(graph, judged);
+    const std::vector<double> meanDegrees = NeighbourMeanDegrees(graph, needed);
+    std::vector<HopProfile> profiles(static_cast<std::size_t>(graph.Nodes()));
+    const std::int64_t nodes = graph.Nodes();
+    // Every profile is a search of its own: the rows do not depend on the threads.
+#pragma omp parallel
+    {
+        ProfileSearch search(graph);
+#pragma omp for schedule(dynamic, 256)
+        for (std::int64_t k = 0; k < nodes; ++k)
+            if (needed[static_cast<std::size_t>(k)])
+                profiles[static_cast<std::size_t>(k)] = search.Of(static_cast<int>(k));
+    }
+    std::vector<HopProfileRow> rows(ids.size());
+    const auto count = static_cast<std::int64_t>(ids.size());
+#pragma omp parallel for schedule(static)
+    for (std::int64_t i = 0; i < count; ++i)
+        rows[static_cast<std::size_t>(i)] =
+            RowOf(graph, judged[static_cast<std::size_t>(i)], profiles, meanDegrees);
+    return rows;
+}
