@@ -20,7 +20,7 @@ _tarvolen_cli()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     local commands="detect truth generate sweep sweep-merge"
-    local detectors="cycles degree degree: two-hop two-hop: hop-extremes hop-extremes:"
+    local detectors="cycles degree degree: two-hop two-hop: hop-extremes hop-extremes: hop-profile hop-profile:"
     local links="udg qudg: lognormal: ranges:"
     local scenes="circles concave many-small corridors perturbed-grid clusters gradient range-dip"
     local command= word

@@ -8,10 +8,10 @@ seconds="${1:-60}"
 
 scripts/install-deps.sh fuzz
 cmake --preset fuzz >/dev/null
-cmake --build build-fuzz -j2 --target fuzz_reader fuzz_detect fuzz_truth fuzz_scene fuzz_sweep_table
+cmake --build build-fuzz -j2 --target fuzz_reader fuzz_detect fuzz_truth fuzz_scene fuzz_sweep_table fuzz_hop_profile_model
 
 status=0
-for target in reader detect truth scene sweep_table; do
+for target in reader detect truth scene sweep_table hop_profile_model; do
     work="build-fuzz/corpus-$target"
     artifacts="build-fuzz/artifacts-$target/"
     mkdir -p "$work" "$artifacts"

@@ -65,7 +65,7 @@ void CheckCurvePlan(const SweepPlan& plan, bool resume)
                              "sweep again without --resume, or resume without --curve");
     if (CurvedDetectors(plan.Detectors).empty())
         throw OptionConflict("--curve: none of the detectors chosen has a score, so there is no threshold to sweep; "
-                             "degree and two-hop have one (--detectors cycles,degree,two-hop)");
+                             "degree, two-hop and hop-profile have one (--detectors cycles,degree,two-hop)");
 }
 
 std::vector<std::filesystem::path> CurveOutputs(const std::filesystem::path& folder)

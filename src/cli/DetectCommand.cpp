@@ -160,8 +160,9 @@ void AddDetectorOption(CLI::App& detect, DetectionSettings& settings)
     detect
         .add_option_function<std::string>(
             "--detector", [&settings](const std::string& text) { settings.Detector = DetectorOption(text, "--detector"); },
-            "Judge with this detector instead of the Run: cycles (the Run), degree[:TAU], two-hop[:TAU] or "
-            "hop-extremes[:K]; the outputs then name it")
+            "Judge with this detector instead of the Run: cycles (the Run), degree[:TAU], two-hop[:TAU], "
+            "hop-extremes[:K] or hop-profile[:MODEL] (MODEL a model file, the shipped model by default); the outputs "
+            "then name it")
         ->type_name("NAME[:PARAM]");
 }
 

@@ -280,13 +280,15 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
         ->add_option_function<std::string>(
             "--detectors", [&plan](const std::string& text) { plan.Detectors = ParseDetectors(text); },
             "Judge every network with each of these detectors (cycles, degree[:TAU], two-hop[:TAU], "
-            "hop-extremes[:K]), scored on the same truth: one row each, and sweep.csv gains a first column detector")
+            "hop-extremes[:K], hop-profile[:MODEL]), scored on the same truth: one row each, and sweep.csv gains a "
+            "first column detector")
         ->type_name("LIST");
     sweep
         ->add_option_function<std::string>(
             "--curve", [&options](const std::string& text) { options.Curve = ParseCurveOption(text); },
-            "Sweep the threshold TAU of the detectors with a score (degree, two-hop) from FROM to TO by STEP as "
-            "well: curve.csv, and precision against recall in curve.png and curve.svg")
+            "Sweep the threshold TAU of the detectors with a score (degree, two-hop, hop-profile), a node flagged "
+            "when its score is below TAU, from FROM to TO by STEP as well: curve.csv, and precision against recall "
+            "in curve.png and curve.svg")
         ->type_name("FROM:TO:STEP");
     // Each network's degree is calibrated under the model; sweep.csv gains a column links, after detector.
     AddLinkOptions(*sweep, plan.Links);

@@ -2,6 +2,8 @@
 
 #include "detectors/DegreeDetector.h"
 #include "detectors/HopExtremesDetector.h"
+#include "detectors/HopProfileDetector.h"
+#include "detectors/HopProfileModel.h"
 #include "detectors/TwoHopDetector.h"
 
 #include <algorithm>
@@ -25,6 +27,10 @@ const std::vector<DetectorEntry>& DetectorCatalogue()
          "K roots a component, the lowest id then each farthest in hops from those chosen; flagged when for some "
          "root no neighbour is farther from it, or without neighbours",
          false, false},
+        {std::string(HopProfileDetector::CatalogueName), "MODEL", "",
+         "a fitted logistic model of its hop-count neighbourhood to four hops, from the links alone (MODEL a model "
+         "file, the shipped model by default); flagged when its score 2 / (1 + e^(z - cut)) is below 1",
+         true, false},
     };
     return catalogue;
 }
@@ -67,7 +73,26 @@ int RootsOf(std::string_view name, std::string_view text)
     return value;
 }
 
+// The shipped model, shared without being owned: it lives as long as the program.
+std::shared_ptr<const HopProfileModel> ShippedModel()
+{
+    return std::shared_ptr<const HopProfileModel>(std::shared_ptr<const HopProfileModel>(), &ShippedHopProfileModel());
+}
+
+std::shared_ptr<const HopProfileModel> ModelOf(std::string_view name, std::string_view path)
+{
+    if (path.empty())
+        throw DetectorChoiceError(std::string(name) + ": MODEL must be the path of a hop-profile model file, not \"\"");
+    try {
+        return std::make_shared<const HopProfileModel>(LoadHopProfileModel(std::filesystem::path(path)));
+    } catch (const HopProfileModelError& error) {
+        throw DetectorChoiceError(std::string(name) + ": " + error.what());
+    }
+}
+
 }  // namespace
+
+std::string DetectorChoice::CurveName() const { return Name == HopProfileDetector::CatalogueName ? Text : Name; }
 
 DetectorChoice ParseDetectorChoice(std::string_view text)
 {
@@ -86,6 +111,9 @@ DetectorChoice ParseDetectorChoice(std::string_view text)
     if (entry->Name == "hop-extremes") {
         choice.Roots = RootsOf(name, parameter);
         choice.Text = choice.Name + ":" + std::to_string(choice.Roots);
+    } else if (entry->Name == HopProfileDetector::CatalogueName) {
+        choice.Model = given ? ModelOf(name, parameter) : ShippedModel();
+        choice.Text = given ? choice.Name + ":" + std::string(parameter) : choice.Name;
     } else if (!entry->Parameter.empty()) {
         choice.Threshold = ThresholdOf(name, parameter);
         choice.Text = choice.Name + ":" + ParameterText(choice.Threshold);
@@ -103,5 +131,12 @@ std::unique_ptr<Detector> MakeBaselineDetector(const DetectorChoice& choice)
         return std::make_unique<TwoHopDetector>(choice.Threshold);
     if (choice.Name == "hop-extremes")
         return std::make_unique<HopExtremesDetector>(choice.Roots);
+    if (choice.Name == HopProfileDetector::CatalogueName) {
+        // A choice made by hand, not parsed, reads its model from its Text.
+        const DetectorChoice parsed = choice.Model ? choice : ParseDetectorChoice(choice.Text);
+        const std::string prefix = choice.Name + ":";
+        return std::make_unique<HopProfileDetector>(
+            parsed.Model, parsed.Text.starts_with(prefix) ? parsed.Text.substr(prefix.size()) : std::string());
+    }
     throw std::invalid_argument("\"" + choice.Text + "\" is not a baseline detector: the study library judges it");
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Judges each node by its hop profile (HopProfileFeatures) through a
 // fitted model: flagged when the model's score is below 1. Reads the links
@@ -12,6 +13,9 @@
 // HopProfileHops hops of it.
 class HopProfileDetector final : public Detector {
 public:
+    // How the catalogue names it.
+    static constexpr std::string_view CatalogueName = "hop-profile";
+
     // `modelName` is how outputs name the model: empty for the shipped one, otherwise the path given.
     HopProfileDetector(std::shared_ptr<const HopProfileModel> model, std::string modelName);
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A fitted hop-profile model: a logistic score of a node's feature row and
 // of that row times its density, and a cut that moves with the density.
@@ -24,8 +25,12 @@ struct HopProfileModel {
 
     // The model's z of one row.
     double Logit(const HopProfileRow& row) const;
-    // The score of one row: 2 / (1 + e^(z - cut)), in (0, 2), below 1 exactly when flagged.
+    // The score of one row: 2 / (1 + e^(z - cut)), in [0, 2] (its ends only
+    // where a double rounds to them), below 1 exactly when z is above the
+    // cut, however little: it never overflows, whatever z.
     double Score(const HopProfileRow& row) const;
+
+    bool operator==(const HopProfileModel&) const = default;
 };
 
 // A model file that cannot be read as one: the message names its line and fault.
@@ -43,7 +48,10 @@ HopProfileModel ReadHopProfileModel(std::string_view text, std::string_view sour
 HopProfileModel LoadHopProfileModel(const std::filesystem::path& path);
 // The model's text, which ReadHopProfileModel reads back to the same model:
 // every number in its shortest exact form, so the same model gives the same bytes.
+// Throws std::invalid_argument for a number that is not finite or a note
+// that is not one line, which no file could hold.
 std::string HopProfileModelText(const HopProfileModel& model);
 
-// The model fitted for Tarvolen and shipped with it, built in.
+// The model shipped with Tarvolen: hop-profile.model, built in and read
+// once, on first use.
 const HopProfileModel& ShippedHopProfileModel();

@@ -209,7 +209,9 @@ Examples
 constexpr const char* DetectorsDoc = R"doc(The built-in detectors, the Run ("cycles") first.
 
 Each is a dict with its ``name``, its ``parameter`` and ``default`` (None
-for a detector without one), a one-sentence ``description`` of its rule,
+for a detector without one; ``hop-profile``'s ``MODEL``, the path of a
+model file, has no default written: without one it uses the model
+shipped with Tarvolen), a one-sentence ``description`` of its rule,
 whether it is ``scored`` (its verdicts carry a score, so a threshold curve
 can be drawn) and whether it is ``position_aware`` (reads positions, not
 only the links). Choose one as ``NAME`` or ``NAME:PARAMETER`` in
@@ -223,7 +225,7 @@ Examples
 --------
 >>> import tarvolen
 >>> [d["name"] for d in tarvolen.detectors()]
-['cycles', 'degree', 'two-hop', 'hop-extremes']
+['cycles', 'degree', 'two-hop', 'hop-extremes', 'hop-profile']
 )doc";
 
 constexpr const char* JudgeDoc = R"doc(Judges nodes from their two-hop neighbourhood, as the window's Run does.
@@ -251,7 +253,8 @@ explain : bool, optional
 detector : str, optional
     ``"cycles"`` (the Run, described above) or another of
     :func:`detectors` as ``NAME`` or ``NAME:PARAMETER``, such as
-    ``"degree:0.8"``: flagged when ``degree / average_degree < 0.8``. A
+    ``"degree:0.8"``: flagged when ``degree / average_degree < 0.8``, or
+    ``"hop-profile:PATH"``: the model of the file at ``PATH``, read now. A
     baseline judges the same ids but ignores ``marks`` and ``explain``.
 
 Returns
@@ -261,8 +264,9 @@ Judgement
 Raises
 ------
 ValueError
-    For marks other than the two, a negative count of centres, or a
-    detector or parameter that is not known.
+    For marks other than the two, a negative count of centres, a
+    detector or parameter that is not known, or a hop-profile model file
+    that cannot be read as one (the message names its path and fault).
 
 Examples
 --------

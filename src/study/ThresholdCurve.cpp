@@ -20,7 +20,7 @@ std::vector<std::string> CurvedDetectors(const std::vector<std::string>& detecto
     std::vector<std::string> curved;
     for (const std::string& detector : detectors)
         if (DetectorHasCurve(detector))
-            curved.push_back(ParseDetectorChoice(detector).Name);
+            curved.push_back(ParseDetectorChoice(detector).CurveName());
     return curved;
 }
 
@@ -43,13 +43,13 @@ std::vector<CurveRow> CurveOfScores(const SweepRow& row, std::size_t network, co
 
 namespace {
 
-// Whether no detector before this one has its name: "degree:0.7" and
-// "degree:0.9" cut the same scores, so only the first gives a curve.
+// Whether no detector before this one has its curve's name: "degree:0.7"
+// and "degree:0.9" cut the same scores, so only the first gives a curve.
 bool FirstOfItsName(const std::vector<std::string>& detectors, std::size_t index)
 {
-    const std::string name = ParseDetectorChoice(detectors.at(index)).Name;
+    const std::string name = ParseDetectorChoice(detectors.at(index)).CurveName();
     for (std::size_t k = 0; k < index; ++k)
-        if (ParseDetectorChoice(detectors[k]).Name == name)
+        if (ParseDetectorChoice(detectors[k]).CurveName() == name)
             return false;
     return true;
 }
@@ -65,7 +65,7 @@ SweepNetworkRunner CurveCollector::Runner()
             const std::string& name = plan.Detectors.at(job.Detector);
             if (!DetectorHasCurve(name) || !FirstOfItsName(plan.Detectors, job.Detector))
                 return;
-            std::vector<CurveRow> own = CurveOfScores(row, job.Network(plan), ParseDetectorChoice(name).Name,
+            std::vector<CurveRow> own = CurveOfScores(row, job.Network(plan), ParseDetectorChoice(name).CurveName(),
                                                       scored.Judged, judgement.Scores, thresholds_);
             curve.insert(curve.end(), own.begin(), own.end());
         };
@@ -89,7 +89,7 @@ CurveSweep RunCurveSweep(const SweepPlan& plan, SweepRunOptions options, std::ve
 {
     if (CurvedDetectors(plan.Detectors).empty())
         throw std::invalid_argument("curve: none of the detectors has a score, so there is no threshold to sweep; "
-                                    "degree and two-hop have one");
+                                    "degree, two-hop and hop-profile have one");
     if (plan.Shard.Count != 1 || !options.Done.empty())
         throw std::invalid_argument("curve: a curve is drawn from the whole sweep, not from a shard or a resumed one");
     CurveCollector collector(std::move(thresholds));

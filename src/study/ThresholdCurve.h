@@ -18,7 +18,8 @@
 // threshold curve. Throws DetectorChoiceError for a name the catalogue does not know.
 bool DetectorHasCurve(std::string_view detector);
 
-// The detectors of `detectors` that have a curve, as the catalogue names them without their parameter.
+// The detectors of `detectors` that have a curve, each by its curve's name
+// (DetectorChoice::CurveName): "degree" for "degree:0.8", "hop-profile:PATH" as it is.
 std::vector<std::string> CurvedDetectors(const std::vector<std::string>& detectors);
 
 // One scored detector's curve on one network: for each threshold, the
@@ -34,6 +35,7 @@ std::vector<CurveRow> CurveOfScores(const SweepRow& row, std::size_t network, co
 // and keeps the curve of each detector with a score, from whichever thread
 // runs the network. Two choices of one detector ("degree:0.7",
 // "degree:0.9") cut the same scores: the first of them gives the curve.
+// Two hop-profile models score apart, and each gives its own.
 class CurveCollector {
 public:
     explicit CurveCollector(std::vector<double> thresholds) : thresholds_(std::move(thresholds)) {}

@@ -106,7 +106,9 @@ CurveSummary SummariseCurves(const std::vector<CurveRow>& curve, const std::vect
         }
     }
     for (const std::string& detector : NamesInOrder(rows, &RowName)) {
-        if (std::find(curved.begin(), curved.end(), BaseName(detector)) != curved.end())
+        // A detector with a curve ("degree" for "degree:0.8", or one named as its curve is) is not a point too.
+        if (std::find(curved.begin(), curved.end(), BaseName(detector)) != curved.end() ||
+            std::find(curved.begin(), curved.end(), detector) != curved.end())
             continue;
         for (const DegreeBand& band : summary.Bands) {
             ScoreCounts sum;

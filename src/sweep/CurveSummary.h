@@ -55,7 +55,8 @@ struct CurveSummary {
     std::vector<DegreeBand> Bands;
     // By detector in the order the rows first name them, then by band.
     std::vector<BandCurve> Curves;
-    // The sweep's other detectors (rows whose detector, before any ':', has no curve), by detector then band.
+    // The sweep's other detectors (rows whose detector has no curve, neither
+    // as it is nor before any ':'), by detector then band.
     std::vector<BandPoint> Points;
 };
 

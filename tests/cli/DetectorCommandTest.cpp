@@ -101,6 +101,7 @@ class DetectorRejected : public ::testing::TestWithParam<DetectorReject> {};
 TEST_P(DetectorRejected, AsABadCommandLine)
 {
     const TempDir dir;
+    dir.Write("bad.model", "tarvolen hop-profile model 1\nhops 4\nintercept 1 2\n");
     ExpectRejected(GetParam().Arguments, 2, GetParam().ErrStart, {{"{dir}", dir.Path().string()}, {"{sample}", Sample}});
 }
 
@@ -118,15 +119,26 @@ INSTANTIATE_TEST_SUITE_P(
         DetectorReject{"SweepTwice", {"sweep", "--degrees", "8", "--detectors", "degree,degree:0.8", "-o", "{dir}"},
                        "tarvolen-cli: --detectors: degree:0.8 is named twice"},
         DetectorReject{"SweepEmptyName", {"sweep", "--degrees", "8", "--detectors", "cycles,", "-o", "{dir}"},
-                       "tarvolen-cli: --detectors: no detector is named \"\""}),
+                       "tarvolen-cli: --detectors: no detector is named \"\""},
+        DetectorReject{"DetectBadModel", {"detect", "{sample}", "--detector", "hop-profile:{dir}/bad.model"},
+                       "tarvolen-cli: --detector: hop-profile: {dir}/bad.model: line 3: a line \"intercept NUMBER\" has 1 "
+                       "field after intercept, not 2"},
+        DetectorReject{"DetectMissingModel", {"detect", "{sample}", "--detector", "hop-profile:{dir}/none.model"},
+                       "tarvolen-cli: --detector: hop-profile: {dir}/none.model: cannot open the hop-profile model: No "
+                       "such file or directory"},
+        DetectorReject{"DetectModelPathEmpty", {"detect", "{sample}", "--detector", "hop-profile:"},
+                       "tarvolen-cli: --detector: hop-profile: MODEL must be the path of a hop-profile model file"},
+        DetectorReject{"SweepBadModel",
+                       {"sweep", "--degrees", "8", "--detectors", "two-hop,hop-profile:{dir}/bad.model", "-o", "{dir}/out"},
+                       "tarvolen-cli: --detectors: hop-profile: {dir}/bad.model: line 3: a line \"intercept NUMBER\""}),
     [](const auto& param) { return param.param.Name; });
 
 namespace {
 
 const std::vector<std::string> BenchSweep = {"sweep",   "--degrees", "8:12:4", "--seeds", "2",   "--nodes",
                                              "2000",    "--holes",   "2",      "--centres", "300", "--detectors",
-                                             "cycles,degree,two-hop:0.9,hop-extremes"};
-const std::vector<std::string> BenchDetectors = {"cycles", "degree:0.8", "two-hop:0.9", "hop-extremes:4"};
+                                             "cycles,degree,two-hop:0.9,hop-extremes,hop-profile"};
+const std::vector<std::string> BenchDetectors = {"cycles", "degree:0.8", "two-hop:0.9", "hop-extremes:4", "hop-profile"};
 
 class DetectorSweep : public ::testing::Test {
 protected:
@@ -145,7 +157,7 @@ std::unique_ptr<TwoThreadSweeps> DetectorSweep::sweeps_;
 TEST_F(DetectorSweep, OneAndTwoThreadsGiveTheSameTableButForSeconds)
 {
     const std::string one = Csv("1");
-    EXPECT_EQ(SplitLines(one).size(), 1u + 2 * 2 * 4);
+    EXPECT_EQ(SplitLines(one).size(), 1u + 2 * 2 * BenchDetectors.size());
     EXPECT_EQ(WithoutSeconds(one), WithoutSeconds(Csv("2")));
 }
 
@@ -154,7 +166,7 @@ TEST_F(DetectorSweep, TheTableHasADetectorColumnAndEveryNetworkOnceADetector)
     const std::vector<std::string> lines = SplitLines(Csv("2"));
     EXPECT_EQ(lines[0].substr(0, 23), "detector,target_degree,");
     for (std::size_t k = 1; k < lines.size(); ++k)
-        EXPECT_EQ(CsvFields(lines[k])[0], BenchDetectors[(k - 1) % 4]) << lines[k];
+        EXPECT_EQ(CsvFields(lines[k])[0], BenchDetectors[(k - 1) % BenchDetectors.size()]) << lines[k];
     const nlohmann::json record = nlohmann::json::parse(ReadWholeFile(Folder("2") + "/sweep-plan.json"));
     EXPECT_EQ(record["detectors"].get<std::vector<std::string>>(), BenchDetectors);
 }
@@ -164,8 +176,8 @@ TEST_F(DetectorSweep, TheTableHasADetectorColumnAndEveryNetworkOnceADetector)
 TEST_F(DetectorSweep, EachRowIsDetectWithThatDetectorOnTheSameNetwork)
 {
     const std::vector<std::string> lines = SplitLines(Csv("2"));
-    // The last network's four rows.
-    for (std::size_t k = lines.size() - 4; k < lines.size(); ++k) {
+    // The last network's rows, one a detector.
+    for (std::size_t k = lines.size() - BenchDetectors.size(); k < lines.size(); ++k) {
         const std::vector<std::string> f = CsvFields(lines[k]);
         ASSERT_EQ(f.size(), 19u) << lines[k];
         const TempDir dir;
@@ -192,7 +204,8 @@ TEST_F(DetectorSweep, AResumeWithOtherDetectorsIsRefused)
     arguments.insert(arguments.end(), {"--resume", "-o", Folder("1")});
     const CommandOutcome outcome = RunInProcess(arguments);
     EXPECT_EQ(outcome.Status, 1);
-    EXPECT_NE(outcome.Err.find("--detectors is cycles,degree:0.8,two-hop:0.9,hop-extremes:4 there and cycles,degree:0.8"),
+    EXPECT_NE(outcome.Err.find("--detectors is cycles,degree:0.8,two-hop:0.9,hop-extremes:4,hop-profile there and "
+                               "cycles,degree:0.8"),
               std::string::npos)
         << outcome.Err;
 }

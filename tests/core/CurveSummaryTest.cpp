@@ -163,3 +163,22 @@ INSTANTIATE_TEST_SUITE_P(
                       // The digits are significant ones: a tiny step at tiny thresholds is told apart.
                       StepsCase{"TinyStepAtTinyThresholds", 1e-9, 3e-9, 1e-9, {1e-9, 2e-9, 3e-9}, ""}),
     [](const auto& param) { return param.param.Name; });
+
+// A hop-profile model's curve is named as the choice is, parameter and all:
+// its row is no point beside the curve either.
+TEST(CurveSummary, ADetectorNamedAsItsCurveIsNoPoint)
+{
+    CurveRow curved = Row(8, 1.0, 10, 4, 2, 8);
+    curved.Detector = "hop-profile:m.model";
+    SweepRow own;
+    own.Detector = "hop-profile:m.model";
+    own.TargetDegree = 8;
+    SweepRow run;
+    run.Detector = "cycles";
+    run.TargetDegree = 8;
+    const CurveSummary summary = SummariseCurves({curved}, {own, run});
+    ASSERT_EQ(summary.Curves.size(), 1u);
+    EXPECT_EQ(summary.Curves[0].Detector, "hop-profile:m.model");
+    ASSERT_EQ(summary.Points.size(), 1u);
+    EXPECT_EQ(summary.Points[0].Detector, "cycles");
+}

@@ -49,6 +49,21 @@ TEST(DetectorJudgement, ABaselineJudgesTheFirstCentresAndMarksEachFlaggedNode)
         EXPECT_EQ(judgement.Verdicts[k].Boundary, *judgement.Scores[k] < 0.9) << k;
 }
 
+TEST(DetectorJudgement, HopProfileFlagsTheNodesScoredBelowOne)
+{
+    StudyNetwork network = Seeded();
+    JudgeOptions options;
+    options.Centres = 400;
+    const Judgement judgement = Judge(network, "hop-profile", options);
+    EXPECT_EQ(judgement.Detector, "hop-profile");
+    ASSERT_EQ(judgement.Scores.size(), 400u);
+    for (std::size_t k = 0; k < judgement.Verdicts.size(); ++k) {
+        EXPECT_EQ(judgement.Verdicts[k].Boundary, *judgement.Scores[k] < 1.0) << k;
+        EXPECT_EQ(judgement.Reasons[k], judgement.Verdicts[k].Boundary ? "hop profile scored as boundary"
+                                                                       : "hop profile scored as interior");
+    }
+}
+
 TEST(DetectorJudgement, RefusesAnUnknownDetectorAndIdsThatAreNoNodes)
 {
     StudyNetwork network = Seeded();
@@ -61,9 +76,10 @@ TEST(DetectorJudgement, RefusesAnUnknownDetectorAndIdsThatAreNoNodes)
 TEST(DetectorJudgement, TheListNamesEveryDetectorWithItsRule)
 {
     const std::vector<DetectorEntry>& list = ListDetectors();
-    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(list.size(), 5u);
     for (const DetectorEntry& entry : list) {
         EXPECT_FALSE(entry.Description.empty()) << entry.Name;
-        EXPECT_EQ(entry.Scored, entry.Name == "degree" || entry.Name == "two-hop") << entry.Name;
+        EXPECT_EQ(entry.Scored, entry.Name == "degree" || entry.Name == "two-hop" || entry.Name == "hop-profile")
+            << entry.Name;
     }
 }

@@ -43,6 +43,8 @@ for command in detect truth generate sweep sweep-merge; do
     [ "$listed" = "$completed" ] || fail "$command: --help lists '$listed', completion offers '$completed'"
 done
 expect "two-hop two-hop:" detect network.txt --detector tw
+expect "hop-extremes hop-extremes: hop-profile hop-profile:" detect network.txt --detector hop
+expect "cycles,hop-profile cycles,hop-profile:" sweep --detectors cycles,hop-p
 expect "cycles,degree cycles,degree:" sweep --detectors cycles,deg
 expect "qudg:" detect network.txt --links q
 expect "concave concave-plan.png corridors" generate --scene co

@@ -9,7 +9,10 @@ import tarvolen
 from conftest import SAMPLES
 
 SAMPLE = SAMPLES / "Node_1500 (400x400) holes.txt"
-BUILT_IN = ["cycles", "degree", "degree:0.6", "two-hop", "two-hop:0.9", "hop-extremes", "hop-extremes:2"]
+BUILT_IN = ["cycles", "degree", "degree:0.6", "two-hop", "two-hop:0.9", "hop-extremes", "hop-extremes:2", "hop-profile"]
+FEATURES = ["degree", "ball2", "ball3", "ball4", "clustering", "ring1", "ring2", "links2", "shared", "mean-degree",
+            "max-degree", "mean-ball2", "max-ball2", "mean-ball3", "max-ball3", "mean-clustering", "max-clustering",
+            "mean-ring2", "max-ring2", "mean-links2", "max-links2", "mean-shared", "max-shared", "density"]
 
 
 def test_the_detectors_listed_are_those_the_command_takes(cli):
@@ -29,6 +32,35 @@ def test_a_built_in_detector_judges_as_the_command_does(cli_json, detector):
     assert judgement.reasons == [d["reason"] for d in report["details"]]
     if judgement.scores is not None:
         np.testing.assert_allclose(judgement.scores, [d["score"] for d in report["details"]], rtol=1e-12)
+
+
+def write_model(path, hops=4, degree_weight=-3.0):
+    """A hop-profile model file: z = 6 + degree_weight * ln(1 + degree), flagging the nodes of low degree."""
+    lines = ["tarvolen hop-profile model 1", "# made for the test", f"hops {hops}", "intercept 6", "cut 0 0"]
+    lines += [f"feature {name} {degree_weight if name == 'degree' else 0} 0" for name in FEATURES]
+    path.write_text("\n".join(lines) + "\n")
+    return path
+
+
+def test_a_model_file_judges_as_the_command_does(cli_json, tmp_path):
+    detector = f"hop-profile:{write_model(tmp_path / 'low degree.model')}"
+    report = cli_json("detect", SAMPLE, "--json", "--explain", "--centres", "all", "--detector", detector)
+    judgement = tarvolen.read_nodes(SAMPLE).judge(centres="all", detector=detector)
+    assert judgement.detector == report["detector"] == detector
+    assert judgement.boundary_ids.tolist() == sorted(report["boundary"])
+    # z > 0 exactly when ln(1 + degree) < 2: below degree e^2 - 1, about 6.39.
+    net = tarvolen.read_nodes(SAMPLE)
+    assert judgement.boundary.tolist() == (net.degrees <= 6).tolist()
+    np.testing.assert_array_less(judgement.scores[judgement.boundary], 1.0)
+
+
+def test_a_model_file_that_cannot_be_read_is_refused_with_its_line(tmp_path):
+    net = tarvolen.Network(np.array([[0, 0], [5, 5], [40, 40]]))
+    bad = write_model(tmp_path / "bad.model", hops=3)
+    with pytest.raises(ValueError, match=r"^hop-profile: .*bad\.model: line 3: hops must be 4"):
+        net.judge(detector=f"hop-profile:{bad}")
+    with pytest.raises(ValueError, match=r"^hop-profile: .*missing\.model: cannot open the hop-profile model"):
+        tarvolen.sweep(degrees=8, seeds=1, nodes=300, detectors=["cycles", f"hop-profile:{tmp_path / 'missing.model'}"])
 
 
 def degree_by_hand(network, ids):

@@ -243,13 +243,13 @@ CURVE_PLAN = dict(degrees=[7.0, 9.0], seeds=1, nodes=400, holes=1, centres="all"
 
 def test_the_curve_is_the_commands_curve_csv(cli, tmp_path):
     cli("sweep", "--degrees", "7:9:2", "--seeds", 1, "--nodes", 400, "--holes", 1, "--centres", "all",
-        "--detectors", "cycles,degree,two-hop:0.9", "--curve", "0.5:1:0.25", "--threads", 2, "-o", tmp_path)
+        "--detectors", "cycles,degree,two-hop:0.9,hop-profile", "--curve", "0.5:1:0.25", "--threads", 2, "-o", tmp_path)
     with open(tmp_path / "curve.csv", newline="") as table:
         expected = list(csv.DictReader(table))
-    rows, points = tarvolen.sweep(**CURVE_PLAN, detectors=["cycles", "degree", "two-hop:0.9"], curve=(0.5, 1, 0.25),
-                                  threads=2)
-    assert [row["detector"] for row in rows] == ["cycles", "degree:0.8", "two-hop:0.9"] * 2
-    assert len(points) == len(expected) == 2 * 2 * 3
+    rows, points = tarvolen.sweep(**CURVE_PLAN, detectors=["cycles", "degree", "two-hop:0.9", "hop-profile"],
+                                  curve=(0.5, 1, 0.25), threads=2)
+    assert [row["detector"] for row in rows] == ["cycles", "degree:0.8", "two-hop:0.9", "hop-profile"] * 2
+    assert len(points) == len(expected) == 2 * 3 * 3
     for point, line in zip(points, expected):
         assert list(point) == list(line) == tarvolen.CURVE_COLUMNS
         assert point["detector"] == line["detector"]

@@ -664,7 +664,8 @@ def sweep(
         Return a pandas DataFrame rather than a list of dicts.
     curve : (from, to, step), optional
         Also sweep the threshold tau of the detectors with a score
-        (``degree``, ``two-hop``) from ``from`` to ``to`` by ``step``, as
+        (``degree``, ``two-hop``, ``hop-profile``: a node is flagged when
+        its score is below tau) from ``from`` to ``to`` by ``step``, as
         ``tarvolen-cli sweep --curve`` does: ``detectors`` must then be
         built-in names, at least one of them scored, and the result is a
         pair ``(rows, curve_rows)``, ``curve_rows`` one a scored detector,
@@ -672,7 +673,10 @@ def sweep(
         (``detector, threshold, target_degree, degree, seed, side, nodes,
         judged, flagged, alpha_boundary, truth_plus, found, accepted,
         false_alarms, missed, interior, precision, recall``), each as
-        ``detect`` with ``detector="NAME:tau"`` would score that network.
+        ``detect`` with ``detector="NAME:tau"`` would score that network
+        (``degree`` and ``two-hop``). Choices that differ in tau alone give
+        one curve, named without it; each hop-profile model gives its own,
+        named as the choice is (``"hop-profile"``, ``"hop-profile:PATH"``).
 
     Returns
     -------

@@ -1,0 +1,30 @@
+#include "detectors/HopProfileDetector.h"
+
+#include <stdexcept>
+#include <utility>
+
+HopProfileDetector::HopProfileDetector(std::shared_ptr<const HopProfileModel> model, std::string modelName)
+    : model_(std::move(model)), modelName_(std::move(modelName))
+{
+    if (!model_)
+        throw std::invalid_argument("a hop-profile detector needs a model");
+}
+
+std::string HopProfileDetector::Name() const
+{
+    return modelName_.empty() ? std::string(CatalogueName) : std::string(CatalogueName) + ":" + modelName_;
+}
+
+std::vector<DetectorVerdict> HopProfileDetector::Judge(const DetectorInput& input, std::span<const int> ids) const
+{
+    const std::vector<HopProfileRow> rows = HopProfileRows(input, ids);
+    std::vector<DetectorVerdict> verdicts;
+    verdicts.reserve(ids.size());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const double score = model_->Score(rows[k]);
+        const bool flagged = score < 1.0;
+        verdicts.push_back({ids[k], flagged, score,
+                            flagged ? "hop profile scored as boundary" : "hop profile scored as interior"});
+    }
+    return verdicts;
+}
