@@ -17,14 +17,11 @@ std::string HopProfileDetector::Name() const
 
 std::vector<DetectorVerdict> HopProfileDetector::Judge(const DetectorInput& input, std::span<const int> ids) const
 {
-    const std::vector<HopProfileRow> rows = HopProfileRows(input, ids);
-    std::vector<DetectorVerdict> verdicts;
-    verdicts.reserve(ids.size());
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-        const double score = model_->Score(rows[k]);
+    std::vector<DetectorVerdict> verdicts(ids.size());
+    VisitHopProfileRows(input, ids, [&](std::size_t k, const HopProfileRow& row) {
+        const double score = model_->Score(row);
         const bool flagged = score < 1.0;
-        verdicts.push_back({ids[k], flagged, score,
-                            flagged ? "hop profile scored as boundary" : "hop profile scored as interior"});
-    }
+        verdicts[k] = {ids[k], flagged, score, flagged ? "hop profile scored as boundary" : "hop profile scored as interior"};
+    });
     return verdicts;
 }

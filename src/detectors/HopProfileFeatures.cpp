@@ -51,9 +51,7 @@ class ProfileSearch {
 public:
     explicit ProfileSearch(const BreadthFirstGraph& graph)
         : graph_(graph),
-          seenBy_(static_cast<std::size_t>(graph.Nodes()), -1),
-          hop_(static_cast<std::size_t>(graph.Nodes()), 0),
-          place_(static_cast<std::size_t>(graph.Nodes()), 0)
+          marks_(static_cast<std::size_t>(graph.Nodes()))
     {
     }
 
@@ -69,8 +67,8 @@ public:
         int fourth = 0;
         for (const int u : sphere3_)
             for (const int w : graph_.Neighbours(u))
-                if (seenBy_[static_cast<std::size_t>(w)] != v) {
-                    seenBy_[static_cast<std::size_t>(w)] = v;
+                if (marks_[static_cast<std::size_t>(w)].SeenBy != v) {
+                    marks_[static_cast<std::size_t>(w)].SeenBy = v;
                     ++fourth;
                 }
         profile.Ball2 = profile.Degree + static_cast<int>(sphere2_.size());
@@ -85,23 +83,19 @@ private:
         sphere1_.clear();
         sphere2_.clear();
         sphere3_.clear();
-        seenBy_[static_cast<std::size_t>(v)] = v;
-        hop_[static_cast<std::size_t>(v)] = 0;
+        marks_[static_cast<std::size_t>(v)] = {v, 0, 0};
     }
 
     void See(int v, int w, std::uint8_t hop, std::vector<int>& sphere)
     {
-        const auto at = static_cast<std::size_t>(w);
-        seenBy_[at] = v;
-        hop_[at] = hop;
-        place_[at] = static_cast<int>(sphere.size());
+        marks_[static_cast<std::size_t>(w)] = {v, static_cast<int>(sphere.size()), hop};
         sphere.push_back(w);
     }
 
     bool InSphere(int v, int w, std::uint8_t hop) const
     {
-        const auto at = static_cast<std::size_t>(w);
-        return seenBy_[at] == v && hop_[at] == hop;
+        const Mark& mark = marks_[static_cast<std::size_t>(w)];
+        return mark.SeenBy == v && mark.Hop == hop;
     }
 
     // Finds the second sphere and, in the same pass, the links among the
@@ -116,8 +110,10 @@ private:
             for (const int w : graph_.Neighbours(sphere1_[i])) {
                 if (InSphere(v, w, 1)) {
                     ++shared;
-                    components_.Join(static_cast<int>(i), place_[static_cast<std::size_t>(w)]);
-                } else if (seenBy_[static_cast<std::size_t>(w)] != v) {
+                    const int place = marks_[static_cast<std::size_t>(w)].Place;
+                    if (place < static_cast<int>(i))
+                        components_.Join(static_cast<int>(i), place);
+                } else if (marks_[static_cast<std::size_t>(w)].SeenBy != v) {
                     See(v, w, 2, sphere2_);
                 }
             }
@@ -142,8 +138,10 @@ private:
             for (const int w : graph_.Neighbours(sphere2_[i])) {
                 if (InSphere(v, w, 2)) {
                     ++links;
-                    components_.Join(static_cast<int>(i), place_[static_cast<std::size_t>(w)]);
-                } else if (seenBy_[static_cast<std::size_t>(w)] != v) {
+                    const int place = marks_[static_cast<std::size_t>(w)].Place;
+                    if (place < static_cast<int>(i))
+                        components_.Join(static_cast<int>(i), place);
+                } else if (marks_[static_cast<std::size_t>(w)].SeenBy != v) {
                     See(v, w, 3, sphere3_);
                 }
             }
@@ -153,10 +151,15 @@ private:
         }
     }
 
+    // Where a node was last seen, by whose search, and at how many hops:
+    // together, so that looking at a node costs one read of the memory.
+    struct Mark {
+        int SeenBy = -1;
+        int Place = 0;
+        std::uint8_t Hop = 0;
+    };
     const BreadthFirstGraph& graph_;
-    std::vector<int> seenBy_;
-    std::vector<std::uint8_t> hop_;
-    std::vector<int> place_;
+    std::vector<Mark> marks_;
     std::vector<int> sphere1_, sphere2_, sphere3_;
     SphereComponents components_;
 };
@@ -188,10 +191,12 @@ std::vector<char> ProfiledNodes(const BreadthFirstGraph& graph, std::span<const 
 std::vector<double> NeighbourMeanDegrees(const BreadthFirstGraph& graph, const std::vector<char>& needed)
 {
     std::vector<double> means(static_cast<std::size_t>(graph.Nodes()), 0.0);
-    for (int k = 0; k < graph.Nodes(); ++k) {
+    const std::int64_t nodes = graph.Nodes();
+#pragma omp parallel for schedule(static)
+    for (std::int64_t k = 0; k < nodes; ++k) {
         if (!needed[static_cast<std::size_t>(k)])
             continue;
-        const auto list = graph.Neighbours(k);
+        const auto list = graph.Neighbours(static_cast<int>(k));
         long long sum = 0;
         for (const int n : list)
             sum += static_cast<long long>(graph.Neighbours(n).size());
@@ -201,22 +206,29 @@ std::vector<double> NeighbourMeanDegrees(const BreadthFirstGraph& graph, const s
     return means;
 }
 
-HopProfileRow RowOf(const BreadthFirstGraph& graph, int k, const std::vector<HopProfile>& profiles,
-                    const std::vector<double>& meanDegrees)
+// What the row of node k is made from: the profiles of it and its
+// neighbours, and the values of theirs taken over the neighbours.
+struct ProfileTables {
+    std::vector<HopProfile> Profiles;
+    std::vector<Spread> Spreads;
+    std::vector<double> MeanDegrees;
+};
+
+HopProfileRow RowOf(const BreadthFirstGraph& graph, int k, const ProfileTables& tables)
 {
-    const HopProfile& p = profiles[static_cast<std::size_t>(k)];
-    const Spread own = SpreadOf(p);
+    const HopProfile& p = tables.Profiles[static_cast<std::size_t>(k)];
+    const Spread& own = tables.Spreads[static_cast<std::size_t>(k)];
     Spread sum{};
     Spread most = own;
     double meanDegreeSum = 0.0;
     const auto list = graph.Neighbours(k);
     for (const int n : list) {
-        const Spread theirs = SpreadOf(profiles[static_cast<std::size_t>(n)]);
+        const Spread& theirs = tables.Spreads[static_cast<std::size_t>(n)];
         for (std::size_t i = 0; i < SpreadValues; ++i) {
             sum[i] += theirs[i];
             most[i] = std::max(most[i], theirs[i]);
         }
-        meanDegreeSum += meanDegrees[static_cast<std::size_t>(n)];
+        meanDegreeSum += tables.MeanDegrees[static_cast<std::size_t>(n)];
     }
     const double count = static_cast<double>(list.size());
     HopProfileRow row{};
@@ -233,9 +245,44 @@ HopProfileRow RowOf(const BreadthFirstGraph& graph, int k, const std::vector<Hop
         row[9 + 2 * i] = list.empty() ? own[i] : sum[i] / count;
         row[10 + 2 * i] = most[i];
     }
-    const double density = list.empty() ? meanDegrees[static_cast<std::size_t>(k)] : meanDegreeSum / count;
+    const double density = list.empty() ? tables.MeanDegrees[static_cast<std::size_t>(k)] : meanDegreeSum / count;
     row[23] = std::log1p(density);
     return row;
+}
+
+// The profiles of the nodes `needed` marks, each a search of its own: they do not depend on the threads.
+ProfileTables TablesOf(const BreadthFirstGraph& graph, const std::vector<char>& needed)
+{
+    ProfileTables tables;
+    tables.MeanDegrees = NeighbourMeanDegrees(graph, needed);
+    tables.Profiles.resize(static_cast<std::size_t>(graph.Nodes()));
+    tables.Spreads.resize(static_cast<std::size_t>(graph.Nodes()));
+    const std::int64_t nodes = graph.Nodes();
+#pragma omp parallel
+    {
+        ProfileSearch search(graph);
+#pragma omp for schedule(dynamic, 256)
+        for (std::int64_t k = 0; k < nodes; ++k)
+            if (needed[static_cast<std::size_t>(k)]) {
+                const auto at = static_cast<std::size_t>(k);
+                tables.Profiles[at] = search.Of(static_cast<int>(k));
+                tables.Spreads[at] = SpreadOf(tables.Profiles[at]);
+            }
+    }
+    return tables;
+}
+
+// The places of `judged` sorted by their node, by counting: a node judged twice keeps its places' order.
+std::vector<std::size_t> InGraphOrder(const std::vector<int>& judged, int nodes)
+{
+    std::vector<std::size_t> starts(static_cast<std::size_t>(nodes) + 1, 0);
+    for (const int k : judged)
+        ++starts[static_cast<std::size_t>(k) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<std::size_t> order(judged.size());
+    for (std::size_t i = 0; i < judged.size(); ++i)
+        order[starts[static_cast<std::size_t>(judged[i])]++] = i;
+    return order;
 }
 
 }  // namespace
@@ -250,7 +297,7 @@ HopProfile HopProfileOf(const DetectorInput& input, int id)
     return search.Of(k);
 }
 
-std::vector<HopProfileRow> HopProfileRows(const DetectorInput& input, std::span<const int> ids)
+void VisitHopProfileRows(const DetectorInput& input, std::span<const int> ids, const HopProfileRowVisit& visit)
 {
     const BreadthFirstGraph graph(input);
     std::vector<int> renamed(static_cast<std::size_t>(graph.Nodes()));
@@ -259,24 +306,20 @@ std::vector<HopProfileRow> HopProfileRows(const DetectorInput& input, std::span<
     std::vector<int> judged(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
         judged[i] = renamed[static_cast<std::size_t>(ids[i])];
-    const std::vector<char> needed = ProfiledNodes(graph, judged);
-    const std::vector<double> meanDegrees = NeighbourMeanDegrees(graph, needed);
-    std::vector<HopProfile> profiles(static_cast<std::size_t>(graph.Nodes()));
-    const std::int64_t nodes = graph.Nodes();
-    // Every profile is a search of its own: the rows do not depend on the threads.
-#pragma omp parallel
-    {
-        ProfileSearch search(graph);
-#pragma omp for schedule(dynamic, 256)
-        for (std::int64_t k = 0; k < nodes; ++k)
-            if (needed[static_cast<std::size_t>(k)])
-                profiles[static_cast<std::size_t>(k)] = search.Of(static_cast<int>(k));
-    }
-    std::vector<HopProfileRow> rows(ids.size());
+    const ProfileTables tables = TablesOf(graph, ProfiledNodes(graph, judged));
+    // In the graph's order, a row's neighbours' tables lie near the last row's.
+    const std::vector<std::size_t> order = InGraphOrder(judged, graph.Nodes());
     const auto count = static_cast<std::int64_t>(ids.size());
 #pragma omp parallel for schedule(static)
-    for (std::int64_t i = 0; i < count; ++i)
-        rows[static_cast<std::size_t>(i)] =
-            RowOf(graph, judged[static_cast<std::size_t>(i)], profiles, meanDegrees);
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::size_t at = order[static_cast<std::size_t>(i)];
+        visit(at, RowOf(graph, judged[at], tables));
+    }
+}
+
+std::vector<HopProfileRow> HopProfileRows(const DetectorInput& input, std::span<const int> ids)
+{
+    std::vector<HopProfileRow> rows(ids.size());
+    VisitHopProfileRows(input, ids, [&](std::size_t index, const HopProfileRow& row) { rows[index] = row; });
     return rows;
 }

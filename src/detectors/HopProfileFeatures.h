@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,13 @@ using HopProfileRow = std::array<double, HopProfileFeatureCount>;
 
 // The profile of one node, by breadth-first search: what the features are made from.
 HopProfile HopProfileOf(const DetectorInput& input, int id);
+
+// Called with each judged node's place among the ids and its row, from
+// several threads at once, each place once.
+using HopProfileRowVisit = std::function<void(std::size_t index, const HopProfileRow& row)>;
+
+// Makes the row of each of `ids` and hands it to `visit`, without keeping them all.
+void VisitHopProfileRows(const DetectorInput& input, std::span<const int> ids, const HopProfileRowVisit& visit);
 
 // The feature row of each of `ids`, in their order. Counts enter as
 // ln(1 + count), ratios and component counts as they are. The same for
