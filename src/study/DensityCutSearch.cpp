@@ -54,26 +54,25 @@ public:
     DensityCut Best(double densityCut) const
     {
         const std::size_t count = nodes_.Logits.size();
-        std::vector<double> shifted(count);
+        // Highest first; equal values by their place, so that the order is one.
+        std::vector<Shifted> order(count);
         for (std::size_t i = 0; i < count; ++i)
-            shifted[i] = nodes_.Logits[i] - densityCut * nodes_.Densities[i];
-        std::vector<std::uint32_t> order(count);
-        std::iota(order.begin(), order.end(), 0U);
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return shifted[a] > shifted[b] || (shifted[a] == shifted[b] && a < b);
+            order[i] = {nodes_.Logits[i] - densityCut * nodes_.Densities[i], static_cast<std::uint32_t>(i)};
+        std::sort(order.begin(), order.end(), [](const Shifted& a, const Shifted& b) {
+            return a.Value > b.Value || (a.Value == b.Value && a.Node < b.Node);
         });
         std::vector<Counts> counts(truth_.size());
         std::vector<double> f1(truth_.size(), 0.0);
         double sum = 0.0;
         DensityCut best{0.0, densityCut, -1.0};
         for (std::size_t k = 0; k < count;) {
-            const double value = shifted[order[k]];
-            for (; k < count && shifted[order[k]] == value; ++k)
-                sum += Flag(order[k], counts, f1);
+            const double value = order[k].Value;
+            for (; k < count && order[k].Value == value; ++k)
+                sum += Flag(order[k].Node, counts, f1);
             // Lower cuts come later: an equal mean keeps the lower one.
             const double mean = sum / static_cast<double>(judged_);
             if (mean >= best.MeanF1) {
-                const double below = k < count ? shifted[order[k]] : value - 2.0;
+                const double below = k < count ? order[k].Value : value - 2.0;
                 best.Cut = below + (value - below) / 2;
                 best.MeanF1 = mean;
             }
@@ -82,6 +81,11 @@ public:
     }
 
 private:
+    struct Shifted {
+        double Value = 0.0;  // logit − density cut · density
+        std::uint32_t Node = 0;
+    };
+
     // Flags node i: its network's counts and F1 change; returns the change of the F1.
     double Flag(std::uint32_t i, std::vector<Counts>& counts, std::vector<double>& f1) const
     {

@@ -101,6 +101,10 @@ std::vector<TrainingNetwork> MakeTrainingNetworks(const SweepPlan& plan, std::ui
 #ifdef _OPENMP
     const int wanted = threads > 0 ? threads : omp_get_max_threads();
     const int team = static_cast<int>(std::clamp<std::size_t>(grid.size(), 1, static_cast<std::size_t>(wanted)));
+    // The threads left over share each network's own loops (those of a
+    // team of one, whose loops are not nested in an active region): so no
+    // more run than asked.
+    const int inner = std::max(1, wanted / team);
 #else
     (void)threads;
 #endif
@@ -113,16 +117,15 @@ std::vector<TrainingNetwork> MakeTrainingNetworks(const SweepPlan& plan, std::ui
     // runs and may fail first in grid order, so the failure thrown is the
     // same on every run.
     std::atomic<std::int64_t> firstFailed{count};
-    // An exception must not leave an OpenMP region: each is kept, the earliest thrown after it.
-#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
-    for (std::int64_t k = 0; k < count; ++k) {
+    const auto make = [&](std::int64_t k) {
         if (k > firstFailed.load())
-            continue;
+            return;
         if (stop != nullptr && stop->Requested()) {
             skipped.store(true);
-            continue;
+            return;
         }
         const auto at = static_cast<std::size_t>(k);
+        // An exception must not leave an OpenMP region: each is kept, the earliest thrown after it.
         try {
             networks[at] = MakeTrainingNetwork(plan, grid[at].Degree, grid[at].Seed);
             const std::lock_guard lock(told);
@@ -135,6 +138,15 @@ std::vector<TrainingNetwork> MakeTrainingNetworks(const SweepPlan& plan, std::ui
             while (k < first && !firstFailed.compare_exchange_weak(first, k)) {
             }
         }
+    };
+#pragma omp parallel num_threads(team)
+    {
+#ifdef _OPENMP
+        omp_set_num_threads(inner);
+#endif
+#pragma omp for schedule(dynamic, 1)
+        for (std::int64_t k = 0; k < count; ++k)
+            make(k);
     }
     failure.ThrowIfAny();
     if (skipped.load())
