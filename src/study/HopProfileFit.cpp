@@ -243,7 +243,8 @@ std::string SceneLine(const HopProfileFitPlan& plan)
 {
     const SweepScene& field = plan.Networks.Field;
     if (field.IsPlain())
-        return "field: the plain square with " + std::to_string(plan.Networks.Holes) + " round holes";
+        return "field: the plain square with " + std::to_string(plan.Networks.Holes) +
+               (plan.Networks.Holes == 1 ? " round hole" : " round holes");
     if (!field.Name.empty())
         return "scene: " + field.Name + ", scaled with the field";
     if (SceneGivenWhole(plan))
