@@ -228,7 +228,7 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
             "Sweep the threshold TAU of the detectors with a score (degree, two-hop) from FROM to TO by STEP as "
             "well: curve.csv, and precision against recall in curve.png and curve.svg")
         ->type_name("FROM:TO:STEP");
-    // Each network's degree is calibrated under the model; sweep.csv gains a first column links.
+    // Each network's degree is calibrated under the model; sweep.csv gains a column links, after detector.
     AddLinkOptions(*sweep, plan.Links);
     AddSceneOptions(*sweep, options.Scene, "the sweep");
     sweep->add_flag("--borders", plan.Borders,

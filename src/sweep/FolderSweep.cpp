@@ -23,6 +23,11 @@ std::vector<IndexedSweepRow> Indexed(const std::map<std::size_t, SweepRow>& rows
     return indexed;
 }
 
+SweepColumns ColumnsOfPlan(const SweepPlan& plan)
+{
+    return {.Detector = !plan.Detectors.empty(), .Links = !plan.Links.IsUnitDisk(), .Borders = plan.Borders};
+}
+
 // The rows of the file, each checked to be the network of its grid index in this shard.
 std::map<std::size_t, SweepRow> RowsFromRowsFile(const fs::path& path, const SweepRecord& record)
 {
@@ -92,7 +97,7 @@ FolderSweep::FolderSweep(fs::path folder, SweepRecord record, std::map<std::size
     : folder_(std::move(folder)),
       record_(std::move(record)),
       done_(std::move(done)),
-      rows_(SweepRowsPath(folder_).string(), Indexed(done_), !record_.Plan.Detectors.empty(), record_.Plan.Borders)
+      rows_(SweepRowsPath(folder_).string(), Indexed(done_), ColumnsOfPlan(record_.Plan))
 {
 }
 

@@ -3,6 +3,7 @@
 #include "model/QuotedExcerpt.h"
 #include "network/LinkModel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <type_traits>
@@ -20,8 +21,6 @@ const char* const SweepCsvHeader =
 const char* const SweepCsvDetectorHeader =
     "detector,target_degree,degree,seed,side,nodes,judged,flagged,alpha_boundary,truth_plus,found,accepted,"
     "false_alarms,missed,interior,precision,recall,f1,seconds";
-
-const char* const SweepCsvLinksColumn = "links,";
 
 const char* const SweepCsvBorderColumns = ",borders,seen,found,enclosed,edge_enclosed,false_groups,false_nodes";
 
@@ -54,8 +53,10 @@ std::string SweepDegreeText(double degree) { return Fixed(degree, 4); }
 std::string SweepCsvLine(const SweepRow& r)
 {
     const ScoreCounts& c = r.Counts;
-    std::string line = (r.Links.empty() ? std::string() : r.Links + ',') + (r.Detector.empty() ? std::string() : r.Detector + ',') + Fixed(r.TargetDegree, 4) + ',' + Fixed(r.Degree, 4) + ',' + std::to_string(r.Seed) + ',' +
-                       std::to_string(r.Side) + ',' + std::to_string(r.Nodes);
+    std::string line = (r.Detector.empty() ? std::string() : r.Detector + ',') +
+                       (r.Links.empty() ? std::string() : r.Links + ',') + Fixed(r.TargetDegree, 4) + ',' +
+                       Fixed(r.Degree, 4) + ',' + std::to_string(r.Seed) + ',' + std::to_string(r.Side) + ',' +
+                       std::to_string(r.Nodes);
     for (const std::size_t count : {c.Judged, c.Flagged, c.Truth, c.TruthPlus, c.Found, c.Accepted, c.FalseAlarms,
                                     c.Missed, c.Interior})
         line += ',' + std::to_string(count);
@@ -111,15 +112,38 @@ void CheckCounts(const SweepRow& r)
         throw std::invalid_argument("the counts do not add up to a judgement of its nodes");
 }
 
-// A detector's name as the catalogue writes it: letters, digits, '-', ':' and '.'.
+// A link model as the table writes it: a detector's name never starts so.
+bool IsLinkModelField(std::string_view field)
+{
+    for (const std::string_view kind : {"qudg:", "lognormal:", "ranges:"})
+        if (field.starts_with(kind))
+            return true;
+    return false;
+}
+
+// A detector's name as the catalogue writes it: letters, digits, '-', ':' and
+// '.', and not read as a link model.
 bool IsDetectorName(std::string_view field)
 {
-    if (field.empty())
+    if (field.empty() || IsLinkModelField(field))
         return false;
     for (const char c : field)
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == ':' || c == '.'))
             return false;
     return true;
+}
+
+std::string ParseLinksField(std::string_view field)
+{
+    std::string links;
+    try {
+        links = LinkModelText(ParseLinkModel(std::string(field)));
+    } catch (const LinkModelError& error) {
+        throw std::invalid_argument("not a link model: " + QuotedExcerpt(field) + ": " + error.what());
+    }
+    if (links != field)
+        throw std::invalid_argument("the link model " + QuotedExcerpt(field) + " is not written as " + links);
+    return links;
 }
 
 constexpr std::size_t BorderColumns = 7;
@@ -147,39 +171,59 @@ BorderSummary ParseBorderFields(std::span<const std::string_view> f, const Score
     return b;
 }
 
-SweepRow RowOfFields(std::vector<std::string_view> f)
+constexpr std::size_t CommonColumns = 18;
+
+std::invalid_argument FieldCountError(std::size_t fields)
 {
-    constexpr std::size_t columns = 18;
-    SweepRow r;
-    // A sweep under another link model than the unit disk writes it first.
-    if (f.size() > columns && (f.front().starts_with("qudg:") || f.front().starts_with("lognormal:"))) {
-        try {
-            r.Links = LinkModelText(ParseLinkModel(std::string(f.front())));
-        } catch (const LinkModelError& error) {
-            throw std::invalid_argument("not a link model: " + QuotedExcerpt(f.front()) + ": " + error.what());
+    return std::invalid_argument(std::to_string(fields) + " fields instead of " + std::to_string(CommonColumns) +
+                                 " (one more with a detector, one more with a link model, " +
+                                 std::to_string(BorderColumns) + " more by border)");
+}
+
+// A row, and whether it wrote its link model before its detector, as tables
+// of earlier versions did.
+struct ParsedLine {
+    SweepRow Row;
+    bool LinksFirst = false;
+};
+
+// The detector and the link model before the common columns, each when the
+// sweep has it: the link model is told by its text, wherever it stands. Two
+// fields without a model are a column too many, told by the count of all.
+void ParseLeadingFields(std::span<const std::string_view> lead, std::size_t fields, ParsedLine& parsed)
+{
+    const auto links = std::find_if(lead.begin(), lead.end(), IsLinkModelField);
+    if (lead.size() == 2 && links == lead.end())
+        throw FieldCountError(fields);
+    for (auto field = lead.begin(); field != lead.end(); ++field) {
+        if (field == links) {
+            parsed.Row.Links = ParseLinksField(*field);
+        } else if (IsDetectorName(*field)) {
+            parsed.Row.Detector = std::string(*field);
+        } else {
+            throw std::invalid_argument("not a detector: " + QuotedExcerpt(*field));
         }
-        if (r.Links != f.front())
-            throw std::invalid_argument("the link model " + QuotedExcerpt(f.front()) + " is not written as " + r.Links);
-        f.erase(f.begin());
     }
+    parsed.LinksFirst = lead.size() == 2 && links == lead.begin();
+}
+
+ParsedLine LineOfFields(std::vector<std::string_view> f)
+{
+    const std::size_t fields = f.size();
     // A sweep that scores by border writes its columns last: no count of
     // fields with them is one without them.
     std::vector<std::string_view> borders;
-    if (f.size() == columns + BorderColumns || f.size() == columns + 1 + BorderColumns) {
+    if (f.size() >= CommonColumns + BorderColumns && f.size() <= CommonColumns + 2 + BorderColumns) {
         borders.assign(f.end() - BorderColumns, f.end());
         f.resize(f.size() - BorderColumns);
     }
-    // A sweep that names its detectors writes the detector next.
-    if (f.size() == columns + 1) {
-        if (!IsDetectorName(f.front()))
-            throw std::invalid_argument("not a detector: " + QuotedExcerpt(f.front()));
-        r.Detector = std::string(f.front());
-        f.erase(f.begin());
-    }
-    if (f.size() != columns)
-        throw std::invalid_argument(std::to_string(f.size()) + " fields instead of " + std::to_string(columns) +
-                                    " (or " + std::to_string(columns + 1) + " with a detector, " +
-                                    std::to_string(BorderColumns) + " more by border)");
+    if (f.size() < CommonColumns || f.size() > CommonColumns + 2)
+        throw FieldCountError(fields);
+    ParsedLine parsed;
+    const std::size_t lead = f.size() - CommonColumns;
+    ParseLeadingFields(std::span(f).first(lead), fields, parsed);
+    f.erase(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(lead));
+    SweepRow& r = parsed.Row;
     r.TargetDegree = Parse<double>(f[0]);
     r.Degree = Parse<double>(f[1]);
     r.Seed = Parse<std::uint64_t>(f[2]);
@@ -197,23 +241,40 @@ SweepRow RowOfFields(std::vector<std::string_view> f)
     CheckCounts(r);
     if (!borders.empty())
         r.Borders = ParseBorderFields(borders, r.Counts);
-    return r;
+    return parsed;
 }
 
 }  // namespace
 
-SweepRow ParseSweepCsvLine(std::string_view line) { return RowOfFields(Fields(line)); }
+SweepRow ParseSweepCsvLine(std::string_view line) { return LineOfFields(Fields(line)).Row; }
 
-bool NamesDetectors(const std::vector<SweepRow>& rows) { return !rows.empty() && !rows.front().Detector.empty(); }
+SweepColumns ColumnsOf(const std::vector<SweepRow>& rows)
+{
+    if (rows.empty())
+        return {};
+    const SweepRow& first = rows.front();
+    return {.Detector = !first.Detector.empty(), .Links = !first.Links.empty(), .Borders = first.Borders.has_value()};
+}
 
-bool ScoresBorders(const std::vector<SweepRow>& rows) { return !rows.empty() && rows.front().Borders.has_value(); }
+std::string SweepCsvHeaderOf(const SweepColumns& columns)
+{
+    return std::string(columns.Detector ? "detector," : "") + (columns.Links ? "links," : "") + SweepCsvHeader +
+           (columns.Borders ? SweepCsvBorderColumns : "");
+}
+
+std::optional<SweepColumns> ColumnsOfHeader(std::string_view header)
+{
+    for (const bool detector : {false, true})
+        for (const bool links : {false, true})
+            for (const bool borders : {false, true})
+                if (const SweepColumns columns{detector, links, borders}; header == SweepCsvHeaderOf(columns))
+                    return columns;
+    return std::nullopt;
+}
 
 void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows)
 {
-    if (!rows.empty() && !rows.front().Links.empty())
-        out << SweepCsvLinksColumn;
-    out << (NamesDetectors(rows) ? SweepCsvDetectorHeader : SweepCsvHeader)
-        << (ScoresBorders(rows) ? SweepCsvBorderColumns : "") << '\n';
+    out << SweepCsvHeaderOf(ColumnsOf(rows)) << '\n';
     for (const SweepRow& row : rows)
         out << SweepCsvLine(row) << '\n';
 }
@@ -238,6 +299,45 @@ std::vector<std::string> TableLines(std::istream& in)
     return lines;
 }
 
+// Tables of earlier versions began with the link model, then the detector.
+constexpr std::string_view EarlierLeadingColumns = "links,detector,";
+
+// The columns of a table's header, and whether it puts its link model first.
+struct TableLayout {
+    SweepColumns Columns;
+    bool LinksFirst = false;
+};
+
+std::optional<TableLayout> LayoutOfHeader(const std::string& header)
+{
+    const bool linksFirst = header.starts_with(EarlierLeadingColumns);
+    const std::optional<SweepColumns> columns =
+        ColumnsOfHeader(linksFirst ? "detector,links," + header.substr(EarlierLeadingColumns.size()) : header);
+    if (!columns)
+        return std::nullopt;
+    return TableLayout{*columns, linksFirst};
+}
+
+// A row must have the columns of its header, in its order.
+void CheckRowHasItsHeadersColumns(const ParsedLine& parsed, const TableLayout& layout)
+{
+    const SweepRow& row = parsed.Row;
+    const SweepColumns& columns = layout.Columns;
+    if (row.Detector.empty() == columns.Detector)
+        throw std::invalid_argument(columns.Detector ? "no detector, where the header has the column"
+                                                     : "a detector, where the header has no such column");
+    if (row.Links.empty() == columns.Links)
+        throw std::invalid_argument(columns.Links ? "no link model, where the header has the column"
+                                                  : "a link model, where the header has no such column");
+    if (row.Borders.has_value() != columns.Borders)
+        throw std::invalid_argument(columns.Borders ? "no border columns, where the header has them"
+                                                    : "border columns, where the header has none");
+    if (parsed.LinksFirst != layout.LinksFirst)
+        throw std::invalid_argument(layout.LinksFirst
+                                        ? "the detector before the link model, where the header has it after"
+                                        : "the link model before the detector, where the header has it after");
+}
+
 }  // namespace
 
 std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
@@ -245,13 +345,8 @@ std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
     const std::vector<std::string> lines = TableLines(in);
     if (lines.empty())
         throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: the file is empty");
-    const bool links = lines.front().starts_with(SweepCsvLinksColumn);
-    std::string header = links ? lines.front().substr(std::string_view(SweepCsvLinksColumn).size()) : lines.front();
-    const bool borders = header.ends_with(SweepCsvBorderColumns);
-    if (borders)
-        header.resize(header.size() - std::string_view(SweepCsvBorderColumns).size());
-    const bool detectors = header == SweepCsvDetectorHeader;
-    if (header != SweepCsvHeader && !detectors)
+    const std::optional<TableLayout> layout = LayoutOfHeader(lines.front());
+    if (!layout)
         throw std::runtime_error(name + ": line 1: not the header of a sweep.csv: " + QuotedExcerpt(lines.front()));
     std::vector<SweepRow> rows;
     for (std::size_t k = 1; k < lines.size(); ++k) {
@@ -259,16 +354,9 @@ std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name)
         if (lines[k].empty())
             throw std::runtime_error(name + ": line " + number + ": an empty line among the rows");
         try {
-            rows.push_back(ParseSweepCsvLine(lines[k]));
-            if (rows.back().Detector.empty() == detectors)
-                throw std::invalid_argument(detectors ? "no detector, where the header has the column"
-                                                      : "a detector, where the header has no such column");
-            if (rows.back().Links.empty() == links)
-                throw std::invalid_argument(links ? "no link model, where the header has the column"
-                                                  : "a link model, where the header has no such column");
-            if (rows.back().Borders.has_value() != borders)
-                throw std::invalid_argument(borders ? "no border columns, where the header has them"
-                                                    : "border columns, where the header has none");
+            const ParsedLine parsed = LineOfFields(Fields(lines[k]));
+            CheckRowHasItsHeadersColumns(parsed, *layout);
+            rows.push_back(parsed.Row);
         } catch (const std::invalid_argument& error) {
             throw std::runtime_error(name + ": line " + number + ": " + error.what());
         }

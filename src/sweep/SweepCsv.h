@@ -3,6 +3,7 @@
 #include "sweep/SweepRow.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,8 @@
 // sweep.csv: a header, then one row per network:
 //   target_degree,degree,seed,side,nodes,judged,flagged,alpha_boundary,
 //   truth_plus,found,accepted,false_alarms,missed,interior,precision,recall,f1,seconds
-// and, scored by border, ...,seconds,borders,seen,found,enclosed,edge_enclosed,false_groups,false_nodes.
+// led by detector and then links when the sweep has them, and, scored by
+// border, ...,seconds,borders,seen,found,enclosed,edge_enclosed,false_groups,false_nodes.
 // Degrees have four decimals, ratios six, seconds three; a ratio without a
 // denominator is left empty. Reading a written row and writing it again
 // gives the same text.
@@ -19,20 +21,27 @@ extern const char* const SweepCsvHeader;
 // detectors (every row then names its own).
 extern const char* const SweepCsvDetectorHeader;
 
-// The prefix of either header for a sweep whose networks are not linked by
-// the unit disk: every row then names its link model first.
-extern const char* const SweepCsvLinksColumn;
-
 // The suffix of any header for a sweep that scores by border: every row
 // then ends with how its obstacles (the borders but the field's edge) and its
 // edge fared, edge_enclosed as 1 or 0.
 extern const char* const SweepCsvBorderColumns;
 
-// Whether the rows name their detectors, and so their table has the column.
-bool NamesDetectors(const std::vector<SweepRow>& rows);
+// The columns a table has beyond those of every sweep.
+struct SweepColumns {
+    bool Detector = false;  // "detector", first: a sweep that names its detectors
+    bool Links = false;     // "links", after the detector: networks not linked by the unit disk
+    bool Borders = false;   // the border columns, last: a sweep that scores by border
+    friend bool operator==(const SweepColumns&, const SweepColumns&) = default;
+};
 
-// Whether the rows are scored by border, and so their table has its columns.
-bool ScoresBorders(const std::vector<SweepRow>& rows);
+// The columns of the rows' table: those of the first row, which every row shares.
+SweepColumns ColumnsOf(const std::vector<SweepRow>& rows);
+
+// The header of a table with these columns.
+std::string SweepCsvHeaderOf(const SweepColumns& columns);
+
+// The columns of a header SweepCsvHeaderOf writes; nothing for any other text.
+std::optional<SweepColumns> ColumnsOfHeader(std::string_view header);
 
 void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows);
 
@@ -42,8 +51,10 @@ std::vector<SweepRow> ReadSweepCsv(std::istream& in, const std::string& name);
 // One row as sweep.csv writes it, without the line break.
 std::string SweepCsvLine(const SweepRow& row);
 
-// One line of sweep.csv back as a row. Throws std::invalid_argument saying
-// what is wrong with it (not where: the caller knows the line).
+// One line of sweep.csv back as a row. Its detector and link model may come
+// in either order: tables of earlier versions wrote the link model first.
+// Throws std::invalid_argument saying what is wrong with it (not where: the
+// caller knows the line).
 SweepRow ParseSweepCsvLine(std::string_view line);
 
 // A degree as the table writes it, four decimals: two degrees that give the

@@ -17,32 +17,13 @@
 #include <string_view>
 #include <utility>
 
-const std::string& SweepRowsHeader()
-{
-    static const std::string header = std::string("index,") + SweepCsvHeader;
-    return header;
-}
-
-const std::string& SweepRowsDetectorHeader()
-{
-    static const std::string header = std::string("index,") + SweepCsvDetectorHeader;
-    return header;
-}
-
-std::string SweepRowsHeader(bool detectors, bool borders)
-{
-    return (detectors ? SweepRowsDetectorHeader() : SweepRowsHeader()) + (borders ? SweepCsvBorderColumns : "");
-}
-
 namespace {
 
-bool IsRowsHeader(const std::string& line)
+constexpr std::string_view IndexColumn = "index,";
+
+bool IsRowsHeader(std::string_view line)
 {
-    for (const bool detectors : {false, true})
-        for (const bool borders : {false, true})
-            if (line == SweepRowsHeader(detectors, borders))
-                return true;
-    return false;
+    return line.starts_with(IndexColumn) && ColumnsOfHeader(line.substr(IndexColumn.size())).has_value();
 }
 
 std::string LineOf(std::size_t index, const SweepRow& row) { return std::to_string(index) + ',' + SweepCsvLine(row) + '\n'; }
@@ -62,6 +43,11 @@ IndexedSweepRow ParseLine(std::string_view line)
 
 }  // namespace
 
+std::string SweepRowsHeader(const SweepColumns& columns)
+{
+    return std::string(IndexColumn) + SweepCsvHeaderOf(columns);
+}
+
 std::vector<IndexedSweepRow> ReadSweepRows(std::istream& in, const std::string& name)
 {
     std::string line;
@@ -79,11 +65,11 @@ std::vector<IndexedSweepRow> ReadSweepRows(std::istream& in, const std::string& 
     return rows;
 }
 
-SweepRowsFile::SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows, bool detectors, bool borders)
+SweepRowsFile::SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows, const SweepColumns& columns)
     : path_(std::move(path))
 {
     AtomicFile file(path_);
-    file.Stream() << SweepRowsHeader(detectors, borders) << '\n';
+    file.Stream() << SweepRowsHeader(columns) << '\n';
     for (const IndexedSweepRow& row : rows)
         file.Stream() << LineOf(row.Index, row.Row);
     file.Commit();

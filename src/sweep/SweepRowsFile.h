@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sweep/SweepCsv.h"
 #include "sweep/SweepRow.h"
 
 #include <cstddef>
@@ -10,13 +11,12 @@
 // sweep-rows.csv: the rows of a sweep as its networks finish, in the order
 // they finish, each after its grid index:
 //   index,target_degree,degree,...,seconds
+// with the columns of its sweep.csv (index,detector,links,target_degree,...).
 // Each line reaches the file in one write, so that a killed sweep leaves at
 // most its last line torn; the reader drops a last line without its line break.
-const std::string& SweepRowsHeader();
-// The same for a sweep that names its detectors: index,detector,target_degree,...
-const std::string& SweepRowsDetectorHeader();
-// Either header, ended by the border columns for a sweep that scores by border.
-std::string SweepRowsHeader(bool detectors, bool borders);
+// Files of earlier versions have no links in the header, and rows that begin
+// with the link model: they read as well.
+std::string SweepRowsHeader(const SweepColumns& columns = {});
 
 struct IndexedSweepRow {
     std::size_t Index = 0;  // in the whole grid
@@ -32,9 +32,8 @@ class SweepRowsFile {
 public:
     // Replaces whatever is at `path`, whole, with the header and `rows`,
     // then keeps it open for appending. Throws OutputError naming the path.
-    // With `detectors`, the header has the detector column; with `borders`, the border columns.
-    SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows, bool detectors = false,
-                  bool borders = false);
+    // The header has `columns`, which the rows must have.
+    SweepRowsFile(std::string path, const std::vector<IndexedSweepRow>& rows, const SweepColumns& columns = {});
     ~SweepRowsFile();
     SweepRowsFile(SweepRowsFile&& other) noexcept;
     SweepRowsFile& operator=(SweepRowsFile&& other) noexcept;

@@ -4,6 +4,7 @@
 #include "sweep/SweepFolder.h"
 #include "sweep/SweepRowsFile.h"
 
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -143,12 +144,11 @@ TEST(SweepCsvRead, AFolderNamedLikeTheTableIsToldAsAFolder)
 
 TEST(SweepCsvRead, ALinkModelColumnReadsBackAndMustMatchItsHeader)
 {
-    const std::string links = SweepCsvLinksColumn;
-    for (const std::string model : {"qudg:0.7:0.5", "lognormal:6:3"}) {
+    for (const std::string model : {"qudg:0.7:0.5", "qudg:0.7:linear", "lognormal:6:3", "ranges:0.3"}) {
         for (const bool detectors : {false, true}) {
             SCOPED_TRACE(model + (detectors ? " with detectors" : ""));
-            const std::string header = links + (detectors ? SweepCsvDetectorHeader : SweepCsvHeader);
-            const std::string prefix = model + "," + (detectors ? "degree:0.8," : "");
+            const std::string header = (detectors ? "detector,links," : "links,") + Header;
+            const std::string prefix = (detectors ? "degree:0.8," : "") + model + ",";
             const std::string text = header + "\n" + prefix + RowA + "\n" + prefix + RowB + "\n";
             std::istringstream in(text);
             const std::vector<SweepRow> rows = ReadSweepCsv(in, "t.csv");
@@ -160,7 +160,7 @@ TEST(SweepCsvRead, ALinkModelColumnReadsBackAndMustMatchItsHeader)
             EXPECT_EQ(again.str(), text);
         }
     }
-    const std::string linked = links + Header + "\n";
+    const std::string linked = "links," + Header + "\n";
     EXPECT_NE(RefusalOf(linked + RowA + "\n").find("line 2: no link model"), std::string::npos);
     EXPECT_NE(RefusalOf(Header + "\nqudg:0.7:0.5," + RowA + "\n").find("line 2: a link model"), std::string::npos);
     // A model must be written as the table writes it, every parameter given.
@@ -168,17 +168,133 @@ TEST(SweepCsvRead, ALinkModelColumnReadsBackAndMustMatchItsHeader)
     EXPECT_NE(RefusalOf(linked + "qudg:3:0.5," + RowA + "\n").find("line 2: not a link model"), std::string::npos);
 }
 
+namespace {
+
+// The columns before target_degree: the detector and the link model, each
+// when the sweep has it, as this version writes them and as earlier ones
+// did (the link model first in the table, and no "links" in the header of
+// the rows file).
+struct LeadCase {
+    const char* Name;
+    std::string Detector;  // as the rows name it
+    std::string Links;
+    std::string Lead;     // this version's header, before target_degree
+    std::string RowLead;  // this version's rows, before the target degree
+    std::string EarlierLead;
+    std::string EarlierRowsLead;  // the rows file's header, after index
+    std::string EarlierRowLead;
+};
+
+const LeadCase LeadCases[] = {
+    {"Neither", "", "", "", "", "", "", ""},
+    {"DetectorAlone", "two-hop:0.9", "", "detector,", "two-hop:0.9,", "detector,", "detector,", "two-hop:0.9,"},
+    {"QuasiUnitDiskAlone", "", "qudg:0.7:0.5", "links,", "qudg:0.7:0.5,", "links,", "", "qudg:0.7:0.5,"},
+    {"UnevenRadiosAlone", "", "ranges:0.3", "links,", "ranges:0.3,", "links,", "", "ranges:0.3,"},
+    {"DetectorAndQuasiUnitDisk", "degree:0.8", "qudg:0.7:linear", "detector,links,", "degree:0.8,qudg:0.7:linear,",
+     "links,detector,", "detector,", "qudg:0.7:linear,degree:0.8,"},
+    {"DetectorAndLogNormal", "cycles", "lognormal:6:3", "detector,links,", "cycles,lognormal:6:3,", "links,detector,",
+     "detector,", "lognormal:6:3,cycles,"},
+    {"DetectorAndUnevenRadios", "hop-extremes:4", "ranges:0.3", "detector,links,", "hop-extremes:4,ranges:0.3,",
+     "links,detector,", "detector,", "ranges:0.3,hop-extremes:4,"},
+};
+
+class SweepLeadingColumns : public ::testing::TestWithParam<LeadCase> {};
+
+// Two rows after the header, with border columns when `ends` has them.
+std::string TableText(const std::string& lead, const std::string& rowLead, const std::string& ends)
+{
+    const bool borders = !ends.empty();
+    return lead + Header + ends + "\n" + rowLead + RowA + (borders ? ",3,2,1,1,1,2,5" : "") + "\n" + rowLead + RowB +
+           (borders ? ",3,0,0,0,0,0,0" : "") + "\n";
+}
+
+}  // namespace
+
+TEST_P(SweepLeadingColumns, ATableInEitherOrderReadsToTheSameRowsWrittenInThisVersionsOrder)
+{
+    const LeadCase& c = GetParam();
+    for (const std::string ends : {"", SweepCsvBorderColumns}) {
+        SCOPED_TRACE(ends.empty() ? "no border columns" : "border columns");
+        const std::string current = TableText(c.Lead, c.RowLead, ends);
+        for (const std::string& text : {current, TableText(c.EarlierLead, c.EarlierRowLead, ends)}) {
+            SCOPED_TRACE(text);
+            std::istringstream in(text);
+            const std::vector<SweepRow> rows = ReadSweepCsv(in, "t.csv");
+            ASSERT_EQ(rows.size(), 2u);
+            EXPECT_EQ(rows[0].Detector, c.Detector);
+            EXPECT_EQ(rows[0].Links, c.Links);
+            EXPECT_EQ(rows[1].Seed, 2u);
+            EXPECT_EQ(rows[0].Borders.has_value(), !ends.empty());
+            std::ostringstream again;
+            WriteSweepCsv(again, rows);
+            EXPECT_EQ(again.str(), current);
+        }
+    }
+}
+
+TEST_P(SweepLeadingColumns, ARowsFileInEitherOrderReadsToTheSameRowsWrittenInThisVersionsOrder)
+{
+    const LeadCase& c = GetParam();
+    const std::string current =
+        "index," + c.Lead + Header + "\n5," + c.RowLead + RowA + "\n2," + c.RowLead + RowB + "\n";
+    const std::string earlier = "index," + c.EarlierRowsLead + Header + "\n5," + c.EarlierRowLead + RowA + "\n2," +
+                                c.EarlierRowLead + RowB + "\n";
+    const TempDir dir;
+    const std::string path = dir.PathOf("sweep-rows.csv");
+    for (const std::string& text : {current, earlier}) {
+        SCOPED_TRACE(text);
+        std::istringstream in(text);
+        const std::vector<IndexedSweepRow> rows = ReadSweepRows(in, "rows");
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].Index, 5u);
+        EXPECT_EQ(rows[1].Row.Detector, c.Detector);
+        EXPECT_EQ(rows[1].Row.Links, c.Links);
+        EXPECT_EQ(rows[1].Row.Seed, 2u);
+        // What a resume writes back before it appends.
+        { const SweepRowsFile file(path, rows, ColumnsOf({rows[0].Row})); }
+        EXPECT_EQ(ReadWholeFile(path), current);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SweepLeadingColumns, ::testing::ValuesIn(LeadCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(SweepCsvRead, TheDetectorAndTheLinkModelMustStandInTheHeadersOrder)
+{
+    struct Case {
+        std::string Text;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"detector,links," + Header + "\nqudg:0.7:0.5,cycles," + RowA + "\n",
+         "t.csv: line 2: the link model before the detector, where the header has it after"},
+        {"links,detector," + Header + "\ncycles,qudg:0.7:0.5," + RowA + "\n",
+         "t.csv: line 2: the detector before the link model, where the header has it after"},
+        // Two models, or two names: one of them stands where the other column belongs.
+        {"detector,links," + Header + "\nranges:0.3,qudg:0.7:0.5," + RowA + "\n",
+         "t.csv: line 2: not a detector: \"qudg:0.7:0.5\""},
+        {"detector,links," + Header + "\ncycles,degree:0.8," + RowA + "\n",
+         "t.csv: line 2: 20 fields instead of 18 (one more with a detector, one more with a link model, 7 more by "
+         "border)"},
+        // A column twice is no header of a table.
+        {"links,detector,links," + Header + "\n",
+         "t.csv: line 1: not the header of a sweep.csv: \"links,detector,links,tar...\" (170 characters)"},
+        {"detector,detector," + Header + "\n",
+         "t.csv: line 1: not the header of a sweep.csv: \"detector,detector,target...\" (167 characters)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RefusalOf(c.Text), c.Message);
+}
+
 // RowA's counts: 40 flagged, 26 of them false alarms.
 TEST(SweepCsvRead, BorderColumnsReadBackAfterAnyOtherColumns)
 {
-    const std::string borders = SweepCsvBorderColumns;
     const std::string fields = ",3,2,1,1,1,2,5";
     for (const bool links : {false, true}) {
         for (const bool detectors : {false, true}) {
             SCOPED_TRACE(std::string(links ? "links " : "") + (detectors ? "detectors" : ""));
-            const std::string header = (links ? std::string(SweepCsvLinksColumn) : std::string()) +
-                                       (detectors ? SweepCsvDetectorHeader : SweepCsvHeader) + borders;
-            const std::string prefix = std::string(links ? "qudg:0.7:0.5," : "") + (detectors ? "degree:0.8," : "");
+            const std::string header = SweepCsvHeaderOf({.Detector = detectors, .Links = links, .Borders = true});
+            const std::string prefix = std::string(detectors ? "degree:0.8," : "") + (links ? "qudg:0.7:0.5," : "");
             const std::string text = header + "\n" + prefix + RowA + fields + "\n" + prefix + RowB + ",3,0,0,0,0,0,0\n";
             std::istringstream in(text);
             const std::vector<SweepRow> rows = ReadSweepCsv(in, "t.csv");
@@ -228,7 +344,7 @@ TEST(SweepRowsRead, TheBorderColumnsReadBackFromTheRowsFile)
     SweepRow row = ParseSweepCsvLine(RowA);
     row.Borders = BorderSummary{4, 3, 2, 1, false, 1, 2};
     {
-        SweepRowsFile file(path, {{5, row}}, false, true);
+        SweepRowsFile file(path, {{5, row}}, {.Borders = true});
         file.Append(7, row);
     }
     std::ifstream in(path);
@@ -239,5 +355,5 @@ TEST(SweepRowsRead, TheBorderColumnsReadBackFromTheRowsFile)
     std::ifstream header(path);
     std::string first;
     std::getline(header, first);
-    EXPECT_EQ(first, SweepRowsHeader(false, true));
+    EXPECT_EQ(first, SweepRowsHeader({.Borders = true}));
 }
