@@ -13,19 +13,21 @@ _tarvolen_cli_options()
         sweep) echo "-h --help --help-all --degrees --seeds --nodes --holes --range --centres --marks --detectors
                      --curve --borders --links --link-seed --scene --mask --threads --shard --resume -o --output" ;;
         sweep-merge) echo "-h --help --help-all --partial -o --output" ;;
+        train) echo "-h --help --help-all --degrees --seeds --nodes --holes --range --first-seed --links --link-seed
+                     --scene --mask --ridge --threads -o --output" ;;
     esac
 }
 
 _tarvolen_cli()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-    local commands="detect truth generate sweep sweep-merge"
+    local commands="detect truth generate sweep sweep-merge train"
     local detectors="cycles degree degree: two-hop two-hop: hop-extremes hop-extremes: hop-profile hop-profile:"
     local links="udg qudg: lognormal: ranges:"
     local scenes="circles concave many-small corridors perturbed-grid clusters gradient range-dip"
     local command= word
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
-        case $word in detect|truth|generate|sweep|sweep-merge) command=$word; break ;; esac
+        case $word in detect|truth|generate|sweep|sweep-merge|train) command=$word; break ;; esac
     done
     COMPREPLY=()
     if [[ -z $command ]]; then
@@ -55,7 +57,7 @@ _tarvolen_cli()
         -o|--output) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); [[ $command == sweep* ]] || mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
         --truth|--edges|--png|--svg|--graphml|--csv|--edges-csv|--mask)
             mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
-        --range|--threads|--memory-limit|--link-seed|--alpha-radius|--radius|--nodes|--width|--height|--holes|--seed|--degrees|--seeds|--curve|--shard)
+        --range|--threads|--memory-limit|--link-seed|--alpha-radius|--radius|--nodes|--width|--height|--holes|--seed|--degrees|--seeds|--curve|--shard|--first-seed|--ridge)
             return ;;
     esac
     if [[ $cur == -* ]]; then

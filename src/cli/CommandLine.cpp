@@ -6,6 +6,7 @@
 #include "cli/InterruptStop.h"
 #include "cli/OptionConflict.h"
 #include "cli/SweepCommand.h"
+#include "cli/TrainCommand.h"
 #include "cli/TruthCommand.h"
 #include "output/OutputError.h"
 #include "output/OutputPaths.h"
@@ -29,6 +30,7 @@ constexpr const char* Footer = R"(Examples:
   tarvolen-cli truth network.txt --json
   tarvolen-cli detect network.txt --score --truth truth.json --png scored.png --fit
   tarvolen-cli sweep --degrees 6:30:2 --seeds 20 --nodes 10000 --holes 3 -o sweep
+  tarvolen-cli train --degrees 6:30:4 --seeds 2 -o hop-profile.model
 
 "tarvolen-cli COMMAND --help" tells the options of each command.)";
 
@@ -53,7 +55,7 @@ std::string UsageMessage(const CLI::App& app, const CLI::ParseError& error)
     if (unplaced.empty())
         return error.what();
     if (named.empty())
-        return unplaced.front() + " is not a command: detect, truth, generate, sweep or sweep-merge";
+        return unplaced.front() + " is not a command: detect, truth, generate, sweep, sweep-merge or train";
     return "The following argument was not expected: " + unplaced.front();
 }
 
@@ -103,7 +105,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
                    bool showProgress)
 {
     CLI::App app("Judges the boundary nodes of a sensor network read from a node file, without a window, "
-                 "and writes generated networks.",
+                 "writes generated networks and fits hop-profile models.",
                  ProgramName);
     app.set_version_flag("--version", std::string(ProgramName) + " " + TARVOLEN_VERSION);
     app.set_help_all_flag("--help-all", "Print this help and the options of every command, then exit");
@@ -115,11 +117,14 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
     SweepCommandOptions sweepOptions;
     sweepOptions.Progress = showProgress;
     SweepMergeOptions mergeOptions;
+    TrainCommandOptions trainOptions;
+    trainOptions.Progress = showProgress;
     const CLI::App* detect = AddDetectCommand(app, detectOptions);
     const CLI::App* truth = AddTruthCommand(app, truthOptions);
     const CLI::App* generate = AddGenerateCommand(app, generateOptions);
     const CLI::App* sweep = AddSweepCommand(app, sweepOptions);
-    AddSweepMergeCommand(app, mergeOptions);
+    const CLI::App* merge = AddSweepMergeCommand(app, mergeOptions);
+    AddTrainCommand(app, trainOptions);
 
     try {
         ParseArguments(app, arguments);
@@ -133,7 +138,11 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
             return detectOptions.Settings.File;
         if (truth->parsed())
             return truthOptions.File;
-        return generate->parsed() ? "generate" : sweep->parsed() ? "sweep" : "sweep-merge";
+        if (generate->parsed())
+            return "generate";
+        if (sweep->parsed())
+            return "sweep";
+        return merge->parsed() ? "sweep-merge" : "train";
     };
     try {
         if (detect->parsed())
@@ -144,8 +153,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, 
             RunGenerateCommand(generateOptions, out);
         else if (sweep->parsed())
             RunSweepCommand(sweepOptions, out, err);
-        else
+        else if (merge->parsed())
             RunSweepMergeCommand(mergeOptions, out);
+        else
+            RunTrainCommand(trainOptions, out, err);
     } catch (const CommandInterrupted& error) {
         err << ProgramName << ": " << error.what() << '\n';
         return ExitInterrupted;

@@ -12,6 +12,6 @@ inline constexpr int ExitInterrupted = 130;  // stopped by Ctrl-C: 128 + SIGINT,
 
 // Runs "tarvolen-cli" with `arguments` (without the program name) and returns
 // the exit status. Reports go to `out`, messages and usage to `err`, and
-// with `showProgress` (for a terminal) a sweep's progress line too.
+// with `showProgress` (for a terminal) a sweep's or a fit's progress line too.
 int RunCommandLine(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err,
                    bool showProgress = false);

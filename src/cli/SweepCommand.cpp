@@ -7,6 +7,8 @@
 #include "cli/CurveOption.h"
 #include "cli/NumberChecks.h"
 #include "cli/OptionConflict.h"
+#include "cli/PlanOptions.h"
+#include "cli/ProgressLine.h"
 #include "cli/RunChoices.h"
 #include "pictures/SvgPicture.h"
 #include "output/OutputError.h"
@@ -63,38 +65,6 @@ and each shard once; a missing shard is refused unless --partial is given.
 The merged folder gets its own sweep-plan.json: shard 1/1, or with --partial
 the shards it holds; a curve an earlier sweep left there is removed, and a
 folder holding an unfinished sweep's rows is refused.)";
-
-// A bound that keeps a mistyped command from filling the thread table.
-constexpr int MostThreads = 1024;
-
-// The option a fault of the plan is in, as the command names it.
-std::string OptionOf(PlanField field)
-{
-    switch (field) {
-    case PlanField::Degrees:
-        return "--degrees";
-    case PlanField::Seeds:
-        return "--seeds";
-    case PlanField::Nodes:
-        return "--nodes";
-    case PlanField::Holes:
-        return "--holes";
-    case PlanField::Range:
-        return "--range";
-    case PlanField::Grid:
-        break;
-    }
-    return "sweep";
-}
-
-std::vector<double> ParseDegrees(const std::string& text)
-{
-    try {
-        return ParseDegreeSteps(text);
-    } catch (const SweepPlanError& error) {
-        throw CLI::ValidationError(OptionOf(error.Field()), error.what());
-    }
-}
 
 // "cycles,degree:0.8,...": each detector once, as the catalogue names it with its parameter.
 std::vector<std::string> ParseDetectors(const std::string& text)
@@ -226,26 +196,6 @@ std::string ResumedText(const FolderSweep& sweep, const SweepPlan& plan)
     return text;
 }
 
-// "sweep: 120/260 networks, 4.3/s, 32 s left", rewritten in place.
-class ProgressLine {
-public:
-    explicit ProgressLine(std::ostream& err) : err_(err) {}
-
-    void Tell(std::size_t done, std::size_t total)
-    {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
-        const double left = rate > 0 ? static_cast<double>(total - done) / rate : 0.0;
-        char line[128];
-        std::snprintf(line, sizeof line, "\rsweep: %zu/%zu networks, %.1f/s, %.0f s left  ", done, total, rate, left);
-        err_ << line << (done == total ? "\n" : "") << std::flush;
-    }
-
-private:
-    std::ostream& err_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
-
 }  // namespace
 
 CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
@@ -253,18 +203,8 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
     SweepPlan& plan = options.Plan;
     CLI::App* sweep = app.add_subcommand(
         "sweep", "Generate networks at a range of average degrees and seeds, judge and score each, and tabulate and plot the scores");
-    sweep
-        ->add_option_function<std::string>(
-            "--degrees", [&plan](const std::string& text) { plan.Degrees = ParseDegrees(text); },
-            "Target average degrees, FROM:TO:STEP; each network's measured degree lies within 2% of its target")
-        ->required()
-        ->type_name("FROM:TO:STEP");
-    sweep->add_option("--seeds", plan.Seeds, "Networks per degree, of seeds 1 .. N")->check(WholeAtLeast(1))->capture_default_str();
-    sweep->add_option("--nodes", plan.Nodes, "Nodes per network")->check(WholeBetween(2, 100000000))->capture_default_str();
-    sweep->add_option("--holes", plan.Holes, "Holes per network")->check(WholeAtLeast(0))->capture_default_str();
-    sweep->add_option("--range", plan.Range, "Radio range in pixels; also the alpha radius, so 4 times its square must be whole")
-        ->check(PositiveFiniteDistance())
-        ->capture_default_str();
+    AddDegreesOption(*sweep, plan)->required();
+    AddFieldOptions(*sweep, plan, "Networks per degree, of seeds 1 .. N", options.FieldOptionsGiven);
     // A study judges every node: the window's first 121 would score a
     // large network by a corner of it.
     plan.Centres = AllCentres;
@@ -292,21 +232,10 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
         ->type_name("FROM:TO:STEP");
     // Each network's degree is calibrated under the model; sweep.csv gains a column links, after detector.
     AddLinkOptions(*sweep, plan.Links);
-    sweep
-        ->add_option("--scene", options.Scene.Scene,
-                     "Place the networks in a scene: a built-in one (circles, concave, many-small, corridors, "
-                     "perturbed-grid, clusters, gradient, range-dip), which scales with the field and keeps --nodes, "
-                     "or a scene file (JSON), whose field is fixed, so the sweep chooses the node count")
-        ->type_name("NAME|FILE");
-    sweep->add_option("--mask", options.Scene.Mask,
-                      "A floor plan: a PNG image whose black pixels are obstacles; its field is fixed, so the sweep "
-                      "chooses the node count")
-        ->type_name("PLAN.png");
+    AddSceneOptions(*sweep, options.Scene, "the sweep");
     sweep->add_flag("--borders", plan.Borders,
                     "Score every network by border as well: sweep.csv gains the columns borders, seen, found, "
                     "enclosed (of the obstacles), edge_enclosed, false_groups and false_nodes");
-    for (const char* name : {"--nodes", "--holes"})
-        sweep->get_option(name)->each([&options, name](const std::string&) { options.FieldOptionsGiven.push_back(name); });
     sweep->add_option("--threads", options.Threads, "Threads to share the networks among (0: every core)")
         ->check(WholeBetween(0, MostThreads))
         ->capture_default_str();
@@ -340,50 +269,11 @@ CLI::App* AddSweepMergeCommand(CLI::App& app, SweepMergeOptions& options)
     return merge;
 }
 
-namespace {
-
-// A range the α-boundary's test cannot take is the bad command line it is;
-// the other faults of a plan are told under their option, the grid's under the command's name.
-void CheckPlan(const SweepPlan& plan)
-{
-    try {
-        CheckSweepPlan(plan);
-    } catch (const SweepPlanError& error) {
-        if (error.Field() == PlanField::Range)
-            throw OptionConflict("--range: " + std::string(error.what()));
-        throw StudyError(OptionOf(error.Field()), error.what());
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// The plan in its scene. A scene places its own obstacles; a fixed field
-// also chooses its node count, which the record then leaves as it was given.
-SweepCommandOptions InScene(const SweepCommandOptions& given)
-{
-    SweepCommandOptions options = given;
-    if (given.Scene.IsPlain())
-        return options;
-    options.Plan.Field = Reported("sweep", [&] { return ChosenSweepScene(given.Scene); });
-    for (const std::string& option : given.FieldOptionsGiven) {
-        if (option == "--holes")
-            throw OptionConflict("--holes: the scene places its own obstacles; leave --holes out, or use --scene circles");
-        if (options.Plan.Field.Fixed)
-            throw OptionConflict("--nodes: the field of a scene file or a mask is fixed, so the sweep chooses the node "
-                                 "count; leave --nodes out");
-    }
-    options.Plan.Holes = 0;
-    return options;
-}
-
-}  // namespace
-
 void RunSweepCommand(const SweepCommandOptions& given, std::ostream& out, std::ostream& err)
 {
-    const SweepCommandOptions options = InScene(given);
-    CheckPlan(options.Plan);
+    SweepCommandOptions options = given;
+    options.Plan = PlanInScene(given.Plan, given.Scene, given.FieldOptionsGiven, "sweep", "the sweep");
+    CheckPlanOptions(options.Plan, "sweep");
     if (!options.Curve.empty())
         CheckCurvePlan(options.Plan, options.Resume);
     const std::filesystem::path folder = PrepareFolder(options.OutputFolder);
@@ -400,7 +290,7 @@ void RunSweepCommand(const SweepCommandOptions& given, std::ostream& out, std::o
     });
     if (options.Resume)
         out << "Resuming the sweep in " << folder.string() << ": " << ResumedText(sweep, record.Plan) << '\n';
-    ProgressLine progress(err);
+    ProgressLine progress(err, "sweep");
     CurveCollector curve(options.Curve);
     std::size_t doneNow = 0;
     const auto interrupted = [&] {

@@ -8,6 +8,7 @@
 #include "python/NetworkBinding.h"
 #include "python/ScoreBinding.h"
 #include "python/SweepBinding.h"
+#include "python/TrainBinding.h"
 #include "python/TruthBinding.h"
 
 #include <pybind11/pybind11.h>
@@ -24,6 +25,7 @@ PYBIND11_MODULE(_tarvolen, module)
     BindBorders(module);
     BindScore(module);
     BindSweep(module);
+    BindTrain(module);
     BindDetectors(module);
     BindDraw(module);
 }

@@ -3,6 +3,7 @@
 #include "python/IntegerArrays.h"
 #include "python/InterruptibleWork.h"
 #include "python/OpenOptions.h"
+#include "python/PlanArguments.h"
 #include "python/SceneArgument.h"
 #include "detectors/DetectorCatalogue.h"
 #include "study/StudySweep.h"
@@ -25,72 +26,6 @@
 namespace py = pybind11;
 
 namespace {
-
-// A bound of the command's options.
-constexpr int MostThreads = 1024;
-
-// The plan's fields as the module's arguments name them.
-std::string ArgumentOf(PlanField field)
-{
-    switch (field) {
-    case PlanField::Degrees:
-        return "degrees";
-    case PlanField::Seeds:
-        return "seeds";
-    case PlanField::Nodes:
-        return "nodes";
-    case PlanField::Holes:
-        return "holes";
-    case PlanField::Range:
-        return "range";
-    case PlanField::Grid:
-        break;
-    }
-    return "sweep";
-}
-
-py::value_error PlanValueError(const SweepPlanError& error)
-{
-    return py::value_error(ArgumentOf(error.Field()) + ": " + error.what());
-}
-
-// What the command checks before any network, so that a sweep does not fail
-// half-way for a degree it could never give.
-void CheckPlan(const SweepPlan& plan, int threads)
-{
-    try {
-        CheckSweepPlan(plan);
-    } catch (const SweepPlanError& error) {
-        throw PlanValueError(error);
-    }
-    if (threads < 0)
-        throw py::value_error("threads: it must be at least 0, not " + std::to_string(threads));
-    if (threads > MostThreads)
-        throw py::value_error("threads: it must be at most " + std::to_string(MostThreads));
-}
-
-// The target degrees: "FROM:TO:STEP" or one degree as the command takes
-// them, one number, or any iterable of numbers; refused, as the command
-// refuses them, before a grid too large is made.
-std::vector<double> DegreesOf(const py::handle& degrees)
-{
-    try {
-        if (py::isinstance<py::str>(degrees))
-            return ParseDegreeSteps(degrees.cast<std::string>());
-        if (!py::isinstance<py::iterable>(degrees))
-            return {py::float_(py::reinterpret_borrow<py::object>(degrees)).cast<double>()};
-        if (py::hasattr(degrees, "__len__"))
-            CheckDegreeCount(py::len(degrees));
-        std::vector<double> values;
-        for (const py::handle degree : degrees) {
-            CheckDegreeCount(values.size() + 1);
-            values.push_back(py::float_(py::reinterpret_borrow<py::object>(degree)).cast<double>());
-        }
-        return values;
-    } catch (const SweepPlanError& error) {
-        throw PlanValueError(error);
-    }
-}
 
 std::vector<std::string> ColumnNames()
 {
@@ -211,23 +146,6 @@ std::vector<SweepDetector> BenchDetectors(const py::sequence& detectors, const S
     return bench;
 }
 
-// The plan's field and links, as the command's sweep takes --scene, --mask,
-// --links and --link-seed. A scene places its own obstacles, and a fixed
-// field chooses its node count, so neither may then be given.
-void PlaceInScene(SweepPlan& plan, const py::object& scene, const py::object& mask, const std::optional<int>& nodes,
-                  const std::optional<int>& holes)
-{
-    plan.Field = SweepSceneArgument(scene, mask);
-    if (plan.Field.IsPlain())
-        return;
-    if (holes)
-        throw py::value_error("holes: the scene places its own obstacles; leave holes out, or use scene=\"circles\"");
-    if (nodes && plan.Field.Fixed)
-        throw py::value_error("nodes: the field of a scene file or a mask is fixed, so the sweep chooses the node "
-                              "count; leave nodes out");
-    plan.Holes = 0;
-}
-
 // The options of a sweep that shape its networks, as the module's arguments give them.
 struct PlanArguments {
     py::object Degrees;
@@ -255,47 +173,9 @@ SweepPlan CheckedPlan(const PlanArguments& a, int threads)
     plan.Centres = CentresOf(a.Centres);
     plan.Marks = MarksOf(a.Marks);
     plan.Links = LinksOf(a.Links, a.LinkSeed);
-    PlaceInScene(plan, a.Scene, a.Mask, a.Nodes, a.Holes);
-    CheckPlan(plan, threads);
+    PlaceInScene(plan, a.Scene, a.Mask, a.Nodes, a.Holes, "the sweep");
+    CheckPlanArguments(plan, threads, "sweep");
     return plan;
-}
-
-// The caller's progress(done, total) as the sweep's, called with the GIL
-// taken. What it raises is kept in `raised` and stops the sweep: no network
-// starts after it, and it is called no more.
-SweepProgress ProgressOf(const std::shared_ptr<py::object>& progress, SweepStop& stop, std::exception_ptr& raised)
-{
-    if (progress->is_none())
-        return {};
-    if (!PyCallable_Check(progress->ptr()))
-        throw py::type_error("progress must be callable, True or None, not " + py::repr(*progress).cast<std::string>());
-    // The sweep tells its progress one network at a time, so `raised` needs no lock of its own.
-    return [progress, &stop, &raised](std::size_t done, std::size_t total) {
-        if (raised)
-            return;
-        py::gil_scoped_acquire gil;
-        try {
-            (*progress)(done, total);
-        } catch (...) {
-            raised = std::current_exception();
-            stop.Request();
-            throw;
-        }
-    };
-}
-
-// Runs `sweep` on its own thread while Ctrl-C is listened for; what the
-// progress callable raised comes first, whatever else the stopped sweep threw.
-template <class Run>
-void RunTelling(SweepStop& stop, const std::exception_ptr& raised, Run&& sweep)
-{
-    try {
-        RunInterruptibly(stop, sweep);
-    } catch (...) {
-        if (raised)
-            std::rethrow_exception(raised);
-        throw;
-    }
 }
 
 py::list Sweep(const PlanArguments& arguments, const py::object& detector, const py::object& detectors, int threads,

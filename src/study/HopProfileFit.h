@@ -20,12 +20,33 @@ struct HopProfileFitPlan {
     // The networks' seeds are FirstSeed .. FirstSeed + Networks.Seeds - 1:
     // far from the comparison's 1 .. 20, so that no network is fitted and judged.
     std::uint64_t FirstSeed = 1000001;
-    // The ridge penalty on the standardised weights (not the intercept).
+    // The ridge penalty on the standardised weights (not the intercept): positive.
     double Ridge = 1.0;
+    // How many networks are made at once, and how many threads share the
+    // fit's sums; 0: as many as the machine has. The model does not depend on it.
+    int Threads = 0;
+    // How the front end named a scene of fixed geometry and its floor plan
+    // (the paths of --scene and --mask), for the command line the notes
+    // give. A built-in scene is named by Networks.Field. Both empty with a
+    // fixed scene: one given whole (a script's own), which no command line
+    // repeats.
+    std::string SceneFile;
+    std::string MaskFile;
 };
 
 // Told after each network's rows are made, with how many of all are done.
 using FitProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// A fitted model and what the fit measured, for a front end to tell.
+struct HopProfileFitResult {
+    HopProfileModel Model;
+    std::size_t Networks = 0;
+    std::size_t Nodes = 0;  // of all the networks
+    int Iterations = 0;     // of Newton's method
+    // The mean over the networks (those with a node on T) of F1 at the
+    // model's cut, each node flagged as the detector flags it.
+    double TrainingF1 = 0.0;
+};
 
 // Fits the model: a logistic regression of "on the α-boundary" (T) on each
 // node's standardised row and row times density, by Newton's method with
@@ -34,6 +55,11 @@ using FitProgress = std::function<void(std::size_t done, std::size_t total)>;
 // T, precision on T and the border band). The same plan gives the same
 // model, bit for bit, whatever the thread count. Notes say how it was fitted.
 // Throws SweepStopped when `stop` is requested, std::invalid_argument for a
-// plan that cannot be fitted (no degrees, no seeds, or no node on T).
+// plan that cannot be fitted (no degrees, no seeds, a ridge that is not
+// positive, or no node on T; SweepPlanError for a plan the sweep refuses).
+HopProfileFitResult FitHopProfileModel(const HopProfileFitPlan& plan, const FitProgress& progress = {},
+                                       const SweepStop* stop = nullptr);
+
+// The model alone.
 HopProfileModel FitHopProfile(const HopProfileFitPlan& plan, const FitProgress& progress = {},
                               const SweepStop* stop = nullptr);

@@ -33,10 +33,10 @@ cd "$work"
 touch network.txt truth.json concave-plan.png
 mkdir sweep-out
 
-expect "detect generate sweep sweep-merge truth" ""
+expect "detect generate sweep sweep-merge train truth" ""
 expect "sweep sweep-merge" "sw"
 expect "--help --help-all --version" "--"
-for command in detect truth generate sweep sweep-merge; do
+for command in detect truth generate sweep sweep-merge train; do
     listed=$("$cli" "$command" --help | grep -oE '^ +(-[a-zA-Z],)?--[a-z-]+' | tr -d ' ' | tr ',' '\n' | sort -u |
         tr '\n' ' ' | sed 's/ $//')
     completed=$(offered "$command" "-" | tr '\n' ' ' | sed 's/ $//')
@@ -52,5 +52,6 @@ expect "accumulate per-centre" sweep --marks ""
 expect "network.txt" detect netw
 expect "truth.json" detect network.txt --score --truth tr
 expect "sweep-out" sweep -o sw
+expect "" train --ridge ""
 expect "" detect network.txt --range ""
 echo "completion: every check passed"

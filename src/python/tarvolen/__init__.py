@@ -20,7 +20,8 @@ Truth and score
 Sweeps
     :func:`sweep`: networks over a range of average degrees, judged by the
     Run, by the baselines of :func:`detectors` or by a Python detector, and
-    scored on the same truth.
+    scored on the same truth. :func:`train` fits the hop-profile
+    detector's model on such networks.
 Pictures
     :func:`draw` writes the command's PNG and SVG pictures.
 
@@ -49,6 +50,7 @@ from ._tarvolen import (
     _curve_sweep,
     _png_bytes,
     _sweep,
+    _train,
     alpha_boundary,
     border_band,
     detectors,
@@ -74,6 +76,7 @@ __all__ = [
     "score",
     "sweep",
     "to_networkx",
+    "train",
 ]
 
 # The compiled objects are shown, and found by doctest, as the package's own.
@@ -480,11 +483,12 @@ Score._repr_html_ = _score_html  # type: ignore[attr-defined]
 class _ProgressBar:
     """progress=True: a tqdm bar on standard error, or a plain line without tqdm."""
 
-    def __init__(self) -> None:
+    def __init__(self, name: str = "sweep") -> None:
         try:
             from tqdm import tqdm
         except ImportError:
             tqdm = None
+        self._name = name
         self._tqdm = tqdm
         self._bar: Any = None
         self._open = False
@@ -492,10 +496,10 @@ class _ProgressBar:
     def __call__(self, done: int, total: int) -> None:
         if self._tqdm is not None:
             if self._bar is None:
-                self._bar = self._tqdm(total=total, desc="sweep", unit="network", file=sys.stderr)
+                self._bar = self._tqdm(total=total, desc=self._name, unit="network", file=sys.stderr)
             self._bar.update(done - self._bar.n)
         else:
-            sys.stderr.write(f"\rsweep: {done}/{total} networks")
+            sys.stderr.write(f"\r{self._name}: {done}/{total} networks")
             self._open = done != total
             if not self._open:
                 sys.stderr.write("\n")
@@ -514,9 +518,9 @@ class _ProgressBar:
             self._open = False
 
 
-def _progress_of(progress: Any) -> Any:
+def _progress_of(progress: Any, name: str = "sweep") -> Any:
     if progress is True:
-        return _ProgressBar()
+        return _ProgressBar(name)
     if progress is None or progress is False:
         return None
     if not callable(progress):
@@ -759,3 +763,108 @@ def sweep(
     if frame_type is not None:
         return frame_type(rows, columns=_row_columns(rows))
     return rows
+
+
+def train(
+    *,
+    degrees: Union[str, float, Iterable[float]],
+    seeds: int = 4,
+    first_seed: int = 1000001,
+    nodes: Optional[int] = None,
+    holes: Optional[int] = None,
+    range: float = 18.0,
+    links: str = "udg",
+    link_seed: int = 0,
+    scene: Union[str, "os.PathLike[str]", dict, None] = None,
+    mask: Union[str, "os.PathLike[str]", None] = None,
+    ridge: float = 1.0,
+    threads: int = 0,
+    progress: Union[bool, Callable[[int, int], Any], None] = None,
+) -> str:
+    """Fits the hop-profile detector's model and returns its file's text.
+
+    For every target degree and every seed ``first_seed .. first_seed +
+    seeds - 1`` the network :func:`sweep` would make is generated, and each
+    of its nodes gives its hop-profile row (from the links alone) and its
+    truth: T, on the alpha-boundary, and T+, T or the field's border band.
+    A logistic regression of T on the standardised rows and the rows times
+    their density, by Newton's method with a ridge penalty, gives the
+    weights; the cut, which moves with the density, is the one of the
+    highest mean F1 over the networks. As ``tarvolen-cli train`` does: the
+    same arguments give the same text, byte for byte, whatever ``threads``;
+    its comment lines tell how it was fitted and the command that fits it
+    again, with no time or date.
+
+    Parameters
+    ----------
+    degrees : iterable of float, float or str
+        The target degrees, or ``"FROM:TO:STEP"`` (both ends included), as
+        :func:`sweep` takes them. The built-in model's are ``"6:30:2"``.
+    seeds : int, optional
+        Networks per degree.
+    first_seed : int, optional
+        The first network seed, 0 to 2**64 - 1: far from a sweep's
+        ``1 .. 20`` by default, so that no network of a comparison is trained on.
+    nodes : int, optional
+        Of every network, 10000 by default; left out for a scene file's or a
+        mask's field, which is fixed.
+    holes : int, optional
+        Of every network in the plain field, 3 by default; left out with a scene.
+    range : float, optional
+        The radio range, and the alpha-boundary's radius.
+    links : str, optional
+        The link model, as :func:`sweep` takes it.
+    link_seed : int, optional
+        The seed of the links' draws, 0 to 2**64 - 1.
+    scene : str, os.PathLike or dict, optional
+        Place the networks in a scene, as :func:`sweep` does.
+    mask : str or os.PathLike, optional
+        A floor plan, as :func:`sweep` takes it.
+    ridge : float, optional
+        The ridge penalty on the standardised weights (not the intercept):
+        a positive number.
+    threads : int, optional
+        How many threads share the networks and the fit; 0 for as many as
+        the machine has.
+    progress : callable or bool, optional
+        ``progress(done, total)`` after each network, as :func:`sweep` calls
+        it; ``True`` shows a bar (or a line ``train: done/total networks``)
+        on standard error.
+
+    Returns
+    -------
+    str
+        The model file's text, which ``tarvolen-cli detect --detector
+        hop-profile:FILE`` reads once written to FILE.
+
+    Raises
+    ------
+    ValueError
+        For a plan the command refuses (as :func:`sweep` refuses it), a
+        ridge that is not positive, seeds past 2**64 - 1, or networks with
+        no node on the alpha-boundary.
+    OSError
+        For a scene file or a mask that cannot be read.
+    KeyboardInterrupt
+        At Ctrl-C (SIGINT): no network starts after it, the ones being made
+        finish, and nothing is returned.
+
+    Examples
+    --------
+    >>> import tarvolen
+    >>> text = tarvolen.train(degrees=[8, 14], seeds=1, nodes=400, holes=1)
+    >>> text.splitlines()[0]
+    'tarvolen hop-profile model 1'
+    >>> text == tarvolen.train(degrees="8:14:6", seeds=1, nodes=400, holes=1, threads=1)
+    True
+    >>> with open("hop-profile.model", "w") as file:
+    ...     _ = file.write(text)
+    """
+    told = _progress_of(progress, "train")
+    try:
+        return _train(degrees=degrees, seeds=seeds, first_seed=first_seed, nodes=nodes, holes=holes, range=range,
+                      links=links, link_seed=link_seed, scene=scene, mask=mask, ridge=ridge, threads=threads,
+                      progress=told)
+    finally:
+        if isinstance(told, _ProgressBar):
+            told.close()

@@ -242,6 +242,22 @@ def sweep(
     as_frame: bool = False,
     curve: tuple[float, float, float],
 ) -> tuple[Any, Any]: ...
+def train(
+    *,
+    degrees: _Degrees,
+    seeds: SupportsIndex = 4,
+    first_seed: SupportsIndex = 1000001,
+    nodes: Optional[SupportsIndex] = None,
+    holes: Optional[SupportsIndex] = None,
+    range: float = 18.0,
+    links: str = "udg",
+    link_seed: SupportsIndex = 0,
+    scene: Optional[_Scene] = None,
+    mask: Optional[Union[str, PathLike[str]]] = None,
+    ridge: float = 1.0,
+    threads: SupportsIndex = 0,
+    progress: Union[bool, Callable[[int, int], Any], None] = None,
+) -> str: ...
 def draw(
     network: Network,
     path: _Path,

@@ -1,0 +1,313 @@
+// Fits the hop-profile model. The data: for every target degree of the
+// plan and every seed FirstSeed .. FirstSeed + Seeds - 1, the network the
+// sweep's calibration generates (the plain field with its round holes, or
+// the plan's scene, under its link model), all its nodes. Each node gives
+// its hop-profile row, made from the links alone as the detector makes it,
+// and two labels from the exact geometric truth of the field it was
+// generated in: T, on the α-boundary of radius the plan's range, and T+, T
+// or within the range of the field's border (its edge, holes and obstacles).
+// The logistic regression learns T from the rows; the cut is chosen for
+// the F1 the score gives, recall on T and precision on T+.
+#include "study/HopProfileFit.h"
+
+#include "detectors/DetectorCatalogue.h"
+#include "study/DensityCutSearch.h"
+#include "study/RidgeLogistic.h"
+#include "study/SweepPlanCheck.h"
+#include "study/TrainingNetworks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// The columns of the regression: the row, then the row times its density.
+constexpr std::size_t DensityFeature = HopProfileFeatureCount - 1;
+constexpr std::size_t FitColumns = 2 * HopProfileFeatureCount;
+
+// Rows of one network in a block at most: enough to keep the threads busy, few enough partial sums to keep.
+constexpr std::size_t BlockRows = 4096;
+
+class TrainingRows final : public LogisticRows {
+public:
+    explicit TrainingRows(const std::vector<TrainingNetwork>& networks) : networks_(networks)
+    {
+        for (std::size_t n = 0; n < networks.size(); ++n)
+            for (std::size_t start = 0; start < networks[n].Rows.size(); start += BlockRows)
+                blocks_.push_back({n, start, std::min(networks[n].Rows.size(), start + BlockRows)});
+    }
+
+    std::size_t Columns() const override { return FitColumns; }
+    std::size_t Blocks() const override { return blocks_.size(); }
+
+    void Block(std::size_t block, std::vector<double>& columns, std::vector<double>& outcomes) const override
+    {
+        const Slice& slice = blocks_.at(block);
+        const TrainingNetwork& network = networks_[slice.Network];
+        columns.resize((slice.End - slice.Start) * FitColumns);
+        outcomes.resize(slice.End - slice.Start);
+        for (std::size_t i = slice.Start; i < slice.End; ++i) {
+            const HopProfileRow& row = network.Rows[i];
+            double* out = columns.data() + (i - slice.Start) * FitColumns;
+            for (std::size_t f = 0; f < HopProfileFeatureCount; ++f) {
+                out[f] = row[f];
+                out[HopProfileFeatureCount + f] = row[f] * row[DensityFeature];
+            }
+            outcomes[i - slice.Start] = network.InTruth[i] != 0 ? 1.0 : 0.0;
+        }
+    }
+
+private:
+    struct Slice {
+        std::size_t Network = 0;
+        std::size_t Start = 0;
+        std::size_t End = 0;
+    };
+    const std::vector<TrainingNetwork>& networks_;
+    std::vector<Slice> blocks_;
+};
+
+void CheckFitPlan(const HopProfileFitPlan& plan)
+{
+    CheckSweepPlan(plan.Networks);
+    if (!std::isfinite(plan.Ridge) || plan.Ridge <= 0)
+        throw std::invalid_argument("the ridge must be a positive number");
+    if (plan.Threads < 0)
+        throw std::invalid_argument("the threads must be at least 0");
+    const auto last = static_cast<std::uint64_t>(plan.Networks.Seeds - 1);
+    if (plan.FirstSeed > std::numeric_limits<std::uint64_t>::max() - last)
+        throw std::invalid_argument("the seeds would run past 2^64 - 1");
+}
+
+HopProfileModel ModelOf(const RidgeLogisticFit& fit)
+{
+    HopProfileModel model;
+    model.Intercept = fit.Intercept;
+    for (std::size_t f = 0; f < HopProfileFeatureCount; ++f) {
+        model.Weights[f] = fit.Weights[f];
+        model.DensityWeights[f] = fit.Weights[HopProfileFeatureCount + f];
+    }
+    return model;
+}
+
+// Every node's logit under the model, its density and its labels, network after network.
+CutNodes CutNodesOf(const std::vector<TrainingNetwork>& networks, const HopProfileModel& model)
+{
+    CutNodes nodes;
+    for (const TrainingNetwork& network : networks) {
+        for (const HopProfileRow& row : network.Rows) {
+            nodes.Logits.push_back(model.Logit(row));
+            nodes.Densities.push_back(row[DensityFeature]);
+        }
+        nodes.InTruth.insert(nodes.InTruth.end(), network.InTruth.begin(), network.InTruth.end());
+        nodes.InTruthPlus.insert(nodes.InTruthPlus.end(), network.InTruthPlus.begin(), network.InTruthPlus.end());
+        nodes.Starts.push_back(nodes.Logits.size());
+    }
+    return nodes;
+}
+
+bool AnyOnTruth(const std::vector<TrainingNetwork>& networks)
+{
+    return std::any_of(networks.begin(), networks.end(), [](const TrainingNetwork& network) {
+        return std::find(network.InTruth.begin(), network.InTruth.end(), 1) != network.InTruth.end();
+    });
+}
+
+// --- The notes ---
+
+std::string Number(double value) { return ParameterText(value); }
+
+// The degrees as --degrees takes them, when they are one or an even grid that reads back the same; empty otherwise.
+std::string DegreeGridText(const std::vector<double>& degrees)
+{
+    if (degrees.size() == 1)
+        return Number(degrees.front());
+    const double step = degrees[1] - degrees[0];
+    for (int digits = 1; digits <= 17 && step > 0; ++digits) {
+        char stepText[40];
+        std::snprintf(stepText, sizeof stepText, "%.*g", digits, step);
+        const std::string text = Number(degrees.front()) + ":" + Number(degrees.back()) + ":" + stepText;
+        try {
+            if (ParseDegreeSteps(text) == degrees)
+                return text;
+        } catch (const SweepPlanError&) {
+        }
+    }
+    return {};
+}
+
+// A path as a shell takes it: in single quotes when it holds anything but plain characters.
+std::string ShellWord(const std::string& word)
+{
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+               c == '/' || c == '-' || c == '+' || c == ':' || c == '=' || c == ',';
+    });
+    if (plain)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string PythonString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// At most so many degrees that are no grid are listed, so that the notes stay a few lines.
+constexpr std::size_t MostListedDegrees = 64;
+
+bool SceneGivenWhole(const HopProfileFitPlan& plan)
+{
+    return plan.Networks.Field.Fixed && plan.SceneFile.empty() && plan.MaskFile.empty();
+}
+
+// The command that fits the same model, or the call when --degrees cannot say the degrees.
+std::string FittedByLine(const HopProfileFitPlan& plan)
+{
+    const SweepPlan& p = plan.Networks;
+    if (SceneGivenWhole(plan))
+        return "fitted by tarvolen.train with a scene given whole, which no command line repeats";
+    const bool plain = p.Field.IsPlain();
+    const bool fixed = static_cast<bool>(p.Field.Fixed);
+    const std::string grid = DegreeGridText(p.Degrees);
+    if (!grid.empty()) {
+        std::string line = "fitted by tarvolen-cli train --degrees " + grid + " --seeds " + std::to_string(p.Seeds) +
+                           " --first-seed " + std::to_string(plan.FirstSeed);
+        if (!fixed)
+            line += " --nodes " + std::to_string(p.Nodes);
+        if (plain)
+            line += " --holes " + std::to_string(p.Holes);
+        line += " --range " + Number(p.Range) + " --links " + LinkModelText(p.Links);
+        if (p.Links.Seed != 0)
+            line += " --link-seed " + std::to_string(p.Links.Seed);
+        if (!p.Field.Name.empty())
+            line += " --scene " + p.Field.Name;
+        if (!plan.SceneFile.empty())
+            line += " --scene " + ShellWord(plan.SceneFile);
+        if (!plan.MaskFile.empty())
+            line += " --mask " + ShellWord(plan.MaskFile);
+        return line + " --ridge " + Number(plan.Ridge);
+    }
+    if (p.Degrees.size() > MostListedDegrees)
+        return "fitted by tarvolen.train with " + std::to_string(p.Degrees.size()) + " target degrees from " +
+               Number(*std::min_element(p.Degrees.begin(), p.Degrees.end())) + " to " +
+               Number(*std::max_element(p.Degrees.begin(), p.Degrees.end())) + ", too many to repeat here";
+    std::string degrees;
+    for (const double degree : p.Degrees)
+        degrees += (degrees.empty() ? "" : ", ") + Number(degree);
+    std::string line = "fitted by tarvolen.train(degrees=[" + degrees + "], seeds=" + std::to_string(p.Seeds) +
+                       ", first_seed=" + std::to_string(plan.FirstSeed);
+    if (!fixed)
+        line += ", nodes=" + std::to_string(p.Nodes);
+    if (plain)
+        line += ", holes=" + std::to_string(p.Holes);
+    line += ", range=" + Number(p.Range) + ", links=" + PythonString(LinkModelText(p.Links)) +
+            ", link_seed=" + std::to_string(p.Links.Seed);
+    if (!p.Field.Name.empty())
+        line += ", scene=" + PythonString(p.Field.Name);
+    if (!plan.SceneFile.empty())
+        line += ", scene=" + PythonString(plan.SceneFile);
+    if (!plan.MaskFile.empty())
+        line += ", mask=" + PythonString(plan.MaskFile);
+    return line + ", ridge=" + Number(plan.Ridge) + ")";
+}
+
+std::string DegreesLine(const std::vector<double>& degrees)
+{
+    const std::string grid = DegreeGridText(degrees);
+    std::string line = "target degrees: ";
+    if (!grid.empty())
+        line += grid;
+    else if (degrees.size() > MostListedDegrees)
+        line += "from " + Number(*std::min_element(degrees.begin(), degrees.end())) + " to " +
+                Number(*std::max_element(degrees.begin(), degrees.end()));
+    else
+        for (std::size_t k = 0; k < degrees.size(); ++k)
+            line += (k == 0 ? "" : " ") + Number(degrees[k]);
+    return line + " (" + std::to_string(degrees.size()) + (degrees.size() == 1 ? " degree)" : " degrees)");
+}
+
+std::string SceneLine(const HopProfileFitPlan& plan)
+{
+    const SweepScene& field = plan.Networks.Field;
+    if (field.IsPlain())
+        return "field: the plain square with " + std::to_string(plan.Networks.Holes) +
+               (plan.Networks.Holes == 1 ? " round hole" : " round holes");
+    if (!field.Name.empty())
+        return "scene: " + field.Name + ", scaled with the field";
+    if (SceneGivenWhole(plan))
+        return "scene: of fixed geometry, given whole";
+    std::string line = "scene: of fixed geometry";
+    if (!plan.SceneFile.empty())
+        line += ", from " + plan.SceneFile;
+    if (!plan.MaskFile.empty())
+        line += ", floor plan " + plan.MaskFile;
+    return line;
+}
+
+std::vector<std::string> NotesOf(const HopProfileFitPlan& plan, const HopProfileFitResult& result,
+                                 const RidgeLogisticFit& fit)
+{
+    const SweepPlan& p = plan.Networks;
+    std::vector<std::string> notes;
+    notes.push_back(FittedByLine(plan));
+    notes.push_back(DegreesLine(p.Degrees));
+    const std::string lastSeed = std::to_string(plan.FirstSeed + static_cast<std::uint64_t>(p.Seeds - 1));
+    notes.push_back((p.Seeds == 1 ? "seed: " + std::to_string(plan.FirstSeed)
+                                  : "seeds: " + std::to_string(plan.FirstSeed) + " to " + lastSeed) +
+                    " (" + std::to_string(p.Seeds) + " a degree): " + std::to_string(result.Networks) + " networks");
+    notes.push_back("nodes: " + std::to_string(result.Nodes) + " in all" +
+                    (p.Field.Fixed ? std::string(", as many as the fixed field takes")
+                                   : ", " + std::to_string(p.Nodes) + " a network"));
+    notes.push_back(SceneLine(plan));
+    notes.push_back("range: " + Number(p.Range) + ", also the alpha radius of T; T+ adds the band within the range of the border");
+    notes.push_back("links: " + LinkModelText(p.Links) + ", link seed " + std::to_string(p.Links.Seed));
+    notes.push_back("ridge: " + Number(plan.Ridge) + " on the standardised weights; Newton's method: " +
+                    std::to_string(fit.Iterations) + (fit.Iterations == 1 ? " iteration" : " iterations") +
+                    (fit.Converged ? "" : ", stopped before it converged"));
+    notes.push_back("training F1: " + Number(result.TrainingF1) + ", the mean over the networks at the cut");
+    return notes;
+}
+
+}  // namespace
+
+HopProfileFitResult FitHopProfileModel(const HopProfileFitPlan& plan, const FitProgress& progress, const SweepStop* stop)
+{
+    CheckFitPlan(plan);
+    const std::vector<TrainingNetwork> networks =
+        MakeTrainingNetworks(plan.Networks, plan.FirstSeed, plan.Threads, progress, stop);
+    if (!AnyOnTruth(networks))
+        throw std::invalid_argument("no node of the networks lies on the alpha-boundary: there is nothing to fit");
+    const RidgeLogisticFit fit = FitRidgeLogistic(TrainingRows(networks), plan.Ridge, plan.Threads);
+
+    HopProfileFitResult result;
+    result.Model = ModelOf(fit);
+    const CutNodes nodes = CutNodesOf(networks, result.Model);
+    const DensityCut cut = BestDensityCut(nodes, DensityCutGrid(), plan.Threads);
+    result.Model.Cut = cut.Cut;
+    result.Model.DensityCut = cut.DensityCut;
+    result.Networks = networks.size();
+    result.Nodes = nodes.Logits.size();
+    result.Iterations = fit.Iterations;
+    // As the detector will flag them, not as the search summed its changes.
+    result.TrainingF1 = MeanF1At(nodes, cut.Cut, cut.DensityCut);
+    result.Model.Notes = NotesOf(plan, result, fit);
+    return result;
+}
+
+HopProfileModel FitHopProfile(const HopProfileFitPlan& plan, const FitProgress& progress, const SweepStop* stop)
+{
+    return FitHopProfileModel(plan, progress, stop).Model;
+}

@@ -1,0 +1,150 @@
+// The train command: a model file that reads back, the same bytes whatever
+// the threads or the output, its refusals, and Ctrl-C.
+#include "support/CommandRun.h"
+#include "support/TempDir.h"
+
+#include "detectors/HopProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two small networks: a sparse one and a dense one.
+std::vector<std::string> SmallTrain(const std::vector<std::string>& more)
+{
+    std::vector<std::string> arguments{"train", "--degrees", "8:14:6", "--seeds", "1", "--nodes", "1500", "--holes", "2"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+}  // namespace
+
+TEST(TrainCommand, WritesAModelFileThatReadsBackAndTellsWhatWasFitted)
+{
+    const TempDir dir;
+    const std::string model = dir.PathOf("hop.model");
+    const CommandOutcome trained = RunInProcess(SmallTrain({"-o", model}));
+    ASSERT_EQ(trained.Status, 0) << trained.Err;
+    EXPECT_EQ(trained.Err, "");
+    const std::regex told("Fitted hop-profile model on 2 networks \\(3000 nodes\\); training F1 0\\.[0-9]{3}; "
+                          "written to (.*)\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(trained.Out, match, told)) << trained.Out;
+    EXPECT_EQ(match[1].str(), model);
+    const HopProfileModel loaded = LoadHopProfileModel(model);
+    ASSERT_FALSE(loaded.Notes.empty());
+    EXPECT_EQ(loaded.Notes.front(), "fitted by tarvolen-cli train --degrees 8:14:6 --seeds 1 --first-seed 1000001 "
+                                    "--nodes 1500 --holes 2 --range 18 --links udg --ridge 1");
+}
+
+// The threads share the work, and "-o -" sends the same bytes to standard
+// output, the closing line then to standard error.
+TEST(TrainCommand, TheSameOptionsGiveTheSameBytesWhateverTheThreadsOrTheOutput)
+{
+    const TempDir dir;
+    const CommandOutcome one = RunInProcess(SmallTrain({"--threads", "1", "-o", dir.PathOf("one.model")}));
+    const CommandOutcome three = RunInProcess(SmallTrain({"--threads", "3", "-o", dir.PathOf("three.model")}));
+    const CommandOutcome standard = RunInProcess(SmallTrain({"--threads", "2", "-o", "-"}));
+    ASSERT_EQ(one.Status, 0) << one.Err;
+    ASSERT_EQ(three.Status, 0) << three.Err;
+    ASSERT_EQ(standard.Status, 0) << standard.Err;
+    const std::string bytes = ReadWholeFile(dir.PathOf("one.model"));
+    EXPECT_EQ(ReadWholeFile(dir.PathOf("three.model")), bytes);
+    EXPECT_EQ(standard.Out, bytes);
+    EXPECT_NE(standard.Err.find("written to standard output\n"), std::string::npos) << standard.Err;
+
+    const CommandOutcome other = RunInProcess(SmallTrain({"--first-seed", "5", "-o", dir.PathOf("other.model")}));
+    ASSERT_EQ(other.Status, 0) << other.Err;
+    EXPECT_NE(ReadWholeFile(dir.PathOf("other.model")), bytes);
+    EXPECT_NE(ReadWholeFile(dir.PathOf("other.model")).find("--first-seed 5 "), std::string::npos);
+}
+
+namespace {
+
+struct TrainReject {
+    std::string Name;
+    std::vector<std::string> Arguments;
+    int Status;
+    std::string ErrStart;
+};
+
+std::ostream& operator<<(std::ostream& out, const TrainReject& c) { return out << c.Name; }
+
+class TrainRejected : public ::testing::TestWithParam<TrainReject> {};
+
+}  // namespace
+
+// Every fault is told before the first network, and no model is written.
+TEST_P(TrainRejected, BeforeAnyNetwork)
+{
+    const TempDir dir;
+    ExpectRejected(GetParam().Arguments, GetParam().Status, GetParam().ErrStart, {{"{dir}", dir.Path().string()}});
+    EXPECT_FALSE(fs::exists(dir.PathOf("m.model")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Train, TrainRejected,
+    ::testing::Values(
+        TrainReject{"NoOutput", {"train"}, 2, "tarvolen-cli: --output is required"},
+        TrainReject{"RidgeZero", {"train", "--ridge", "0", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --ridge: it must be a positive number, not 0"},
+        TrainReject{"RidgeNegative", {"train", "--ridge", "-1", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --ridge: it must be a positive number"},
+        TrainReject{"RidgeNotANumber", {"train", "--ridge", "nan", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --ridge: it must be a positive number, not nan"},
+        TrainReject{"FirstSeedSigned", {"train", "--first-seed", "-1", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --first-seed: must be a whole number"},
+        TrainReject{"SeedsPastTheLast",
+                    {"train", "--first-seed", "18446744073709551615", "--seeds", "2", "-o", "{dir}/m.model"}, 2,
+                    "tarvolen-cli: --first-seed: the seeds 18446744073709551615 onwards, 2 of them, would pass"},
+        TrainReject{"NoSeeds", {"train", "--seeds", "0", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --seeds: must be at least 1"},
+        TrainReject{"DegreesDownwards", {"train", "--degrees", "14:8:2", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --degrees: expected FROM:TO:STEP with FROM <= TO"},
+        TrainReject{"RangeNoAlphaRadius", {"train", "--range", "18.3", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --range: "},
+        TrainReject{"HolesWithAScene", {"train", "--scene", "concave", "--holes", "2", "-o", "{dir}/m.model"}, 2,
+                    "tarvolen-cli: --holes: the scene places its own obstacles"},
+        TrainReject{"TooManyThreads", {"train", "--threads", "2000", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --threads: must be at most 1024"},
+        TrainReject{"ASweepOption", {"train", "--centres", "121", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: The following arguments were not expected: "},
+        TrainReject{"EmptyOutput", {"train", "-o", ""}, 2, "tarvolen-cli: --output: the path is empty"},
+        TrainReject{"UnreachableDegree", {"train", "--degrees", "2000", "--nodes", "1500", "-o", "{dir}/m.model"}, 1, "tarvolen-cli: --degrees: "},
+        TrainReject{"OutputFolderMissing", {"train", "-o", "{dir}/missing/m.model"}, 1, "tarvolen-cli: {dir}/missing/m.model: "}));
+
+namespace {
+
+// Waits until the command has taken Ctrl-C for itself, then presses it.
+void CtrlCOnceListenedFor()
+{
+    while (true) {
+        struct sigaction now {};
+        ::sigaction(SIGINT, nullptr, &now);
+        if (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN)
+            break;
+        std::this_thread::yield();
+    }
+    std::raise(SIGINT);
+}
+
+}  // namespace
+
+// Ctrl-C lets the networks being made finish, tells how many are done and
+// that nothing was written, and exits as the shell reports an interrupted command.
+TEST(TrainInterrupted, TellsHowManyNetworksAreDoneAndWritesNoModel)
+{
+    const TempDir dir;
+    const std::string model = dir.PathOf("m.model");
+    std::thread press(CtrlCOnceListenedFor);
+    const CommandOutcome outcome = RunInProcess(
+        {"train", "--degrees", "8:18:2", "--seeds", "1", "--nodes", "3000", "--holes", "2", "--threads", "1", "-o", model});
+    press.join();
+    EXPECT_EQ(outcome.Status, 130) << outcome.Err;
+    const std::regex told("tarvolen-cli: interrupted: ([0-9]+) of 6 networks done; no model was written\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(outcome.Err, match, told)) << outcome.Err;
+    EXPECT_LT(std::stoi(match[1].str()), 6);
+    EXPECT_FALSE(fs::exists(model));
+    EXPECT_EQ(outcome.Out, "");
+}

@@ -1,0 +1,73 @@
+"""tarvolen.train: the model file's text, the same as the command's, its
+progress, and what it refuses."""
+
+import pytest
+
+import tarvolen
+
+PLAN = dict(degrees=[8, 14], seeds=1, nodes=600, holes=1)  # two networks
+
+
+@pytest.fixture(scope="module")
+def model():
+    return tarvolen.train(**PLAN)
+
+
+def test_the_text_is_a_model_file_and_the_same_every_time(model):
+    assert model.startswith("tarvolen hop-profile model 1\n")
+    assert tarvolen.train(**PLAN, threads=1) == model
+    assert tarvolen.train(**PLAN, threads=3) == model
+    assert tarvolen.train(**PLAN, first_seed=17) != model
+
+
+def test_the_command_with_the_same_options_writes_the_same_bytes(model, cli, tmp_path):
+    path = tmp_path / "hop.model"
+    done = cli("train", "--degrees", "8:14:6", "--seeds", "1", "--nodes", "600", "--holes", "1", "-o", path)
+    assert path.read_text() == model
+    assert done.stdout.startswith("Fitted hop-profile model on 2 networks (1200 nodes); training F1 0.")
+
+
+def test_progress_is_told_after_each_network_in_order():
+    told = []
+    tarvolen.train(degrees=[8, 10], seeds=2, nodes=300, holes=1, threads=2,
+                   progress=lambda done, total: told.append((done, total)))
+    assert told == [(1, 4), (2, 4), (3, 4), (4, 4)]
+
+
+class Stop(Exception):
+    pass
+
+
+def test_what_progress_raises_stops_the_fit_and_is_raised():
+    told = []
+
+    def progress(done, total):
+        told.append(done)
+        raise Stop
+
+    with pytest.raises(Stop):
+        tarvolen.train(degrees=[8, 10], seeds=2, nodes=300, holes=1, threads=1, progress=progress)
+    assert told == [1]
+
+
+@pytest.mark.parametrize(
+    "change, error, message",
+    [
+        (dict(ridge=0.0), ValueError, "^ridge: it must be a positive number"),
+        (dict(ridge=float("nan")), ValueError, "^ridge: it must be a positive number"),
+        (dict(seeds=0), ValueError, "^seeds: it must be at least 1"),
+        (dict(degrees="14:8:2"), ValueError, "^degrees: expected FROM:TO:STEP with FROM <= TO"),
+        (dict(first_seed=-1), ValueError, "^first_seed: "),
+        (dict(first_seed=2**64 - 1, seeds=2), ValueError, "^first_seed: the seeds 18446744073709551615 onwards"),
+        (dict(threads=-1), ValueError, "^threads: it must be at least 0"),
+        (dict(scene="concave", holes=2), ValueError, "^holes: the scene places its own obstacles"),
+        (dict(links="disk"), ValueError, "^links: "),
+        (dict(progress=3), TypeError, "^progress must be callable"),
+    ],
+    ids=["ridge-zero", "ridge-nan", "no-seeds", "degrees-downwards", "first-seed-signed", "seeds-past-the-last",
+         "threads", "holes-with-scene", "links", "progress"],
+)
+def test_a_plan_that_cannot_be_fitted_is_refused(change, error, message):
+    arguments = {**PLAN, **change}
+    with pytest.raises(error, match=message):
+        tarvolen.train(**arguments)

@@ -1,0 +1,199 @@
+#include "detectors/DegreeDetector.h"
+#include "study/DetectorJudgement.h"
+#include "study/HopProfileFit.h"
+#include "study/JudgementScore.h"
+#include "study/RidgeLogistic.h"
+#include "study/SweepPlanCheck.h"
+#include "sweep/Calibration.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+
+namespace {
+
+// Two small networks: a sparse one and a dense one.
+HopProfileFitPlan TinyPlan()
+{
+    HopProfileFitPlan plan;
+    plan.Networks.Degrees = {8.0, 14.0};
+    plan.Networks.Seeds = 1;
+    plan.Networks.Nodes = 1500;
+    plan.Networks.Holes = 2;
+    plan.Networks.Range = 18.0;
+    return plan;
+}
+
+std::string FittedText(HopProfileFitPlan plan, int threads)
+{
+    plan.Threads = threads;
+    return HopProfileModelText(FitHopProfile(plan));
+}
+
+TEST(HopProfileFit, TheSamePlanGivesTheSameBytesWhateverTheThreads)
+{
+    const HopProfileFitPlan plan = TinyPlan();
+    const std::string once = FittedText(plan, 1);
+    EXPECT_EQ(FittedText(plan, 3), once);
+    EXPECT_EQ(FittedText(plan, 3), once);
+}
+
+TEST(HopProfileFit, OtherSeedsGiveAnotherModel)
+{
+    HopProfileFitPlan plan = TinyPlan();
+    const std::string first = FittedText(plan, 2);
+    plan.FirstSeed = 7;
+    EXPECT_NE(FittedText(plan, 2), first);
+}
+
+// The networks of the plan scored as a sweep scores them: the ids each
+// network's `flags` returns, against the truth the score labels itself.
+template <class Flags>
+double MeanSweepF1(const HopProfileFitPlan& plan, Flags&& flags)
+{
+    double sum = 0.0;
+    int networks = 0;
+    for (const double degree : plan.Networks.Degrees)
+        for (int k = 0; k < plan.Networks.Seeds; ++k) {
+            const CalibratedNetwork calibrated =
+                CalibratePlanNetwork(plan.Networks, degree, plan.FirstSeed + static_cast<std::uint64_t>(k));
+            NetworkOptions options;
+            options.Range = plan.Networks.Range;
+            options.Links = calibrated.Links;
+            const StudyNetwork network = StudyNetwork::FromPositions(calibrated.Network.Nodes, options);
+            std::vector<int> ids(static_cast<std::size_t>(network.Nodes()));
+            std::iota(ids.begin(), ids.end(), 0);
+            const Judgement judgement = JudgementOfFlags(network, ids, flags(network, ids));
+            const ScoredJudgement scored =
+                ScoreAgainstTruth(network, judgement, TruthSource{plan.Networks.Range, calibrated.Truth});
+            sum += scored.Result.F1().value_or(0.0);
+            ++networks;
+        }
+    return sum / networks;
+}
+
+std::vector<std::span<const int>> ListsOf(const StudyNetwork& network)
+{
+    std::vector<std::span<const int>> lists;
+    for (int id = 0; id < network.Nodes(); ++id)
+        lists.push_back(network.Neighbours(id));
+    return lists;
+}
+
+// The model flags by its raw weights and its cut what the fit chose on the
+// standardised ones, and the score, labelling the truth on its own, agrees
+// with the F1 the fit measured; and that F1 is better than the degree
+// detector's on the same networks.
+TEST(HopProfileFit, TheModelScoresOnItsNetworksAsTheFitMeasuredAndBeatsTheDegreeDetector)
+{
+    const HopProfileFitPlan plan = TinyPlan();
+    const HopProfileFitResult fit = FitHopProfileModel(plan);
+    EXPECT_EQ(fit.Networks, 2u);
+    EXPECT_GT(fit.Iterations, 1);
+    EXPECT_LT(fit.Iterations, MostRidgeLogisticSteps);
+    const double modelF1 = MeanSweepF1(plan, [&](const StudyNetwork& network, std::span<const int> ids) {
+        const std::vector<std::span<const int>> lists = ListsOf(network);
+        DetectorInput input;
+        input.Neighbours = lists;
+        const std::vector<HopProfileRow> rows = HopProfileRows(input, ids);
+        std::vector<int> flagged;
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            if (fit.Model.Score(rows[k]) < 1.0)
+                flagged.push_back(ids[k]);
+        return flagged;
+    });
+    EXPECT_NEAR(modelF1, fit.TrainingF1, 1e-12);
+    const double degreeF1 = MeanSweepF1(plan, [](const StudyNetwork& network, std::span<const int> ids) {
+        return JudgementOfDetector(network, DegreeDetector(), ids).BoundaryIds();
+    });
+    EXPECT_GT(fit.TrainingF1, degreeF1 + 0.05) << "degree detector " << degreeF1;
+}
+
+TEST(HopProfileFit, TheNotesTellHowToFitItAgain)
+{
+    HopProfileFitPlan plan = TinyPlan();
+    plan.Networks.Degrees = {8.0, 11.0, 14.0};
+    plan.Networks.Nodes = 400;
+    plan.Networks.Links.Seed = 5;
+    plan.Ridge = 2.5;
+    const HopProfileFitResult fit = FitHopProfileModel(plan);
+    ASSERT_FALSE(fit.Model.Notes.empty());
+    EXPECT_EQ(fit.Model.Notes.front(), "fitted by tarvolen-cli train --degrees 8:14:3 --seeds 1 --first-seed 1000001 "
+                                       "--nodes 400 --holes 2 --range 18 --links udg --link-seed 5 --ridge 2.5");
+    for (const std::string& note : fit.Model.Notes)
+        EXPECT_EQ(note.find('\n'), std::string::npos) << note;
+
+    plan.Networks.Degrees = {8.0, 9.5};
+    EXPECT_EQ(FitHopProfileModel(plan).Model.Notes.front(),
+              "fitted by tarvolen-cli train --degrees 8:9.5:1.5 --seeds 1 --first-seed 1000001 --nodes 400 --holes 2 "
+              "--range 18 --links udg --link-seed 5 --ridge 2.5");
+    plan.Networks.Degrees = {8.0, 9.5, 14.0};
+    EXPECT_EQ(FitHopProfileModel(plan).Model.Notes.front(),
+              "fitted by tarvolen.train(degrees=[8, 9.5, 14], seeds=1, first_seed=1000001, nodes=400, holes=2, "
+              "range=18, links=\"udg\", link_seed=5, ridge=2.5)");
+}
+
+TEST(HopProfileFit, ProgressIsToldAfterEachNetworkInOrder)
+{
+    HopProfileFitPlan plan = TinyPlan();
+    plan.Networks.Nodes = 300;
+    plan.Networks.Seeds = 2;
+    plan.Threads = 3;
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    FitHopProfile(plan, [&](std::size_t done, std::size_t total) { told.emplace_back(done, total); });
+    const std::vector<std::pair<std::size_t, std::size_t>> expected{{1, 4}, {2, 4}, {3, 4}, {4, 4}};
+    EXPECT_EQ(told, expected);
+}
+
+TEST(HopProfileFit, AStopRequestedEndsItWithSweepStopped)
+{
+    HopProfileFitPlan plan = TinyPlan();
+    plan.Networks.Nodes = 300;
+    plan.Networks.Seeds = 3;
+    plan.Threads = 1;
+    SweepStop stop;
+    std::size_t told = 0;
+    // Asked to stop after the first network: none starts after it.
+    const auto progress = [&](std::size_t done, std::size_t) {
+        told = done;
+        stop.Request();
+    };
+    EXPECT_THROW(FitHopProfile(plan, progress, &stop), SweepStopped);
+    EXPECT_EQ(told, 1u);
+}
+
+TEST(HopProfileFit, APlanThatCannotBeFittedIsRefusedBeforeAnyNetwork)
+{
+    struct Case {
+        const char* Name;
+        void (*Change)(HopProfileFitPlan&);
+    };
+    const Case cases[] = {
+        {"no degrees", [](HopProfileFitPlan& p) { p.Networks.Degrees.clear(); }},
+        {"no seeds", [](HopProfileFitPlan& p) { p.Networks.Seeds = 0; }},
+        {"a degree no field gives", [](HopProfileFitPlan& p) { p.Networks.Degrees = {2000.0}; }},
+        {"a ridge of 0", [](HopProfileFitPlan& p) { p.Ridge = 0.0; }},
+        {"a negative ridge", [](HopProfileFitPlan& p) { p.Ridge = -1.0; }},
+        {"a ridge that is no number", [](HopProfileFitPlan& p) { p.Ridge = std::nan(""); }},
+        {"an infinite ridge", [](HopProfileFitPlan& p) { p.Ridge = std::numeric_limits<double>::infinity(); }},
+        {"negative threads", [](HopProfileFitPlan& p) { p.Threads = -1; }},
+        {"seeds past 2^64 - 1",
+         [](HopProfileFitPlan& p) {
+             p.Networks.Seeds = 2;
+             p.FirstSeed = std::numeric_limits<std::uint64_t>::max();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HopProfileFitPlan plan = TinyPlan();
+        c.Change(plan);
+        bool told = false;
+        EXPECT_THROW(FitHopProfile(plan, [&](std::size_t, std::size_t) { told = true; }), std::invalid_argument);
+        EXPECT_FALSE(told);
+    }
+}
+
+}  // namespace
