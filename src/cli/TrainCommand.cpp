@@ -24,6 +24,7 @@ constexpr const char* TrainFooter = R"(Examples:
   tarvolen-cli train -o hop-profile.model
   tarvolen-cli train --degrees 6:30:4 --seeds 2 --nodes 4000 -o quick.model
   tarvolen-cli train --degrees 8:20:4 --scene concave --links qudg:0.7 -o concave.model
+  tarvolen-cli train --also qudg:0.7@circles,udg@many-small -o mixed.model
   tarvolen-cli detect network.txt --detector hop-profile:hop-profile.model
 
 The defaults are the plan the built-in model was fitted with. The networks
@@ -54,6 +55,15 @@ std::vector<NamedFile> Inputs(const SceneRequest& scene)
     if (!scene.Mask.empty())
         inputs.push_back({"--mask", scene.Mask});
     return inputs;
+}
+
+FitCondition AlsoCondition(const std::string& text)
+{
+    try {
+        return ParseFitCondition(text);
+    } catch (const std::invalid_argument& error) {
+        throw CLI::ValidationError("--also", error.what());
+    }
 }
 
 void CheckSeeds(const HopProfileFitPlan& fit)
@@ -107,6 +117,18 @@ CLI::App* AddTrainCommand(CLI::App& app, TrainCommandOptions& options)
         ->default_str(std::to_string(fit.FirstSeed));
     AddLinkOptions(*train, plan.Links);
     AddSceneOptions(*train, options.Scene, "the fit");
+    train
+        ->add_option_function<std::vector<std::string>>(
+            "--also",
+            [&fit](const std::vector<std::string>& texts) {
+                fit.Also.clear();
+                for (const std::string& text : texts)
+                    fit.Also.push_back(AlsoCondition(text));
+            },
+            "Further conditions to fit on, each with the same degrees and seeds: LINKS@SCENE, a link model in a "
+            "built-in scene (circles: the plain field with --holes), comma-separated")
+        ->delimiter(',')
+        ->type_name("LINKS@SCENE,...");
     train->add_option("--ridge", fit.Ridge, "The ridge penalty on the model's standardised weights (not its intercept)")
         ->check(PositiveFiniteNumber())
         ->capture_default_str();
@@ -127,7 +149,8 @@ void RunTrainCommand(const TrainCommandOptions& options, std::ostream& out, std:
     CheckOutputs(Inputs(options.Scene), {{"--output", options.OutputPath}});
     ProgressLine progress(err, "train");
     std::size_t done = 0;
-    const std::size_t total = fit.Networks.Degrees.size() * static_cast<std::size_t>(fit.Networks.Seeds);
+    const std::size_t total =
+        fit.Networks.Degrees.size() * static_cast<std::size_t>(fit.Networks.Seeds) * (1 + fit.Also.size());
     const FitProgress told = [&](std::size_t networks, std::size_t) {
         done = networks;
         if (options.Progress)

@@ -24,7 +24,7 @@ struct TrainCommandOptions {
 
 // The plan the shipped model was fitted with, as the command's defaults.
 inline constexpr const char* ShippedModelDegrees = "6:30:2";
-inline constexpr int ShippedModelSeeds = 4;
+inline constexpr int ShippedModelSeeds = 8;
 
 CLI::App* AddTrainCommand(CLI::App& app, TrainCommandOptions& options);
 

@@ -43,7 +43,7 @@ void NameTheSceneFiles(HopProfileFitPlan& fit, const py::object& scene, const py
 
 struct TrainArguments {
     py::object Degrees;
-    int Seeds = 4;
+    int Seeds = 8;
     py::object FirstSeed;
     std::optional<int> Nodes;
     std::optional<int> Holes;

@@ -13,10 +13,12 @@
 #include "detectors/DetectorCatalogue.h"
 #include "study/DensityCutSearch.h"
 #include "study/RidgeLogistic.h"
+#include "study/SceneChoice.h"
 #include "study/SweepPlanCheck.h"
 #include "study/TrainingNetworks.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -173,6 +175,22 @@ bool SceneGivenWhole(const HopProfileFitPlan& plan)
     return plan.Networks.Field.Fixed && plan.SceneFile.empty() && plan.MaskFile.empty();
 }
 
+std::string AlsoText(const std::vector<FitCondition>& also, const std::string& between)
+{
+    std::string text;
+    for (const FitCondition& condition : also)
+        text += (text.empty() ? "" : between) + FitConditionText(condition);
+    return text;
+}
+
+std::string AlsoPython(const std::vector<FitCondition>& also)
+{
+    std::string text;
+    for (const FitCondition& condition : also)
+        text += (text.empty() ? "" : ", ") + PythonString(FitConditionText(condition));
+    return text;
+}
+
 // The command that fits the same model, or the call when --degrees cannot say the degrees.
 std::string FittedByLine(const HopProfileFitPlan& plan)
 {
@@ -198,6 +216,8 @@ std::string FittedByLine(const HopProfileFitPlan& plan)
             line += " --scene " + ShellWord(plan.SceneFile);
         if (!plan.MaskFile.empty())
             line += " --mask " + ShellWord(plan.MaskFile);
+        if (!plan.Also.empty())
+            line += " --also " + AlsoText(plan.Also, ",");
         return line + " --ridge " + Number(plan.Ridge);
     }
     if (p.Degrees.size() > MostListedDegrees)
@@ -221,6 +241,8 @@ std::string FittedByLine(const HopProfileFitPlan& plan)
         line += ", scene=" + PythonString(plan.SceneFile);
     if (!plan.MaskFile.empty())
         line += ", mask=" + PythonString(plan.MaskFile);
+    if (!plan.Also.empty())
+        line += ", also=[" + AlsoPython(plan.Also) + "]";
     return line + ", ridge=" + Number(plan.Ridge) + ")";
 }
 
@@ -274,6 +296,8 @@ std::vector<std::string> NotesOf(const HopProfileFitPlan& plan, const HopProfile
     notes.push_back(SceneLine(plan));
     notes.push_back("range: " + Number(p.Range) + ", also the alpha radius of T; T+ adds the band within the range of the border");
     notes.push_back("links: " + LinkModelText(p.Links) + ", link seed " + std::to_string(p.Links.Seed));
+    if (!plan.Also.empty())
+        notes.push_back("also fitted on, with the same degrees and seeds (links@scene): " + AlsoText(plan.Also, ", "));
     notes.push_back("ridge: " + Number(plan.Ridge) + " on the standardised weights; Newton's method: " +
                     std::to_string(fit.Iterations) + (fit.Iterations == 1 ? " iteration" : " iterations") +
                     (fit.Converged ? "" : ", stopped before it converged"));
@@ -281,13 +305,60 @@ std::vector<std::string> NotesOf(const HopProfileFitPlan& plan, const HopProfile
     return notes;
 }
 
+// The plan's networks under one further condition: its links (with the plan's link seed) in its scene.
+SweepPlan PlanUnder(const SweepPlan& plan, const FitCondition& condition)
+{
+    SweepPlan under = plan;
+    under.Links = condition.Links;
+    under.Links.Seed = plan.Links.Seed;
+    under.Field = condition.Scene == "circles" ? SweepScene{} : SweepScene{condition.Scene, std::nullopt};
+    return under;
+}
+
+std::vector<TrainingNetwork> NetworksOf(const HopProfileFitPlan& plan, const FitProgress& progress,
+                                        const SweepStop* stop)
+{
+    std::vector<SweepPlan> plans{plan.Networks};
+    for (const FitCondition& condition : plan.Also)
+        plans.push_back(PlanUnder(plan.Networks, condition));
+    const std::size_t each = plan.Networks.Degrees.size() * static_cast<std::size_t>(plan.Networks.Seeds);
+    std::vector<TrainingNetwork> networks;
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+        const std::size_t before = k * each;
+        const TrainingProgress told = [&](std::size_t done, std::size_t) {
+            if (progress)
+                progress(before + done, each * plans.size());
+        };
+        std::vector<TrainingNetwork> made = MakeTrainingNetworks(plans[k], plan.FirstSeed, plan.Threads, told, stop);
+        std::move(made.begin(), made.end(), std::back_inserter(networks));
+    }
+    return networks;
+}
+
 }  // namespace
+
+FitCondition ParseFitCondition(const std::string& text)
+{
+    const std::size_t at = text.rfind('@');
+    if (at == std::string::npos)
+        throw std::invalid_argument("expected LINKS@SCENE (qudg:0.7@circles), not \"" + text + "\"");
+    FitCondition condition;
+    condition.Links = ParseLinkModel(text.substr(0, at));
+    condition.Scene = text.substr(at + 1);
+    if (!IsBuiltInSceneName(condition.Scene))
+        throw std::invalid_argument("\"" + condition.Scene + "\" is not a built-in scene, in \"" + text + "\"");
+    return condition;
+}
+
+std::string FitConditionText(const FitCondition& condition)
+{
+    return LinkModelText(condition.Links) + "@" + condition.Scene;
+}
 
 HopProfileFitResult FitHopProfileModel(const HopProfileFitPlan& plan, const FitProgress& progress, const SweepStop* stop)
 {
     CheckFitPlan(plan);
-    const std::vector<TrainingNetwork> networks =
-        MakeTrainingNetworks(plan.Networks, plan.FirstSeed, plan.Threads, progress, stop);
+    const std::vector<TrainingNetwork> networks = NetworksOf(plan, progress, stop);
     if (!AnyOnTruth(networks))
         throw std::invalid_argument("no node of the networks lies on the alpha-boundary: there is nothing to fit");
     const RidgeLogisticFit fit = FitRidgeLogistic(TrainingRows(networks), plan.Ridge, plan.Threads);

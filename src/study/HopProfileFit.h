@@ -8,6 +8,19 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+// A further link model and built-in scene a model is fitted on: "circles"
+// is the plain field with the plan's holes.
+struct FitCondition {
+    LinkModel Links;
+    std::string Scene = "circles";
+};
+
+// A condition as --also names it, LINKS@SCENE ("qudg:0.7@circles"), and
+// back. Throws std::invalid_argument naming what is wrong.
+FitCondition ParseFitCondition(const std::string& text);
+std::string FitConditionText(const FitCondition& condition);
 
 // How a hop-profile model is fitted: on networks the sweep's calibration
 // generates (one for every target degree and seed, in the plan's scene and
@@ -32,6 +45,9 @@ struct HopProfileFitPlan {
     // repeats.
     std::string SceneFile;
     std::string MaskFile;
+    // Further conditions fitted on, each with the grid of degrees and seeds
+    // of Networks: its networks after those of Networks, in this order.
+    std::vector<FitCondition> Also;
 };
 
 // Told after each network's rows are made, with how many of all are done.

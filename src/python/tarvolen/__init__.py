@@ -768,7 +768,7 @@ def sweep(
 def train(
     *,
     degrees: Union[str, float, Iterable[float]],
-    seeds: int = 4,
+    seeds: int = 8,
     first_seed: int = 1000001,
     nodes: Optional[int] = None,
     holes: Optional[int] = None,

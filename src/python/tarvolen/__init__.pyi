@@ -245,7 +245,7 @@ def sweep(
 def train(
     *,
     degrees: _Degrees,
-    seeds: SupportsIndex = 4,
+    seeds: SupportsIndex = 8,
     first_seed: SupportsIndex = 1000001,
     nodes: Optional[SupportsIndex] = None,
     holes: Optional[SupportsIndex] = None,
