@@ -64,16 +64,8 @@ public:
         profile.Degree = static_cast<int>(sphere1_.size());
         ExpandFirstSphere(v, profile);
         ExpandSecondSphere(v, profile);
-        int fourth = 0;
-        for (const int u : sphere3_)
-            for (const int w : graph_.Neighbours(u))
-                if (marks_[static_cast<std::size_t>(w)].SeenBy != v) {
-                    marks_[static_cast<std::size_t>(w)].SeenBy = v;
-                    ++fourth;
-                }
         profile.Ball2 = profile.Degree + static_cast<int>(sphere2_.size());
         profile.Ball3 = profile.Ball2 + static_cast<int>(sphere3_.size());
-        profile.Ball4 = profile.Ball3 + fourth;
         return profile;
     }
 
@@ -83,19 +75,19 @@ private:
         sphere1_.clear();
         sphere2_.clear();
         sphere3_.clear();
-        marks_[static_cast<std::size_t>(v)] = {v, 0, 0};
+        marks_[static_cast<std::size_t>(v)] = {v, 0};
     }
 
     void See(int v, int w, std::uint8_t hop, std::vector<int>& sphere)
     {
-        marks_[static_cast<std::size_t>(w)] = {v, static_cast<int>(sphere.size()), hop};
+        marks_[static_cast<std::size_t>(w)] = {v, static_cast<std::uint32_t>(sphere.size()) << 3 | hop};
         sphere.push_back(w);
     }
 
     bool InSphere(int v, int w, std::uint8_t hop) const
     {
         const Mark& mark = marks_[static_cast<std::size_t>(w)];
-        return mark.SeenBy == v && mark.Hop == hop;
+        return mark.SeenBy == v && mark.Hop() == hop;
     }
 
     // Finds the second sphere and, in the same pass, the links among the
@@ -110,7 +102,7 @@ private:
             for (const int w : graph_.Neighbours(sphere1_[i])) {
                 if (InSphere(v, w, 1)) {
                     ++shared;
-                    const int place = marks_[static_cast<std::size_t>(w)].Place;
+                    const int place = marks_[static_cast<std::size_t>(w)].Place();
                     if (place < static_cast<int>(i))
                         components_.Join(static_cast<int>(i), place);
                 } else if (marks_[static_cast<std::size_t>(w)].SeenBy != v) {
@@ -138,7 +130,7 @@ private:
             for (const int w : graph_.Neighbours(sphere2_[i])) {
                 if (InSphere(v, w, 2)) {
                     ++links;
-                    const int place = marks_[static_cast<std::size_t>(w)].Place;
+                    const int place = marks_[static_cast<std::size_t>(w)].Place();
                     if (place < static_cast<int>(i))
                         components_.Join(static_cast<int>(i), place);
                 } else if (marks_[static_cast<std::size_t>(w)].SeenBy != v) {
@@ -153,10 +145,13 @@ private:
 
     // Where a node was last seen, by whose search, and at how many hops:
     // together, so that looking at a node costs one read of the memory.
+    // Eight bytes: a search's marks are read far more often than anything else.
     struct Mark {
         int SeenBy = -1;
-        int Place = 0;
-        std::uint8_t Hop = 0;
+        std::uint32_t PlaceAndHop = 0;  // the place in its sphere, times 8, plus the hops
+
+        int Place() const { return static_cast<int>(PlaceAndHop >> 3); }
+        std::uint32_t Hop() const { return PlaceAndHop & 7u; }
     };
     const BreadthFirstGraph& graph_;
     std::vector<Mark> marks_;
@@ -232,21 +227,16 @@ HopProfileRow RowOf(const BreadthFirstGraph& graph, int k, const ProfileTables& 
     }
     const double count = static_cast<double>(list.size());
     HopProfileRow row{};
-    row[0] = own[0];
-    row[1] = own[1];
-    row[2] = own[2];
-    row[3] = std::log1p(p.Ball4);
-    row[4] = p.Clustering;
-    row[5] = p.Ring1;
-    row[6] = p.Ring2;
-    row[7] = p.Links2;
-    row[8] = p.Shared;
+    std::size_t at = 0;
+    for (const double value : {own[0], own[1], own[2], p.Clustering, static_cast<double>(p.Ring1),
+                               static_cast<double>(p.Ring2), p.Links2, p.Shared})
+        row[at++] = value;
     for (std::size_t i = 0; i < SpreadValues; ++i) {
-        row[9 + 2 * i] = list.empty() ? own[i] : sum[i] / count;
-        row[10 + 2 * i] = most[i];
+        row[at++] = list.empty() ? own[i] : sum[i] / count;
+        row[at++] = most[i];
     }
     const double density = list.empty() ? tables.MeanDegrees[static_cast<std::size_t>(k)] : meanDegreeSum / count;
-    row[23] = std::log1p(density);
+    row[at] = std::log1p(density);
     return row;
 }
 

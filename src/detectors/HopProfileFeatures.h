@@ -15,7 +15,6 @@ struct HopProfile {
     int Degree = 0;  // |S_1|
     int Ball2 = 0;   // |S_1| + |S_2|: the other nodes within two hops
     int Ball3 = 0;   // within three hops
-    int Ball4 = 0;   // within four hops
     // Links among the neighbours over the pairs of them; 1 with fewer than two neighbours.
     double Clustering = 1.0;
     int Ring1 = 0;  // connected components of the graph S_1 induces; 0 without neighbours
@@ -30,8 +29,8 @@ struct HopProfile {
 // ln1p is ln(1 + x); "mean-" is the mean over v's neighbours (v's own value
 // without neighbours), "max-" the largest over v and its neighbours;
 // "density" is ln(1 + the mean over v's neighbours of their neighbours' mean degree).
-inline constexpr std::array<std::string_view, 24> HopProfileFeatureNames{
-    "degree",         "ball2",       "ball3",          "ball4",         "clustering",  "ring1",
+inline constexpr std::array<std::string_view, 23> HopProfileFeatureNames{
+    "degree",         "ball2",       "ball3",          "clustering",    "ring1",
     "ring2",          "links2",      "shared",         "mean-degree",   "max-degree",  "mean-ball2",
     "max-ball2",      "mean-ball3",  "max-ball3",      "mean-clustering", "max-clustering", "mean-ring2",
     "max-ring2",      "mean-links2", "max-links2",     "mean-shared",   "max-shared",  "density",

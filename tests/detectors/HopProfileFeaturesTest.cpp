@@ -76,7 +76,7 @@ long long LinksAmong(const Lists& lists, const std::vector<int>& members)
 }
 
 struct BruteProfile {
-    double Degree, Ball2, Ball3, Ball4, Clustering, Ring1, Ring2, Links2, Shared;
+    double Degree, Ball2, Ball3, Clustering, Ring1, Ring2, Links2, Shared;
 };
 
 BruteProfile BruteProfileOf(const Lists& lists, int v)
@@ -98,7 +98,6 @@ BruteProfile BruteProfileOf(const Lists& lists, int v)
     p.Degree = d;
     p.Ball2 = within[2];
     p.Ball3 = within[3];
-    p.Ball4 = within[4];
     p.Clustering = d < 2 ? 1.0 : static_cast<double>(LinksAmong(lists, sphere1)) / (d * (d - 1) / 2);
     p.Ring1 = ComponentsAmong(lists, sphere1);
     p.Ring2 = ComponentsAmong(lists, sphere2);
@@ -126,7 +125,7 @@ HopProfileRow BruteRow(const Lists& lists, const std::vector<BruteProfile>& prof
     const BruteProfile& p = profiles[static_cast<std::size_t>(v)];
     const auto& neighbours = lists[static_cast<std::size_t>(v)];
     HopProfileRow row{};
-    const std::vector<double> own{std::log1p(p.Degree), std::log1p(p.Ball2), std::log1p(p.Ball3), std::log1p(p.Ball4),
+    const std::vector<double> own{std::log1p(p.Degree), std::log1p(p.Ball2), std::log1p(p.Ball3),
                                   p.Clustering, p.Ring1, p.Ring2, p.Links2, p.Shared};
     std::copy(own.begin(), own.end(), row.begin());
     const std::vector<double> mine = spread(p);
@@ -137,8 +136,8 @@ HopProfileRow BruteRow(const Lists& lists, const std::vector<BruteProfile>& prof
             sum += theirs;
             most = std::max(most, theirs);
         }
-        row[9 + 2 * i] = neighbours.empty() ? mine[i] : sum / static_cast<double>(neighbours.size());
-        row[10 + 2 * i] = most;
+        row[8 + 2 * i] = neighbours.empty() ? mine[i] : sum / static_cast<double>(neighbours.size());
+        row[9 + 2 * i] = most;
     }
     const auto meanDegree = [&](int u) {
         const auto& list = lists[static_cast<std::size_t>(u)];
@@ -154,7 +153,7 @@ HopProfileRow BruteRow(const Lists& lists, const std::vector<BruteProfile>& prof
             sum += meanDegree(u);
         density = sum / static_cast<double>(neighbours.size());
     }
-    row[23] = std::log1p(density);
+    row[22] = std::log1p(density);
     return row;
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 // A model file's lines: 1 the first, 2 hops, 3 intercept, 4 cut, then the
-// features in their order, degree on line 5 and density on line 28.
+// features in their order, degree on line 5 and density on line 27.
 std::vector<std::string> GoodLines()
 {
     std::vector<std::string> lines{"tarvolen hop-profile model 1", "hops 4", "intercept 0.5", "cut 0.25 -1"};
@@ -120,21 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnknownKey", WithLine(3, "weight 0.5"),
                 "line 3: \"weight\" is not a key of a hop-profile model; the keys are hops, intercept, cut and feature"},
         Refusal{"UnknownFeature", WithLine(7, "feature ball5 1 0"),
-                "line 7: \"ball5\" is not a hop-profile feature; the features are degree, ball2, ball3, ball4, "
+                "line 7: \"ball5\" is not a hop-profile feature; the features are degree, ball2, ball3, "
                 "clustering"},
         Refusal{"FeatureNameInCapitals", WithLine(5, "feature Degree 1 0"), "line 5: \"Degree\" is not a hop-profile"},
-        Refusal{"NoHops", WithLine(2, std::nullopt), "the model ends at line 27 without a hops line"},
-        Refusal{"NoIntercept", WithLine(3, std::nullopt), "the model ends at line 27 without an intercept line"},
-        Refusal{"NoCut", WithLine(4, std::nullopt), "the model ends at line 27 without a cut line"},
-        Refusal{"NoRing2", WithLine(11, std::nullopt), "the model ends at line 27 without a feature line for \"ring2\""},
+        Refusal{"NoHops", WithLine(2, std::nullopt), "the model ends at line 26 without a hops line"},
+        Refusal{"NoIntercept", WithLine(3, std::nullopt), "the model ends at line 26 without an intercept line"},
+        Refusal{"NoCut", WithLine(4, std::nullopt), "the model ends at line 26 without a cut line"},
+        Refusal{"NoRing2", WithLine(10, std::nullopt), "the model ends at line 26 without a feature line for \"ring2\""},
         Refusal{"NoDensity", WithLine(28, std::nullopt), "without a feature line for \"density\""},
-        Refusal{"NoRing2NorLinks2", WithoutLines(11, 12),
-                "the model ends at line 26 without feature lines for \"ring2\", \"links2\""},
-        Refusal{"SecondHops", WithMore("hops 4"), "line 29: a second hops line (the first is line 2)"},
-        Refusal{"SecondIntercept", WithMore("intercept 1"), "line 29: a second intercept line (the first is line 3)"},
-        Refusal{"SecondCut", WithMore("cut 1 1"), "line 29: a second cut line (the first is line 4)"},
+        Refusal{"NoRing2NorLinks2", WithoutLines(10, 11),
+                "the model ends at line 25 without feature lines for \"ring2\", \"links2\""},
+        Refusal{"SecondHops", WithMore("hops 4"), "line 28: a second hops line (the first is line 2)"},
+        Refusal{"SecondIntercept", WithMore("intercept 1"), "line 28: a second intercept line (the first is line 3)"},
+        Refusal{"SecondCut", WithMore("cut 1 1"), "line 28: a second cut line (the first is line 4)"},
         Refusal{"SecondFeature", WithMore("feature degree 1 1"),
-                "line 29: a second feature line for \"degree\" (the first is line 5)"},
+                "line 28: a second feature line for \"degree\" (the first is line 5)"},
         Refusal{"OtherHops", WithLine(2, "hops 3"), "line 2: hops must be 4, the hops the features reach, not \"3\""},
         Refusal{"HopsNotWhole", WithLine(2, "hops 4.0"), "line 2: hops must be 4, the hops the features reach, not \"4.0\""},
         Refusal{"InfiniteIntercept", WithLine(3, "intercept inf"), "line 3: \"inf\" is not a finite number"},
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HopProfileModelFile, TakesCommentsBlankLinesAnyOrderAndCrLf)
 {
     std::vector<std::string> lines = GoodLines();
-    std::vector<std::string> loose{lines[0], "# fitted by hand", "", "   ", "#", "feature density 23 -23.5"};
+    std::vector<std::string> loose{lines[0], "# fitted by hand", "", "   ", "#", "feature density 22 -22.5"};
     for (std::size_t line = lines.size() - 2; line >= 4; --line)
         loose.push_back(lines[line]);
     loose.insert(loose.end(), {"  #  indented", "cut\t0.25   -1  ", "intercept 0.5", "hops 4", "# the end"});

@@ -10,7 +10,7 @@ from conftest import SAMPLES
 
 SAMPLE = SAMPLES / "Node_1500 (400x400) holes.txt"
 BUILT_IN = ["cycles", "degree", "degree:0.6", "two-hop", "two-hop:0.9", "hop-extremes", "hop-extremes:2", "hop-profile"]
-FEATURES = ["degree", "ball2", "ball3", "ball4", "clustering", "ring1", "ring2", "links2", "shared", "mean-degree",
+FEATURES = ["degree", "ball2", "ball3", "clustering", "ring1", "ring2", "links2", "shared", "mean-degree",
             "max-degree", "mean-ball2", "max-ball2", "mean-ball3", "max-ball3", "mean-clustering", "max-clustering",
             "mean-ring2", "max-ring2", "mean-links2", "max-links2", "mean-shared", "max-shared", "density"]
 
