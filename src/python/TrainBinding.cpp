@@ -7,12 +7,15 @@
 
 #include <pybind11/stl.h>
 
+#include <stdexcept>
+
 #include <cmath>
 #include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace py = pybind11;
 
@@ -41,6 +44,29 @@ void NameTheSceneFiles(HopProfileFitPlan& fit, const py::object& scene, const py
         fit.MaskFile = PathText(mask);
 }
 
+// The further conditions, each "LINKS@SCENE"; a bare string is refused
+// rather than read as a sequence of its characters.
+std::vector<FitCondition> AlsoOf(const py::object& also)
+{
+    if (also.is_none())
+        return {};
+    if (py::isinstance<py::str>(also) || !py::isinstance<py::sequence>(also))
+        throw py::type_error("also: expected a sequence of \"LINKS@SCENE\" strings, not " +
+                             py::str(py::type::of(also).attr("__name__")).cast<std::string>());
+    std::vector<FitCondition> conditions;
+    for (const py::handle item : also) {
+        if (!py::isinstance<py::str>(item))
+            throw py::type_error("also: expected \"LINKS@SCENE\" strings, not " +
+                                 py::str(py::type::of(item).attr("__name__")).cast<std::string>());
+        try {
+            conditions.push_back(ParseFitCondition(item.cast<std::string>()));
+        } catch (const std::invalid_argument& error) {
+            throw py::value_error(std::string("also: ") + error.what());
+        }
+    }
+    return conditions;
+}
+
 struct TrainArguments {
     py::object Degrees;
     int Seeds = 8;
@@ -52,6 +78,7 @@ struct TrainArguments {
     py::object LinkSeed;
     py::object Scene;
     py::object Mask;
+    py::object Also;
     double Ridge = 1.0;
     int Threads = 0;
 };
@@ -74,6 +101,7 @@ HopProfileFitPlan CheckedPlan(const TrainArguments& a)
         throw py::value_error("first_seed: the seeds " + std::to_string(fit.FirstSeed) + " onwards, " +
                               std::to_string(plan.Seeds) + " of them, would pass " +
                               std::to_string(std::numeric_limits<std::uint64_t>::max()));
+    fit.Also = AlsoOf(a.Also);
     fit.Ridge = RidgeOf(a.Ridge);
     fit.Threads = a.Threads;
     NameTheSceneFiles(fit, a.Scene, a.Mask);
@@ -100,11 +128,13 @@ void BindTrain(py::module_& module)
         "_train",
         [](const py::object& degrees, int seeds, const py::object& firstSeed, std::optional<int> nodes,
            std::optional<int> holes, double range, const std::string& links, const py::object& linkSeed,
-           const py::object& scene, const py::object& mask, double ridge, int threads, const py::object& progress) {
-            return Train({degrees, seeds, firstSeed, nodes, holes, range, links, linkSeed, scene, mask, ridge, threads},
-                         progress);
+           const py::object& scene, const py::object& mask, const py::object& also, double ridge, int threads,
+           const py::object& progress) {
+            return Train(
+                {degrees, seeds, firstSeed, nodes, holes, range, links, linkSeed, scene, mask, also, ridge, threads},
+                progress);
         },
         py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("first_seed"), py::arg("nodes"), py::arg("holes"),
-        py::arg("range"), py::arg("links"), py::arg("link_seed"), py::arg("scene"), py::arg("mask"), py::arg("ridge"),
+        py::arg("range"), py::arg("links"), py::arg("link_seed"), py::arg("scene"), py::arg("mask"), py::arg("also"), py::arg("ridge"),
         py::arg("threads"), py::arg("progress"), "The fitted model's text; see tarvolen.train.");
 }

@@ -156,10 +156,19 @@ std::string ShellWord(const std::string& word)
     return quoted + "'";
 }
 
+// A string literal Python reads back as the text: a control character,
+// which would end the literal or the line, written as its \x escape.
 std::string PythonString(const std::string& text)
 {
     std::string quoted = "\"";
     for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            quoted += escape;
+            continue;
+        }
         if (c == '\\' || c == '"')
             quoted += '\\';
         quoted += c;

@@ -3,13 +3,16 @@
 #include "support/CommandRun.h"
 #include "support/TempDir.h"
 
+#include "cli/CommandLine.h"
 #include "detectors/HopProfileModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +71,41 @@ TEST(TrainCommand, TheSameOptionsGiveTheSameBytesWhateverTheThreadsOrTheOutput)
     EXPECT_NE(ReadWholeFile(dir.PathOf("other.model")).find("--first-seed 5 "), std::string::npos);
 }
 
+// A further condition doubles the networks, the progress counts them all,
+// and the command line the notes give writes the same bytes again.
+TEST(TrainCommand, AlsoFitsOnFurtherConditionsAndTheNotesRepeatThem)
+{
+    const TempDir dir;
+    const std::string model = dir.PathOf("also.model");
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCommandLine(SmallTrain({"--also", "qudg:0.7@circles", "-o", model}), in, out, err, true);
+    ASSERT_EQ(status, 0) << err.str();
+    EXPECT_NE(out.str().find("Fitted hop-profile model on 4 networks (6000 nodes)"), std::string::npos) << out.str();
+    for (const char* step : {"\rtrain: 1/4 networks, ", "\rtrain: 4/4 networks, "})
+        EXPECT_NE(err.str().find(step), std::string::npos) << step << " in " << err.str();
+
+    const HopProfileModel loaded = LoadHopProfileModel(model);
+    ASSERT_FALSE(loaded.Notes.empty());
+    const std::string prefix = "fitted by tarvolen-cli ";
+    const std::string& line = loaded.Notes.front();
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    EXPECT_NE(line.find(" --also qudg:0.7:0.5@circles "), std::string::npos) << line;
+    EXPECT_NE(std::find(loaded.Notes.begin(), loaded.Notes.end(),
+                        "also fitted on, with the same degrees and seeds (links@scene): qudg:0.7:0.5@circles"),
+              loaded.Notes.end());
+
+    std::vector<std::string> again;
+    std::istringstream words(line.substr(prefix.size()));
+    for (std::string word; words >> word;)
+        again.push_back(word);
+    again.insert(again.end(), {"-o", dir.PathOf("again.model")});
+    const CommandOutcome refitted = RunInProcess(again);
+    ASSERT_EQ(refitted.Status, 0) << refitted.Err;
+    EXPECT_EQ(ReadWholeFile(dir.PathOf("again.model")), ReadWholeFile(model));
+}
+
 namespace {
 
 struct TrainReject {
@@ -109,6 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "tarvolen-cli: --holes: the scene places its own obstacles"},
         TrainReject{"TooManyThreads", {"train", "--threads", "2000", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --threads: must be at most 1024"},
         TrainReject{"ASweepOption", {"train", "--centres", "121", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: The following arguments were not expected: "},
+        TrainReject{"AlsoWithoutAScene", {"train", "--also", "qudg:0.7", "-o", "{dir}/m.model"}, 2,
+                    "tarvolen-cli: --also: expected LINKS@SCENE (qudg:0.7@circles), not \"qudg:0.7\""},
+        TrainReject{"AlsoUnknownScene", {"train", "--also", "udg@circles,udg@moon", "-o", "{dir}/m.model"}, 2,
+                    "tarvolen-cli: --also: \"moon\" is not a built-in scene"},
+        TrainReject{"AlsoUnknownLinks", {"train", "--also", "disk@circles", "-o", "{dir}/m.model"}, 2,
+                    "tarvolen-cli: --also: unknown link model"},
+        TrainReject{"AlsoEmptyScene", {"train", "--also", "udg@", "-o", "{dir}/m.model"}, 2,
+                    "tarvolen-cli: --also: \"\" is not a built-in scene"},
         TrainReject{"EmptyOutput", {"train", "-o", ""}, 2, "tarvolen-cli: --output: the path is empty"},
         TrainReject{"UnreachableDegree", {"train", "--degrees", "2000", "--nodes", "1500", "-o", "{dir}/m.model"}, 1, "tarvolen-cli: --degrees: "},
         TrainReject{"OutputFolderMissing", {"train", "-o", "{dir}/missing/m.model"}, 1, "tarvolen-cli: {dir}/missing/m.model: "}));

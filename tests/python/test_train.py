@@ -1,9 +1,12 @@
 """tarvolen.train: the model file's text, the same as the command's, its
 progress, and what it refuses."""
 
+import json
+
 import pytest
 
 import tarvolen
+from test_scenes import CONCAVE_FILE
 
 PLAN = dict(degrees=[8, 14], seeds=1, nodes=600, holes=1)  # two networks
 
@@ -32,6 +35,38 @@ def test_progress_is_told_after_each_network_in_order():
     tarvolen.train(degrees=[8, 10], seeds=2, nodes=300, holes=1, threads=2,
                    progress=lambda done, total: told.append((done, total)))
     assert told == [(1, 4), (2, 4), (3, 4), (4, 4)]
+
+
+def fitted_by(text):
+    return next(line for line in text.splitlines() if line.startswith("# fitted by "))[len("# fitted by "):]
+
+
+def test_further_conditions_are_fitted_on_and_the_notes_repeat_them(model):
+    text = tarvolen.train(**PLAN, also=["qudg:0.7@circles"])
+    assert text != model
+    assert "# also fitted on, with the same degrees and seeds (links@scene): qudg:0.7:0.5@circles\n" in text
+    assert " --also qudg:0.7:0.5@circles " in fitted_by(text)
+    assert tarvolen.train(**PLAN, also=("qudg:0.7:0.5@circles",)) == text
+    assert tarvolen.train(**PLAN, also=[]) == model
+
+
+# Degrees no grid says give the call: it is Python that fits the same
+# model, the conditions a list and a scene file's odd name (a quote, a
+# backslash, a tab) quoted as Python reads them.
+@pytest.mark.parametrize("arguments", [
+    lambda folder: dict(nodes=600, holes=1, also=["qudg:0.7@circles", "udg@many-small"]),
+    lambda folder: dict(scene=str(scene_named(folder / 'a "quoted" \\ name\twith a tab.json'))),
+], ids=["also", "quoted-scene-file"])
+def test_the_call_in_the_notes_fits_the_same_model(arguments, tmp_path):
+    text = tarvolen.train(degrees=[8, 9.5, 14], seeds=1, **arguments(tmp_path))
+    call = fitted_by(text)
+    assert call.startswith("tarvolen.train(degrees=[8, 9.5, 14], ")
+    assert eval(call, {"tarvolen": tarvolen}) == text
+
+
+def scene_named(path):
+    path.write_text(json.dumps(CONCAVE_FILE))
+    return path
 
 
 class Stop(Exception):
@@ -63,9 +98,15 @@ def test_what_progress_raises_stops_the_fit_and_is_raised():
         (dict(scene="concave", holes=2), ValueError, "^holes: the scene places its own obstacles"),
         (dict(links="disk"), ValueError, "^links: "),
         (dict(progress=3), TypeError, "^progress must be callable"),
+        (dict(also=["qudg:0.7"]), ValueError, r"^also: expected LINKS@SCENE \(qudg:0.7@circles\), not \"qudg:0.7\"$"),
+        (dict(also=["udg@circles", "udg@moon"]), ValueError, '^also: "moon" is not a built-in scene'),
+        (dict(also=["disk@circles"]), ValueError, "^also: unknown link model"),
+        (dict(also="udg@circles"), TypeError, "^also: expected a sequence"),
+        (dict(also=[7]), TypeError, "^also: expected \"LINKS@SCENE\" strings, not int"),
     ],
     ids=["ridge-zero", "ridge-nan", "no-seeds", "degrees-downwards", "first-seed-signed", "seeds-past-the-last",
-         "threads", "holes-with-scene", "links", "progress"],
+         "threads", "holes-with-scene", "links", "progress", "also-without-scene", "also-unknown-scene",
+         "also-unknown-links", "also-a-bare-string", "also-not-a-string"],
 )
 def test_a_plan_that_cannot_be_fitted_is_refused(change, error, message):
     arguments = {**PLAN, **change}

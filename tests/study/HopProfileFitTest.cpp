@@ -1,4 +1,5 @@
 #include "detectors/DegreeDetector.h"
+#include "network/LinkModel.h"
 #include "study/DetectorJudgement.h"
 #include "study/HopProfileFit.h"
 #include "study/JudgementScore.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -194,6 +196,99 @@ TEST(HopProfileFit, APlanThatCannotBeFittedIsRefusedBeforeAnyNetwork)
         EXPECT_THROW(FitHopProfile(plan, [&](std::size_t, std::size_t) { told = true; }), std::invalid_argument);
         EXPECT_FALSE(told);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FitCondition, ReadsLinksAtASceneAndWritesItBackWithEveryParameter)
+{
+    struct Case {
+        const char* Text;
+        const char* Written;
+        const char* Scene;
+    };
+    const Case cases[] = {
+        {"udg@circles", "udg@circles", "circles"},
+        {"qudg:0.7@many-small", "qudg:0.7:0.5@many-small", "many-small"},
+        {"qudg:0.7:linear@concave", "qudg:0.7:linear@concave", "concave"},
+        {"lognormal:6@circles", "lognormal:6:3@circles", "circles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const FitCondition condition = ParseFitCondition(c.Text);
+        EXPECT_EQ(condition.Scene, c.Scene);
+        EXPECT_EQ(FitConditionText(condition), c.Written);
+        const FitCondition again = ParseFitCondition(FitConditionText(condition));
+        EXPECT_EQ(again.Links, condition.Links);
+        EXPECT_EQ(again.Scene, condition.Scene);
+    }
+    EXPECT_EQ(ParseFitCondition("qudg:0.7:linear@concave").Links, ParseLinkModel("qudg:0.7:linear"));
+}
+
+TEST(FitCondition, AConditionThatDoesNotReadIsRefusedSayingWhy)
+{
+    struct Case {
+        const char* Text;
+        const char* Fragment;
+    };
+    const Case cases[] = {
+        {"qudg:0.7", "expected LINKS@SCENE (qudg:0.7@circles), not \"qudg:0.7\""},
+        {"udg@moon", "\"moon\" is not a built-in scene, in \"udg@moon\""},
+        {"disk@circles", "unknown link model"},
+        {"qudg:2@circles", "ALPHA"},
+        {"@circles", "link model"},
+        {"udg@", "\"\" is not a built-in scene, in \"udg@\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        try {
+            ParseFitCondition(c.Text);
+            ADD_FAILURE() << "read";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(c.Fragment), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(HopProfileFit, FurtherConditionsAddTheirNetworksAndAreTold)
+{
+    HopProfileFitPlan plan = TinyPlan();
+    plan.Also = {ParseFitCondition("qudg:0.7@circles")};
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    const HopProfileFitResult fit =
+        FitHopProfileModel(plan, [&](std::size_t done, std::size_t total) { told.emplace_back(done, total); });
+    EXPECT_EQ(fit.Networks, 4u);
+    EXPECT_EQ(fit.Nodes, 4u * 1500u);
+    const std::vector<std::pair<std::size_t, std::size_t>> expected{{1, 4}, {2, 4}, {3, 4}, {4, 4}};
+    EXPECT_EQ(told, expected);
+    ASSERT_FALSE(fit.Model.Notes.empty());
+    EXPECT_EQ(fit.Model.Notes.front(), "fitted by tarvolen-cli train --degrees 8:14:6 --seeds 1 --first-seed 1000001 "
+                                       "--nodes 1500 --holes 2 --range 18 --links udg --also qudg:0.7:0.5@circles "
+                                       "--ridge 1");
+    EXPECT_NE(std::find(fit.Model.Notes.begin(), fit.Model.Notes.end(),
+                        "also fitted on, with the same degrees and seeds (links@scene): qudg:0.7:0.5@circles"),
+              fit.Model.Notes.end());
+
+    const std::string text = HopProfileModelText(fit.Model);
+    EXPECT_EQ(HopProfileModelText(FitHopProfile(plan)), text);
+    HopProfileFitPlan without = plan;
+    without.Also.clear();
+    EXPECT_NE(HopProfileModelText(FitHopProfile(without)), text);
+}
+
+// Degrees --degrees cannot say give the call instead, the conditions a Python list.
+TEST(HopProfileFit, TheCallInTheNotesListsTheConditions)
+{
+    HopProfileFitPlan plan = TinyPlan();
+    plan.Networks.Degrees = {8.0, 9.5, 14.0};
+    plan.Networks.Nodes = 400;
+    plan.Also = {ParseFitCondition("qudg:0.7:linear@circles"), ParseFitCondition("udg@many-small")};
+    EXPECT_EQ(FitHopProfileModel(plan).Model.Notes.front(),
+              "fitted by tarvolen.train(degrees=[8, 9.5, 14], seeds=1, first_seed=1000001, nodes=400, holes=2, "
+              "range=18, links=\"udg\", link_seed=0, also=[\"qudg:0.7:linear@circles\", \"udg@many-small\"], "
+              "ridge=1)");
 }
 
 }  // namespace

@@ -777,6 +777,7 @@ def train(
     link_seed: int = 0,
     scene: Union[str, "os.PathLike[str]", dict, None] = None,
     mask: Union[str, "os.PathLike[str]", None] = None,
+    also: Optional[Sequence[str]] = None,
     ridge: float = 1.0,
     threads: int = 0,
     progress: Union[bool, Callable[[int, int], Any], None] = None,
@@ -820,6 +821,11 @@ def train(
         Place the networks in a scene, as :func:`sweep` does.
     mask : str or os.PathLike, optional
         A floor plan, as :func:`sweep` takes it.
+    also : sequence of str, optional
+        Further conditions to fit on, each ``"LINKS@SCENE"`` (a link model
+        in a built-in scene, ``"circles"`` being the plain field with
+        ``holes``), as ``tarvolen-cli train --also`` takes them: each gives
+        networks of the same degrees and seeds, after those of the plan.
     ridge : float, optional
         The ridge penalty on the standardised weights (not the intercept):
         a positive number.
@@ -841,8 +847,11 @@ def train(
     ------
     ValueError
         For a plan the command refuses (as :func:`sweep` refuses it), a
-        ridge that is not positive, seeds past 2**64 - 1, or networks with
-        no node on the alpha-boundary.
+        ridge that is not positive, seeds past 2**64 - 1, a condition of
+        ``also`` that does not read, or networks with no node on the
+        alpha-boundary.
+    TypeError
+        For ``also`` that is a bare string, or holds anything but strings.
     OSError
         For a scene file or a mask that cannot be read.
     KeyboardInterrupt
@@ -863,8 +872,8 @@ def train(
     told = _progress_of(progress, "train")
     try:
         return _train(degrees=degrees, seeds=seeds, first_seed=first_seed, nodes=nodes, holes=holes, range=range,
-                      links=links, link_seed=link_seed, scene=scene, mask=mask, ridge=ridge, threads=threads,
-                      progress=told)
+                      links=links, link_seed=link_seed, scene=scene, mask=mask, also=also, ridge=ridge,
+                      threads=threads, progress=told)
     finally:
         if isinstance(told, _ProgressBar):
             told.close()

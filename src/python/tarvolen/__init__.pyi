@@ -254,6 +254,7 @@ def train(
     link_seed: SupportsIndex = 0,
     scene: Optional[_Scene] = None,
     mask: Optional[Union[str, PathLike[str]]] = None,
+    also: Optional[Sequence[str]] = None,
     ridge: float = 1.0,
     threads: SupportsIndex = 0,
     progress: Union[bool, Callable[[int, int], Any], None] = None,
