@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The detectors beside the Run on one large network: 'detect FILE --centres
-all --detector NAME' for degree, two-hop and hop-extremes, and the Open alone
+all --detector NAME' for degree, two-hop, hop-extremes and hop-profile, and the Open alone
 ('--centres 0') beside them. Whole processes, alternated so that all see the
 same machine; prints each one's median, its time beyond the Open and its
-ratio to the Open, and the goal of at most 1 s beyond the Open."""
+ratio to the Open, and the goals: at most 1 s beyond the Open, 1.5 s for
+hop-profile. Run it under 'taskset -c 0,1' for the figures on two cores."""
 import argparse
 import pathlib
 import statistics
@@ -13,7 +14,9 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 from compare import run, sample, verdict  # noqa: E402
 
-DETECTORS = ["degree", "two-hop", "hop-extremes"]
+DETECTORS = ["degree", "two-hop", "hop-extremes", "hop-profile"]
+# Seconds beyond the Open each may take: hop-profile searches three hops from every node.
+GOALS = {"degree": 1.0, "two-hop": 1.0, "hop-extremes": 1.0, "hop-profile": 1.5}
 
 
 def main():
@@ -47,7 +50,7 @@ def main():
     print("\ngoals")
     for name in DETECTORS:
         beyond = medians[name] - opening
-        print(f"  {name}: {beyond:.2f} s beyond the Open (goal <= 1 s): {verdict(beyond <= 1.0)}")
+        print(f"  {name}: {beyond:.2f} s beyond the Open (goal <= {GOALS[name]:g} s): {verdict(beyond <= GOALS[name])}")
 
 
 if __name__ == "__main__":

@@ -2,11 +2,11 @@
 """What hop-profile and the baselines cost a sensor network to run, as a
 protocol: the rounds of neighbour broadcasts and the ids a node sends, from
 the neighbourhood sizes of generated networks (10,000 nodes, 3 holes, the
-degrees given). hop-profile sends, in five broadcasts: its id; its
+degrees given). hop-profile sends, in four broadcasts: its id; its
 neighbour list; the nodes it first reached at two hops, with its
 neighbours' lists relayed (for the links among a node's second sphere);
-those first reached at three hops; and eight numbers (its seven spread
-values and its neighbours' mean degree). two-hop and degree send their
+and eight numbers (its seven spread values and its neighbours' mean
+degree). two-hop and degree send their
 neighbour list or id, and then need the network's mean, which no local
 exchange gives."""
 import argparse
@@ -26,12 +26,12 @@ def spheres(network):
     links = ((links + links.T) > 0).astype(np.float32).tocsr()
     step = (links + sparse.identity(n, format="csr")).astype(bool).astype(np.float32)
     reached, sizes = sparse.identity(n, format="csr", dtype=np.float32), []
-    for _ in range(3):
+    for _ in range(2):
         reached = (reached @ step).astype(bool).astype(np.float32)
         sizes.append(np.asarray(reached.sum(axis=1)).ravel() - 1)
     degree = sizes[0]
     relayed = links @ degree
-    return degree, sizes[1] - sizes[0], sizes[2] - sizes[1], relayed
+    return degree, sizes[1] - sizes[0], relayed
 
 
 def main():
@@ -45,8 +45,8 @@ def main():
     for target in (float(d) for d in args.degrees.split(",")):
         side = round((args.nodes * np.pi * 18 * 18 / target) ** 0.5)
         network, _ = tarvolen.generate(nodes=args.nodes, width=side, height=side, holes=3, seed=args.seed)
-        degree, second, third, relayed = spheres(network)
-        ours = 1 + degree + second + relayed + third
+        degree, second, relayed = spheres(network)
+        ours = 1 + degree + second + relayed
         print(f"| {target:g} | {network.average_degree:.1f} | {ours.mean():.0f} ({relayed.mean():.0f}) | "
               f"{(1 + degree).mean():.0f} | 1 |")
 
