@@ -225,7 +225,7 @@ TEST(HopProfileModelFile, WritesNoTextItCouldNotReadBack)
     model.Intercept = std::nan("");
     refused(model);
     model = GoodModel();
-    model.DensityWeights[23] = -std::numeric_limits<double>::infinity();
+    model.DensityWeights[HopProfileFeatureCount - 1] = -std::numeric_limits<double>::infinity();
     refused(model);
 }
 
