@@ -10,16 +10,15 @@
 
 const std::vector<DetectorEntry>& ListDetectors() { return DetectorCatalogue(); }
 
-namespace {
-
-// The network's neighbour lists as a detector reads them, without a copy of the ids.
-std::vector<std::span<const int>> ListsOf(const StudyNetwork& network)
+std::vector<std::span<const int>> DetectorListsOf(const StudyNetwork& network)
 {
     std::vector<std::span<const int>> lists(static_cast<std::size_t>(network.Nodes()));
     for (int id = 0; id < network.Nodes(); ++id)
         lists[static_cast<std::size_t>(id)] = network.Neighbours(id);
     return lists;
 }
+
+namespace {
 
 std::vector<int> FirstIds(const StudyNetwork& network, int centres)
 {
@@ -37,7 +36,7 @@ Judgement JudgementOfDetector(const StudyNetwork& network, const Detector& detec
         if (id < 0 || id >= network.Nodes())
             throw std::invalid_argument("judged id " + std::to_string(id) + " is not a node of the network of " +
                                         std::to_string(network.Nodes()) + " nodes");
-    const std::vector<std::span<const int>> lists = ListsOf(network);
+    const std::vector<std::span<const int>> lists = DetectorListsOf(network);
     DetectorInput input;
     input.Neighbours = lists;
     if (detector.ReadsPositions())

@@ -25,6 +25,9 @@ Judgement Judge(StudyNetwork& network, const DetectorChoice& detector, const Jud
 // parameter the catalogue does not know.
 Judgement Judge(StudyNetwork& network, std::string_view detector, const JudgeOptions& options = {});
 
+// The network's neighbour lists as a detector reads them, without a copy of the ids.
+std::vector<std::span<const int>> DetectorListsOf(const StudyNetwork& network);
+
 // A detector's verdicts on the ids as a judgement, scored and drawn like the Run's.
 Judgement JudgementOfDetector(const StudyNetwork& network, const Detector& detector, std::span<const int> ids,
                               bool keepDrawing = false);

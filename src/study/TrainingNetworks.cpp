@@ -1,5 +1,6 @@
 #include "study/TrainingNetworks.h"
 
+#include "study/DetectorJudgement.h"
 #include "study/NetworkTruth.h"
 #include "study/StudyNetwork.h"
 #include "sweep/Calibration.h"
@@ -16,15 +17,6 @@
 #endif
 
 namespace {
-
-// The network's neighbour lists as a detector reads them, without a copy of the ids.
-std::vector<std::span<const int>> ListsOf(const StudyNetwork& network)
-{
-    std::vector<std::span<const int>> lists(static_cast<std::size_t>(network.Nodes()));
-    for (int id = 0; id < network.Nodes(); ++id)
-        lists[static_cast<std::size_t>(id)] = network.Neighbours(id);
-    return lists;
-}
 
 std::vector<char> Chars(const std::vector<bool>& flags) { return {flags.begin(), flags.end()}; }
 
@@ -75,7 +67,7 @@ TrainingNetwork MakeTrainingNetwork(const SweepPlan& plan, double targetDegree, 
     options.Range = plan.Range;
     options.Links = calibrated.Links;
     const StudyNetwork network = StudyNetwork::FromPositions(calibrated.Network.Nodes, options, "training network");
-    const std::vector<std::span<const int>> lists = ListsOf(network);
+    const std::vector<std::span<const int>> lists = DetectorListsOf(network);
     DetectorInput input;
     input.Neighbours = lists;
     std::vector<int> ids(static_cast<std::size_t>(network.Nodes()));
