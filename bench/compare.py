@@ -7,6 +7,7 @@ import argparse
 import math
 import os
 import pathlib
+import shutil
 import statistics
 import subprocess
 import sys
@@ -37,6 +38,17 @@ def sample(cli, nodes, folder):
 def timed(command, runs):
     results = [run(command) for _ in range(runs)]
     return statistics.median(t for t, _ in results), max(m for _, m in results)
+
+
+def alternated_sweeps(commands, runs):
+    """Each sweep's median seconds, the sweeps run in turn so that all see
+    the same machine; each starts from an empty folder (its last word)."""
+    times = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, command in commands.items():
+            shutil.rmtree(command[-1], ignore_errors=True)
+            times[name].append(run(command)[0])
+    return {name: statistics.median(t) for name, t in times.items()}
 
 
 def pile(folder, count=5000):

@@ -8,13 +8,11 @@ threshold, so its time holds the curve's too (a bound above the sweep's
 own). Its folder is kept for the docs."""
 import argparse
 import pathlib
-import shutil
-import statistics
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from compare import run, verdict  # noqa: E402
+from compare import alternated_sweeps, verdict  # noqa: E402
 
 FOUR = "cycles,degree,two-hop,hop-extremes"
 
@@ -38,12 +36,7 @@ def main():
         "four detectors": [args.cli, *grid, "--detectors", FOUR, *(["--curve", args.curve] if args.curve else []),
                            "-o", str(folder / "four")],
     }
-    times = {name: [] for name in commands}
-    for _ in range(args.runs):
-        for name, command in commands.items():
-            shutil.rmtree(command[-1], ignore_errors=True)
-            times[name].append(run(command)[0])
-    medians = {name: statistics.median(t) for name, t in times.items()}
+    medians = alternated_sweeps(commands, args.runs)
     print(f"sweep {' '.join(grid[1:])}, median of {args.runs}")
     for name, seconds in medians.items():
         print(f"  {name:16s} {seconds:9.2f} s {seconds / medians['cycles only']:6.2f}")

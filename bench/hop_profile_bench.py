@@ -18,7 +18,7 @@ import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from compare import run, verdict  # noqa: E402
+from compare import alternated_sweeps, run, verdict  # noqa: E402
 from scene_sweeps import FOUR, SCENES  # noqa: E402
 
 FIVE = FOUR + ",hop-profile"
@@ -132,12 +132,7 @@ def timing(args, folder):
     """The plain four-detector sweep against the same with hop-profile, alternated."""
     commands = {"four detectors": sweep_command(args, [], FOUR, folder / "time-four"),
                 "with hop-profile": sweep_command(args, [], FIVE, folder / "time-five")}
-    times = {name: [] for name in commands}
-    for _ in range(args.runs):
-        for name, command in commands.items():
-            shutil.rmtree(command[-1], ignore_errors=True)
-            times[name].append(run(command)[0])
-    medians = {name: statistics.median(t) for name, t in times.items()}
+    medians = alternated_sweeps(commands, args.runs)
     ratio = medians["with hop-profile"] / medians["four detectors"]
     return (f"sweep of the four detectors {medians['four detectors']:.2f} s, with hop-profile "
             f"{medians['with hop-profile']:.2f} s (medians of {args.runs}): {ratio:.2f} times "
