@@ -14,6 +14,7 @@
 #include "output/OutputError.h"
 #include "output/OutputPaths.h"
 #include "plot/SweepChart.h"
+#include "study/DetectorModels.h"
 #include "study/DetectorSweep.h"
 #include "study/SweepPlanCheck.h"
 #include "sweep/Calibration.h"
@@ -75,6 +76,12 @@ std::vector<std::string> ParseDetectors(const std::string& text)
         const std::size_t comma = text.find(',', start);
         const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const std::string name = DetectorOption(part, "--detectors").Text;
+        if (std::any_of(name.begin(), name.end(), [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return byte < 0x20 || byte == 0x7f || c == '"';
+            }))
+            throw CLI::ValidationError("--detectors", "a detector's model path cannot hold a quote or a control "
+                                                      "character, which the sweep's table cannot hold: " + part);
         if (std::find(detectors.begin(), detectors.end(), name) != detectors.end())
             throw CLI::ValidationError("--detectors", name + " is named twice in " + text);
         detectors.push_back(name);
@@ -273,6 +280,7 @@ void RunSweepCommand(const SweepCommandOptions& given, std::ostream& out, std::o
 {
     SweepCommandOptions options = given;
     options.Plan = PlanInScene(given.Plan, given.Scene, given.FieldOptionsGiven, "sweep", "the sweep");
+    options.Plan.DetectorModels = DetectorModelDigests(options.Plan.Detectors);
     CheckPlanOptions(options.Plan, "sweep");
     if (!options.Curve.empty())
         CheckCurvePlan(options.Plan, options.Resume);

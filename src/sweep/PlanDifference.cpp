@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <functional>
+#include <map>
 #include <system_error>
 
 namespace {
@@ -38,9 +39,17 @@ std::string DetectorsText(const std::vector<std::string>& detectors)
     return text.empty() ? std::string("not given") : text;
 }
 
-const std::array<Aspect, 15>& PlanAspects()
+std::string ModelsText(const std::map<std::string, std::string>& models)
 {
-    static const std::array<Aspect, 15> aspects{{
+    std::string text;
+    for (const auto& [name, digest] : models)
+        text += (text.empty() ? "" : ",") + name + " " + digest;
+    return text.empty() ? std::string("none") : text;
+}
+
+const std::array<Aspect, 16>& PlanAspects()
+{
+    static const std::array<Aspect, 16> aspects{{
         {"the program version", [](const SweepRecord& r) { return r.Version; }},
         {"--degrees", [](const SweepRecord& r) { return DegreesText(r.Plan.Degrees); }},
         {"--seeds", [](const SweepRecord& r) { return std::to_string(r.Plan.Seeds); }},
@@ -50,6 +59,7 @@ const std::array<Aspect, 15>& PlanAspects()
         {"--centres", [](const SweepRecord& r) { return std::to_string(r.Plan.Centres); }},
         {"--marks", [](const SweepRecord& r) { return std::string(MarksName(r.Plan.Marks)); }},
         {"--detectors", [](const SweepRecord& r) { return DetectorsText(r.Plan.Detectors); }},
+        {"--detectors (their model files' digests)", [](const SweepRecord& r) { return ModelsText(r.Plan.DetectorModels); }},
         {"--links", [](const SweepRecord& r) { return LinkModelText(r.Plan.Links); }},
         {"--link-seed", [](const SweepRecord& r) { return std::to_string(r.Plan.Links.Seed); }},
         {"--scene", [](const SweepRecord& r) { return SweepSceneText(r.Plan.Field); }},

@@ -121,16 +121,25 @@ bool IsLinkModelField(std::string_view field)
     return false;
 }
 
-// A detector's name as the catalogue writes it: letters, digits, '-', ':' and
-// '.', and not read as a link model.
+// A detector's name as the catalogue writes it, and not read as a link
+// model: letters and '-', then optionally ':' and its parameter, a number
+// or a model file's path, which may hold anything a field can but a
+// quote or a control character.
 bool IsDetectorName(std::string_view field)
 {
     if (field.empty() || IsLinkModelField(field))
         return false;
-    for (const char c : field)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == ':' || c == '.'))
-            return false;
-    return true;
+    const std::size_t colon = field.find(':');
+    const std::string_view name = field.substr(0, colon);
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; }))
+        return false;
+    if (colon == std::string_view::npos)
+        return true;
+    const std::string_view parameter = field.substr(colon + 1);
+    return !parameter.empty() && std::none_of(parameter.begin(), parameter.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f || c == '"';
+    });
 }
 
 std::string ParseLinksField(std::string_view field)

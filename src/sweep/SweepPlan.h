@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct SweepPlan {
     // "degree:0.8"), one row each. Empty: the Run alone, and the table has
     // no detector column.
     std::vector<std::string> Detectors;
+    // The digest of the model file of each detector that reads one
+    // ("hop-profile:PATH"), by its name as in Detectors: the record holds
+    // them, so that a resume or merge refuses a model file that changed.
+    std::map<std::string, std::string> DetectorModels;
     // Which pairs each network links, with its link seed; the degree is calibrated under it.
     LinkModel Links;
     // Where the networks are placed: the plain field with Holes, a built-in

@@ -36,7 +36,7 @@ bool IsVersionText(const std::string& text)
 }
 
 const char* const Keys[] = {"sweep_plan", "version", "degrees", "seeds", "nodes", "holes", "range",
-                            "centres", "marks", "detectors", "links", "link_seed", "scene", "mask", "borders", "shard_count",
+                            "centres", "marks", "detectors", "detector_models", "links", "link_seed", "scene", "mask", "borders", "shard_count",
                             "shards", "partial"};
 
 const Json& Member(const Json& record, const char* key)
@@ -110,6 +110,28 @@ std::vector<std::string> Detectors(const Json& record)
         detectors.push_back(detector.get<std::string>());
     }
     return detectors;
+}
+
+// Absent without a detector that reads a model file.
+std::map<std::string, std::string> DetectorModels(const Json& record, const std::vector<std::string>& detectors)
+{
+    const auto found = record.find("detector_models");
+    if (found == record.end())
+        return {};
+    if (!found->is_object() || found->empty())
+        throw std::invalid_argument("\"detector_models\" is not an object of the detectors' model digests");
+    std::map<std::string, std::string> models;
+    for (const auto& [name, digest] : found->items()) {
+        if (std::find(detectors.begin(), detectors.end(), name) == detectors.end())
+            throw std::invalid_argument("\"detector_models\" names " + name + ", which \"detectors\" does not");
+        const bool hex = digest.is_string() && digest.get<std::string>().size() == 16 &&
+                         digest.get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!hex)
+            throw std::invalid_argument("\"detector_models\" has a digest for " + name +
+                                        " that is not 16 lowercase hexadecimal digits");
+        models[name] = digest.get<std::string>();
+    }
+    return models;
 }
 
 // Absent for the unit disk: a record without it is one.
@@ -228,6 +250,7 @@ SweepPlan PlanOf(const Json& record)
     plan.Centres = WholeMember(record, "centres", 0, INT_MAX);
     plan.Marks = Marks(record);
     plan.Detectors = Detectors(record);
+    plan.DetectorModels = DetectorModels(record, plan.Detectors);
     plan.Links = Links(record);
     plan.Field = SceneOf(record);
     plan.Borders = Borders(record);
@@ -334,6 +357,8 @@ void WriteSweepRecord(std::ostream& out, const SweepRecord& record)
     json["marks"] = MarksName(plan.Marks);
     if (!plan.Detectors.empty())
         json["detectors"] = plan.Detectors;
+    if (!plan.DetectorModels.empty())
+        json["detector_models"] = plan.DetectorModels;
     if (!plan.Links.IsUnitDisk()) {
         json["links"] = LinkModelText(plan.Links);
         json["link_seed"] = plan.Links.Seed;

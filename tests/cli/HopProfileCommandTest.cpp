@@ -101,3 +101,48 @@ TEST(HopProfileCommand, EachModelOfASweepHasItsOwnCurve)
               std::string::npos)
         << outcome.Out;
 }
+
+// Guards a resumed sweep mixing two models: the path alone named the model,
+// so a file changed between the runs went unnoticed; and a model's absolute
+// path in the table, which the table's reader refused, so that such a
+// sweep could not be resumed at all.
+TEST(HopProfileCommand, AResumedSweepRefusesAModelFileThatChanged)
+{
+    const TempDir dir;
+    const std::string model = dir.Write("m.model", EveryNodeModel());
+    const std::vector<std::string> sweep{"sweep", "--degrees", "8:12:4", "--seeds", "1", "--nodes", "600", "--holes",
+                                         "1", "--detectors", "two-hop,hop-profile:" + model, "-o", dir.PathOf("out")};
+    const CommandOutcome first = RunInProcess(sweep);
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    const nlohmann::json record = nlohmann::json::parse(ReadWholeFile(dir.PathOf("out/sweep-plan.json")));
+    ASSERT_TRUE(record.contains("detector_models")) << record;
+    EXPECT_EQ(record["detector_models"].size(), 1u);
+    EXPECT_EQ(record["detector_models"]["hop-profile:" + model].get<std::string>().size(), 16u);
+
+    std::vector<std::string> resume = sweep;
+    resume.push_back("--resume");
+    const CommandOutcome resumed = RunInProcess(resume);
+    EXPECT_EQ(resumed.Status, 0) << "the same model resumes: " << resumed.Err;
+
+    HopProfileModel changed = ReadHopProfileModel(EveryNodeModel(), "m.model");
+    changed.Intercept = -5.0;
+    dir.Write("m.model", HopProfileModelText(changed));
+    const CommandOutcome refused = RunInProcess(resume);
+    EXPECT_EQ(refused.Status, 1) << refused.Err;
+    EXPECT_NE(refused.Err.find("holds a sweep of another plan: --detectors (their model files' digests) is hop-profile:" +
+                               model),
+              std::string::npos)
+        << refused.Err;
+}
+
+TEST(HopProfileCommand, ASweepRefusesAModelPathItsTableCannotHold)
+{
+    const TempDir dir;
+    const std::string model = dir.Write("m\"odd.model", EveryNodeModel());
+    const CommandOutcome outcome = RunInProcess({"sweep", "--degrees", "8", "--seeds", "1", "--nodes", "600",
+                                                 "--detectors", "hop-profile:" + model, "-o", dir.PathOf("out")});
+    EXPECT_EQ(outcome.Status, 2) << outcome.Err;
+    EXPECT_NE(outcome.Err.find("--detectors: a detector's model path cannot hold a quote or a control character"),
+              std::string::npos)
+        << outcome.Err;
+}

@@ -94,6 +94,24 @@ TEST(SweepRecord, ReadsBackTheLinkModelAndItsSeed)
     EXPECT_EQ(text.str().find("link"), std::string::npos);
 }
 
+TEST(SweepRecord, ReadsBackTheDetectorsModelDigestsAndTellsAChangedOne)
+{
+    SweepPlan plan = Plan();
+    plan.Detectors = {"two-hop:0.8", "hop-profile:m.model"};
+    plan.DetectorModels = {{"hop-profile:m.model", "0123456789abcdef"}};
+    const SweepRecord written = RecordOfSweep(plan, "0.2.0");
+    const SweepRecord read = ReadBack(written);
+    EXPECT_EQ(read.Plan.DetectorModels, plan.DetectorModels);
+    EXPECT_FALSE(DifferenceOfSweeps(read, written).has_value());
+    SweepRecord changed = written;
+    changed.Plan.DetectorModels["hop-profile:m.model"] = "fedcba9876543210";
+    const auto difference = DifferenceOfSweeps(changed, written);
+    ASSERT_TRUE(difference.has_value());
+    EXPECT_EQ(difference->Option, "--detectors (their model files' digests)");
+    EXPECT_EQ(difference->First, "hop-profile:m.model fedcba9876543210");
+    EXPECT_EQ(difference->Second, "hop-profile:m.model 0123456789abcdef");
+}
+
 TEST(SweepRecord, ReadsBackTheScoreByBorder)
 {
     SweepPlan plan = Plan();
@@ -263,6 +281,15 @@ const BadRecordCase BadRecordCases[] = {
     {"MaskWithoutPath", Record({{"scene", SceneObject()}, {"mask", "{\"xxh3_64\": \"0123456789abcdef\"}"}})},
     {"BordersANumber", Record({{"borders", "1"}})},
     {"BordersAText", Record({{"borders", "\"true\""}})},
+    {"ModelsWithoutDetectors", Record({{"detector_models", "{\"hop-profile:m.model\": \"0123456789abcdef\"}"}})},
+    {"ModelsOfAnotherDetector", Record({{"detectors", "[\"hop-profile:m.model\"]"},
+                                        {"detector_models", "{\"hop-profile:n.model\": \"0123456789abcdef\"}"}})},
+    {"ModelDigestShort",
+     Record({{"detectors", "[\"hop-profile:m.model\"]"}, {"detector_models", "{\"hop-profile:m.model\": \"0123\"}"}})},
+    {"ModelDigestUpperCase", Record({{"detectors", "[\"hop-profile:m.model\"]"},
+                                     {"detector_models", "{\"hop-profile:m.model\": \"0123456789ABCDEF\"}"}})},
+    {"ModelsEmpty", Record({{"detectors", "[\"hop-profile:m.model\"]"}, {"detector_models", "{}"}})},
+    {"ModelsAList", Record({{"detectors", "[\"hop-profile:m.model\"]"}, {"detector_models", "[\"0123456789abcdef\"]"}})},
 };
 
 class BadSweepRecord : public testing::TestWithParam<BadRecordCase> {};

@@ -1,0 +1,24 @@
+#include "study/DetectorModels.h"
+
+#include "detectors/DetectorCatalogue.h"
+#include "detectors/HopProfileModel.h"
+
+#include <xxhash.h>
+
+#include <cstdio>
+
+std::map<std::string, std::string> DetectorModelDigests(const std::vector<std::string>& detectors)
+{
+    std::map<std::string, std::string> digests;
+    for (const std::string& name : detectors) {
+        const DetectorChoice choice = ParseDetectorChoice(name);
+        if (!choice.Model || choice.Text == choice.Name)
+            continue;
+        const std::string text = HopProfileModelText(*choice.Model);
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx",
+                      static_cast<unsigned long long>(XXH3_64bits(text.data(), text.size())));
+        digests[choice.Text] = digest;
+    }
+    return digests;
+}
