@@ -40,6 +40,14 @@ def timed(command, runs):
     return statistics.median(t for t, _ in results), max(m for _, m in results)
 
 
+def add_grid_arguments(parser, seeds="20"):
+    """The options every sweep bench takes: the command, and the grid of its networks."""
+    parser.add_argument("--cli", required=True)
+    parser.add_argument("--degrees", default="6:30:2")
+    parser.add_argument("--seeds", default=seeds)
+    parser.add_argument("--nodes", default="10000")
+
+
 def alternated_sweeps(commands, runs):
     """Each sweep's median seconds, the sweeps run in turn so that all see
     the same machine; each starts from an empty folder (its last word)."""

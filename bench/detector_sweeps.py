@@ -12,17 +12,14 @@ import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from compare import alternated_sweeps, verdict  # noqa: E402
+from compare import add_grid_arguments, alternated_sweeps, verdict  # noqa: E402
 
 FOUR = "cycles,degree,two-hop,hop-extremes"
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--cli", required=True)
-    parser.add_argument("--degrees", default="6:30:2")
-    parser.add_argument("--seeds", default="20")
-    parser.add_argument("--nodes", default="10000")
+    add_grid_arguments(parser)
     parser.add_argument("--centres", default="all")
     parser.add_argument("--curve", help="FROM:TO:STEP for the four-detector sweep, timed with it")
     parser.add_argument("--runs", type=int, default=1)

@@ -18,7 +18,7 @@ import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from compare import alternated_sweeps, run, verdict  # noqa: E402
+from compare import add_grid_arguments, alternated_sweeps, run, verdict  # noqa: E402
 from scene_sweeps import FOUR, SCENES  # noqa: E402
 
 FIVE = FOUR + ",hop-profile"
@@ -141,10 +141,7 @@ def timing(args, folder):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--cli", required=True)
-    parser.add_argument("--degrees", default="6:30:2")
-    parser.add_argument("--seeds", default="20")
-    parser.add_argument("--nodes", default="10000")
+    add_grid_arguments(parser)
     parser.add_argument("--holes", default="3", help="the round holes of circles, the plain field")
     parser.add_argument("--links", default=",".join(LINKS))
     parser.add_argument("--scenes", default=",".join(SCENES))
