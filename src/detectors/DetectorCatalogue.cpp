@@ -86,7 +86,7 @@ std::shared_ptr<const HopProfileModel> ModelOf(std::string_view name, std::strin
     try {
         return std::make_shared<const HopProfileModel>(LoadHopProfileModel(std::filesystem::path(path)));
     } catch (const HopProfileModelError& error) {
-        throw DetectorChoiceError(std::string(name) + ": " + error.what());
+        throw DetectorChoiceError(std::string(name) + ": " + error.what(), error.SystemError());
     }
 }
 

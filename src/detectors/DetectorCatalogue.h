@@ -50,7 +50,15 @@ struct DetectorChoice {
 // (for hop-profile, a model file that cannot be read: the model's message).
 class DetectorChoiceError : public std::invalid_argument {
 public:
-    using std::invalid_argument::invalid_argument;
+    explicit DetectorChoiceError(const std::string& message, int systemError = 0)
+        : std::invalid_argument(message), systemError_(systemError)
+    {
+    }
+    // The errno of a model file that could not be opened or read; 0 otherwise.
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_;
 };
 
 // Throws DetectorChoiceError saying what is wrong with `text` and which names

@@ -291,18 +291,20 @@ HopProfileModel ReadHopProfileModel(std::string_view text, std::string_view sour
 HopProfileModel LoadHopProfileModel(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    const auto refuse = [&](const std::string& fault) { throw HopProfileModelError(name + ": " + fault); };
+    const auto refuse = [&](const std::string& fault, int systemError = 0) {
+        throw HopProfileModelError(name + ": " + fault, systemError);
+    };
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
-        refuse("cannot open the hop-profile model: it is a folder");
+        refuse("cannot open the hop-profile model: it is a folder", EISDIR);
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        refuse(std::string("cannot open the hop-profile model: ") + std::strerror(errno));
+        refuse(std::string("cannot open the hop-profile model: ") + std::strerror(errno), errno);
     // One byte past the bound tells a file too long without reading the rest of it.
     std::string text(MostHopProfileModelBytes + 1, '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (file.bad())
-        refuse(std::string("cannot read the hop-profile model: ") + std::strerror(errno));
+        refuse(std::string("cannot read the hop-profile model: ") + std::strerror(errno), errno);
     text.resize(static_cast<std::size_t>(file.gcount()));
     if (text.size() > MostHopProfileModelBytes)
         refuse("not a hop-profile model: it is larger than the " + std::to_string(MostHopProfileModelBytes) +

@@ -33,10 +33,20 @@ struct HopProfileModel {
     bool operator==(const HopProfileModel&) const = default;
 };
 
-// A model file that cannot be read as one: the message names its line and fault.
+// A model file that cannot be read as one: the message names its line and
+// fault, or, for a file that could not be opened or read, the system's
+// reason, whose error number it keeps.
 class HopProfileModelError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit HopProfileModelError(const std::string& message, int systemError = 0)
+        : std::runtime_error(message), systemError_(systemError)
+    {
+    }
+    // The errno of a file that could not be opened or read; 0 for a fault of its text.
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_;
 };
 
 // The most bytes a model file may hold: a model is a few dozen lines.

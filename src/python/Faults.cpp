@@ -1,5 +1,6 @@
 #include "python/Faults.h"
 
+#include "detectors/DetectorCatalogue.h"
 #include "output/OutputError.h"
 #include "study/StudyError.h"
 
@@ -42,6 +43,23 @@ void SetOutputError(const OutputError& error)
     }
 }
 
+// A model file that could not be opened is an OSError of its errno, so that
+// Python picks its subclass (FileNotFoundError, ...); any other bad choice a ValueError.
+void SetDetectorChoiceError(const DetectorChoiceError& error)
+{
+    namespace py = pybind11;
+    if (error.SystemError() == 0) {
+        PyErr_SetString(PyExc_ValueError, error.what());
+        return;
+    }
+    try {
+        PyErr_SetObject(PyExc_OSError,
+                        py::make_tuple(error.SystemError(), py::str(error.what())).ptr());
+    } catch (const py::error_already_set&) {
+        PyErr_SetString(PyExc_OSError, error.what());
+    }
+}
+
 void Translate(std::exception_ptr failure)
 {
     try {
@@ -53,6 +71,8 @@ void Translate(std::exception_ptr failure)
         SetOutputError(error);
     } catch (const std::bad_alloc&) {
         PyErr_SetString(PyExc_MemoryError, "out of memory");
+    } catch (const DetectorChoiceError& error) {
+        SetDetectorChoiceError(error);
     } catch (const std::invalid_argument& error) {
         PyErr_SetString(PyExc_ValueError, error.what());
     } catch (const std::out_of_range& error) {

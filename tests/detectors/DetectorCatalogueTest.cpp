@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -50,6 +52,9 @@ TEST_P(BadChoice, IsRefusedSayingWhy)
         FAIL() << GetParam().Text << " was read";
     } catch (const DetectorChoiceError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().Canonical), std::string::npos) << error.what();
+        // Only a file that could not be opened carries the system's error, for a front end to tell apart.
+        const bool unopened = GetParam().Text == "hop-profile:/nonexistent/m.model";
+        EXPECT_EQ(error.SystemError(), unopened ? ENOENT : 0) << GetParam().Text;
     }
 }
 

@@ -54,13 +54,23 @@ def test_a_model_file_judges_as_the_command_does(cli_json, tmp_path):
     np.testing.assert_array_less(judgement.scores[judgement.boundary], 1.0)
 
 
-def test_a_model_file_that_cannot_be_read_is_refused_with_its_line(tmp_path):
-    net = tarvolen.Network(np.array([[0, 0], [5, 5], [40, 40]]))
-    bad = write_model(tmp_path / "bad.model", hops=3)
-    with pytest.raises(ValueError, match=r"^hop-profile: .*bad\.model: line 3: hops must be 4"):
-        net.judge(detector=f"hop-profile:{bad}")
-    with pytest.raises(ValueError, match=r"^hop-profile: .*missing\.model: cannot open the hop-profile model"):
-        tarvolen.sweep(degrees=8, seeds=1, nodes=300, detectors=["cycles", f"hop-profile:{tmp_path / 'missing.model'}"])
+@pytest.mark.parametrize("call", ["judge", "sweep"])
+@pytest.mark.parametrize(
+    "make, error, message",
+    [
+        (lambda d: write_model(d / "bad.model", hops=3), ValueError, r"bad\.model: line 3: hops must be 4"),
+        (lambda d: d / "missing.model", FileNotFoundError, r"missing\.model: cannot open the hop-profile model"),
+        (lambda d: d, IsADirectoryError, r"cannot open the hop-profile model: it is a folder"),
+    ],
+    ids=["bad text", "missing", "a folder"],
+)
+def test_a_model_file_that_cannot_be_read_is_refused_saying_why(tmp_path, call, make, error, message):
+    detector = f"hop-profile:{make(tmp_path)}"
+    with pytest.raises(error, match=r"^(\[Errno \d+\] )?hop-profile: .*" + message):
+        if call == "judge":
+            tarvolen.Network(np.array([[0, 0], [5, 5], [40, 40]])).judge(detector=detector)
+        else:
+            tarvolen.sweep(degrees=8, seeds=1, nodes=300, detectors=["cycles", detector])
 
 
 def degree_by_hand(network, ids):
