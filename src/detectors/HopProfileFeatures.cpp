@@ -277,16 +277,6 @@ std::vector<std::size_t> InGraphOrder(const std::vector<int>& judged, int nodes)
 
 }  // namespace
 
-HopProfile HopProfileOf(const DetectorInput& input, int id)
-{
-    const BreadthFirstGraph graph(input);
-    int k = 0;
-    while (graph.Original(k) != id)
-        ++k;
-    ProfileSearch search(graph);
-    return search.Of(k);
-}
-
 void VisitHopProfileRows(const DetectorInput& input, std::span<const int> ids, const HopProfileRowVisit& visit)
 {
     const BreadthFirstGraph graph(input);

@@ -43,9 +43,6 @@ inline constexpr int HopProfileHops = 4;
 
 using HopProfileRow = std::array<double, HopProfileFeatureCount>;
 
-// The profile of one node, by breadth-first search: what the features are made from.
-HopProfile HopProfileOf(const DetectorInput& input, int id);
-
 // Called with each judged node's place among the ids and its row, from
 // several threads at once, each place once.
 using HopProfileRowVisit = std::function<void(std::size_t index, const HopProfileRow& row)>;
