@@ -58,14 +58,21 @@ PictureTargets TargetOf(const std::string& path, bool fit)
 
 using Links = std::vector<std::pair<int, int>>;
 
-// The verdicts (worked out before, with the GIL) and one enclosing ring a border enclosed.
-BorderPicture BorderPictureOf(const NetworkScore& score, const BorderScore& borders)
+// The verdicts (worked out before, with the GIL) and one enclosing ring a
+// border enclosed, over the nearest borders the verdicts were found over.
+BorderPicture BorderPictureOf(const NetworkScore& score, const ScoredBorders& borders)
 {
     const StudyNetwork& network = *score.Network;
-    return {borders.Borders, EnclosingRings(network.State(), network.Positions(), score.Scored.Judged, *score.Field)};
+    const std::vector<BorderVerdict>& verdicts = borders.Score.Borders;
+    std::vector<FieldBorder> fieldBorders;
+    fieldBorders.reserve(verdicts.size());
+    for (const BorderVerdict& verdict : verdicts)
+        fieldBorders.push_back(verdict.Border);
+    return {verdicts, EnclosingRings(network.State(), network.Positions(), score.Scored.Judged, fieldBorders,
+                                     borders.Nearest)};
 }
 
-void WriteScored(const PictureTargets& targets, const NetworkScore& score, Links links, const BorderScore* borders)
+void WriteScored(const PictureTargets& targets, const NetworkScore& score, Links links, const ScoredBorders* borders)
 {
     const StudyNetwork& network = *score.Network;
     const std::vector<bool> alpha = score.Alpha ? *score.Alpha : AlphaBoundaryFlags(network, score.AlphaRadius);
@@ -78,13 +85,13 @@ void WriteScored(const PictureTargets& targets, const NetworkScore& score, Links
                         std::move(holes), unused, score.Detector, std::move(links), std::move(geometry), picture);
 }
 
-std::shared_ptr<const BorderScore> BordersToDraw(NetworkScore* score, bool borders)
+std::shared_ptr<const ScoredBorders> BordersToDraw(NetworkScore* score, bool borders)
 {
     if (!borders)
         return nullptr;
     if (score == nullptr)
         throw py::value_error("draw: borders are drawn on the scored picture: give the score");
-    std::shared_ptr<const BorderScore> result = BordersOf(*score);
+    std::shared_ptr<const ScoredBorders> result = BordersOf(*score);
     if (!result)
         throw py::value_error("draw: borders need a score with a field (score(..., field=...))");
     return result;
@@ -100,7 +107,7 @@ void Draw(const std::shared_ptr<StudyNetwork>& network, const py::object& pathOb
         throw py::value_error("draw: the judgement is of another network");
     if (score != nullptr && score->Network != network)
         throw py::value_error("draw: the score is of another network");
-    const std::shared_ptr<const BorderScore> verdicts = BordersToDraw(score, borders);
+    const std::shared_ptr<const ScoredBorders> verdicts = BordersToDraw(score, borders);
     EnsureGuiApplication();
     py::gil_scoped_release release;
     std::ostringstream unused;

@@ -6,6 +6,7 @@
 #include "python/NetworkField.h"
 #include "python/OpenOptions.h"
 #include "study/NetworkTruth.h"
+#include "truth/FieldBorders.h"
 #include "truth/FieldTruthFile.h"
 
 #include <pybind11/numpy.h>
@@ -305,32 +306,36 @@ Examples
 
 py::object BorderListOf(NetworkScore& score)
 {
-    std::shared_ptr<const BorderScore> borders = BordersOf(score);
-    return borders ? py::cast(BorderList{std::move(borders)}) : py::none();
+    const std::shared_ptr<const ScoredBorders> borders = BordersOf(score);
+    return borders ? py::cast(BorderList{std::shared_ptr<const BorderScore>(borders, &borders->Score)}) : py::none();
 }
 
 py::object FalseBoundariesOf(NetworkScore& score)
 {
-    const std::shared_ptr<const BorderScore> borders = BordersOf(score);
+    const std::shared_ptr<const ScoredBorders> borders = BordersOf(score);
     if (!borders)
         return py::none();
     py::dict result;
-    result["groups"] = borders->False.Groups;
-    result["nodes"] = borders->False.Nodes;
+    result["groups"] = borders->Score.False.Groups;
+    result["nodes"] = borders->Score.False.Nodes;
     return result;
 }
 
 }  // namespace
 
-std::shared_ptr<const BorderScore> BordersOf(NetworkScore& score)
+std::shared_ptr<const ScoredBorders> BordersOf(NetworkScore& score)
 {
     if (score.Borders || !score.Field)
         return score.Borders;
-    std::shared_ptr<const BorderScore> borders;
+    auto borders = std::make_shared<ScoredBorders>();
     {
         const StudyNetwork& network = *score.Network;
+        const std::vector<JudgedNode>& judged = score.Scored.Judged;
         py::gil_scoped_release release;
-        borders = std::make_shared<const BorderScore>(ScoreByBorder(network, score.Scored.Judged, *score.Field));
+        const FieldBorders fieldBorders(*score.Field);
+        borders->Nearest = NearestOfTruthPlus(fieldBorders, network.Positions(), judged);
+        borders->Score =
+            ScoreBorders(network.State(), network.Positions(), judged, fieldBorders.Borders(), borders->Nearest);
     }
     score.Borders = borders;
     return borders;

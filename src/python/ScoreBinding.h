@@ -12,6 +12,14 @@
 #include <string>
 #include <vector>
 
+// The score by border, with the nearest border of each judged node (in the
+// judged order) it was worked out over: the scored picture's rings are found
+// over the same nearest borders, which are the costly step.
+struct ScoredBorders {
+    BorderScore Score;
+    std::vector<int> Nearest;
+};
+
 // A score as Python holds it: with the network and what its truth was
 // made of, for the report's keys and for a scored picture.
 struct NetworkScore {
@@ -25,12 +33,12 @@ struct NetworkScore {
     // The detector that judged, for the scored picture's legend; empty for the Run, which the command names not.
     std::string Detector;
     // The score by border, worked out when first asked for.
-    std::shared_ptr<const BorderScore> Borders;
+    std::shared_ptr<const ScoredBorders> Borders;
 };
 
 // The score by border of a score with a field, worked out (without the
 // GIL) on the first call; null for a score without a field.
-std::shared_ptr<const BorderScore> BordersOf(NetworkScore& score);
+std::shared_ptr<const ScoredBorders> BordersOf(NetworkScore& score);
 
 // tarvolen.Score and tarvolen.score.
 void BindScore(pybind11::module_& module);

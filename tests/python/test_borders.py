@@ -164,9 +164,11 @@ def test_borders_on_a_picture_need_a_score_with_a_field(tmp_path):
     assert not list(tmp_path.iterdir())
 
 
+@pytest.mark.parametrize("verdicts_first", [True, False], ids=["verdicts read first", "drawn first"])
 @pytest.mark.parametrize("suffix", ["svg", "png"])
-def test_the_commands_picture_with_borders_is_the_modules(cli, tmp_path, suffix):
-    """detect --score --borders draws the rings and marks that draw(borders=True) draws, byte for byte."""
+def test_the_commands_picture_with_borders_is_the_modules(cli, tmp_path, suffix, verdicts_first):
+    """detect --score --borders draws the rings and marks that draw(borders=True) draws, byte for byte,
+    whether the score's verdicts by border were worked out before the drawing or by it."""
     # A dense field whose hole and edge the Run, judging every node, rings both.
     options = dict(nodes=900, width=200, height=200, holes=1, seed=1)
     nodes, truth, commands = tmp_path / "net.txt", tmp_path / "net.truth", tmp_path / f"command.{suffix}"
@@ -174,9 +176,11 @@ def test_the_commands_picture_with_borders_is_the_modules(cli, tmp_path, suffix)
     cli("detect", nodes, "--score", "--truth", truth, "--centres", "all", "--borders", f"--{suffix}", commands, "--fit")
     net, field = tarvolen.generate(**options)
     score = tarvolen.score(net.judge(centres="all"), field=field)
-    assert any(record["enclosed"] for record in score.borders), "the fixture should enclose some border"
+    if verdicts_first:
+        assert any(record["enclosed"] for record in score.borders), "the fixture should enclose some border"
     ours, plain = tmp_path / f"module.{suffix}", tmp_path / f"plain.{suffix}"
     tarvolen.draw(net, ours, score=score, borders=True)
     tarvolen.draw(net, plain, score=score)
+    assert any(record["enclosed"] for record in score.borders), "the fixture should enclose some border"
     assert commands.read_bytes() == ours.read_bytes()
     assert commands.read_bytes() != plain.read_bytes()

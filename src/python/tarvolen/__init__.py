@@ -362,6 +362,28 @@ def from_networkx(graph: Any, pos: str = "pos", scale: float = 1.0, range: Optio
     return Network(positions, range=range, edges=edges)
 
 
+def _interval(bounds: Optional[Tuple[float, float]], *, html_text: bool = False) -> Union[list, str, None]:
+    """A Wilson interval ``(low, high)``, as the report or the HTML table gives it.
+
+    Parameters
+    ----------
+    bounds : tuple of float, optional
+        The interval, or None for a ratio without a denominator.
+    html_text : bool, optional
+        Give the table's cell text, ``low&ndash;high`` to three decimals
+        (empty without an interval), rather than the report's list of
+        Python floats ``[low, high]`` (None without one).
+
+    Returns
+    -------
+    list, str or None
+    """
+    if bounds is None:
+        return "" if html_text else None
+    low, high = float(bounds[0]), float(bounds[1])
+    return f"{low:.3f}&ndash;{high:.3f}" if html_text else [low, high]
+
+
 def _as_dict(score: Score) -> dict:
     """The score as a plain dict, with the keys of ``detect --score --json``.
 
@@ -390,18 +412,15 @@ def _as_dict(score: Score) -> dict:
     True
     """
 
-    def interval(value: Optional[Tuple[float, float]]) -> Optional[list]:
-        return None if value is None else [float(value[0]), float(value[1])]
-
     report: dict = {"alpha_radius": float(score.alpha_radius), "truth_plus": score.truth_plus}
     for key in ("judged", "flagged", "alpha_boundary", "truth_plus_nodes", "found", "accepted", "false_alarms",
                 "missed", "interior"):
         report[key] = int(getattr(score, key))
     report.update(
         recall=score.recall,
-        recall_interval=interval(score.recall_interval),
+        recall_interval=_interval(score.recall_interval),
         precision=score.precision,
-        precision_interval=interval(score.precision_interval),
+        precision_interval=_interval(score.precision_interval),
         f1=score.f1,
     )
     report["outcomes"] = {name: ids.tolist() for name, ids in score.outcomes.items()}
@@ -455,13 +474,10 @@ def _score_html(self: Score) -> str:
     >>> table.startswith("<table"), "<td>0.431</td>" in table
     (True, True)
     """
-    def interval(bounds: Optional[Tuple[float, float]]) -> str:
-        return "" if bounds is None else f"{bounds[0]:.3f}&ndash;{bounds[1]:.3f}"
-
     ratios = [
-        ("recall", self.recall, f"{self.found}/{self.alpha_boundary}", interval(self.recall_interval)),
+        ("recall", self.recall, f"{self.found}/{self.alpha_boundary}", _interval(self.recall_interval, html_text=True)),
         ("precision", self.precision, f"{self.found + self.accepted}/{self.flagged}",
-         interval(self.precision_interval)),
+         _interval(self.precision_interval, html_text=True)),
         ("F1", self.f1, "", ""),
     ]
     counts = [
