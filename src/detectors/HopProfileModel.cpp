@@ -268,6 +268,8 @@ double HopProfileModel::Logit(const HopProfileRow& row) const
     double z = Intercept;
     for (std::size_t i = 0; i < HopProfileFeatureCount; ++i)
         z += Weights[i] * row[i] + DensityWeights[i] * row[i] * density;
+    for (const HopProfileTree& tree : Trees)
+        z += tree.Of(row);
     return z;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detectors/HopProfileFeatures.h"
+#include "detectors/HopProfileTree.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -9,17 +10,22 @@
 #include <vector>
 
 // A fitted hop-profile model: a logistic score of a node's feature row and
-// of that row times its density, and a cut that moves with the density.
-// z = Intercept + Σ Weights[i]·x[i] + Σ DensityWeights[i]·x[i]·density;
+// of that row times its density, boosted by regression trees over the row,
+// and a cut that moves with the density.
+// z = Intercept + Σ Weights[i]·x[i] + Σ DensityWeights[i]·x[i]·density + Σ tree(x);
 // the node is flagged when z is above Cut + DensityCut·density.
 struct HopProfileModel {
+    // The file of a model without trees is version 1; with trees, version 2.
     static constexpr int Version = 1;
+    static constexpr int TreesVersion = 2;
 
     double Intercept = 0.0;
     HopProfileRow Weights{};
     HopProfileRow DensityWeights{};
     double Cut = 0.0;
     double DensityCut = 0.0;
+    // Empty for a linear model.
+    std::vector<HopProfileTree> Trees;
     // How it was fitted, one line each, kept as the file's comment lines.
     std::vector<std::string> Notes;
 
