@@ -132,6 +132,19 @@ CLI::App* AddTrainCommand(CLI::App& app, TrainCommandOptions& options)
     train->add_option("--ridge", fit.Ridge, "The ridge penalty on the model's standardised weights (not its intercept)")
         ->check(PositiveFiniteNumber())
         ->capture_default_str();
+    train->add_option("--trees", fit.Boosting.Trees,
+                      "Regression trees grown on top of the logistic regression, boosting its logit (0: none)")
+        ->check(WholeBetween(0, 4096))
+        ->capture_default_str();
+    train->add_option("--depth", fit.Boosting.Depth, "Levels of splits a tree at most")
+        ->check(WholeBetween(1, 8))
+        ->capture_default_str();
+    train->add_option("--learning-rate", fit.Boosting.LearningRate, "What each tree's leaves are shrunk by")
+        ->check(CLI::Range(0.0, 1.0))
+        ->capture_default_str();
+    train->add_option("--tree-sample", fit.TreeSample, "The trees are grown on every Nth node of each network")
+        ->check(WholeBetween(1, 1000))
+        ->capture_default_str();
     train->add_option("--threads", fit.Threads, "Threads to share the networks and the fit among (0: every core)")
         ->check(WholeBetween(0, MostThreads))
         ->capture_default_str();

@@ -79,6 +79,9 @@ void CheckFitPlan(const HopProfileFitPlan& plan)
         throw std::invalid_argument("the ridge must be a positive number");
     if (plan.Threads < 0)
         throw std::invalid_argument("the threads must be at least 0");
+    CheckTreeBoosting(plan.Boosting);
+    if (plan.TreeSample < 1)
+        throw std::invalid_argument("the tree sample must be at least 1 (every node)");
     const auto last = static_cast<std::uint64_t>(plan.Networks.Seeds - 1);
     if (plan.FirstSeed > std::numeric_limits<std::uint64_t>::max() - last)
         throw std::invalid_argument("the seeds would run past 2^64 - 1");
@@ -109,6 +112,21 @@ CutNodes CutNodesOf(const std::vector<TrainingNetwork>& networks, const HopProfi
         nodes.Starts.push_back(nodes.Logits.size());
     }
     return nodes;
+}
+
+// Every TreeSample-th node of each network, its place in the network
+// shifted by the network's: a generated network's ids lie at random places.
+BoostingRows BoostingRowsOf(const std::vector<TrainingNetwork>& networks, const HopProfileModel& linear, int sample)
+{
+    const auto every = static_cast<std::size_t>(sample);
+    BoostingRows rows;
+    for (std::size_t n = 0; n < networks.size(); ++n)
+        for (std::size_t i = (every - n % every) % every; i < networks[n].Rows.size(); i += every) {
+            rows.Rows.push_back(networks[n].Rows[i]);
+            rows.Labels.push_back(networks[n].InTruth[i]);
+            rows.Logits.push_back(linear.Logit(networks[n].Rows[i]));
+        }
+    return rows;
 }
 
 bool AnyOnTruth(const std::vector<TrainingNetwork>& networks)
@@ -200,6 +218,24 @@ std::string AlsoPython(const std::vector<FitCondition>& also)
     return text;
 }
 
+std::string TreesOptions(const HopProfileFitPlan& plan)
+{
+    const TreeBoosting& b = plan.Boosting;
+    if (b.Trees == 0)
+        return {};
+    return " --trees " + std::to_string(b.Trees) + " --depth " + std::to_string(b.Depth) + " --learning-rate " +
+           Number(b.LearningRate) + " --tree-sample " + std::to_string(plan.TreeSample);
+}
+
+std::string TreesArguments(const HopProfileFitPlan& plan)
+{
+    const TreeBoosting& b = plan.Boosting;
+    if (b.Trees == 0)
+        return {};
+    return ", trees=" + std::to_string(b.Trees) + ", depth=" + std::to_string(b.Depth) +
+           ", learning_rate=" + Number(b.LearningRate) + ", tree_sample=" + std::to_string(plan.TreeSample);
+}
+
 // The command that fits the same model, or the call when --degrees cannot say the degrees.
 std::string FittedByLine(const HopProfileFitPlan& plan)
 {
@@ -227,7 +263,7 @@ std::string FittedByLine(const HopProfileFitPlan& plan)
             line += " --mask " + ShellWord(plan.MaskFile);
         if (!plan.Also.empty())
             line += " --also " + AlsoText(plan.Also, ",");
-        return line + " --ridge " + Number(plan.Ridge);
+        return line + " --ridge " + Number(plan.Ridge) + TreesOptions(plan);
     }
     if (p.Degrees.size() > MostListedDegrees)
         return "fitted by tarvolen.train with " + std::to_string(p.Degrees.size()) + " target degrees from " +
@@ -252,7 +288,7 @@ std::string FittedByLine(const HopProfileFitPlan& plan)
         line += ", mask=" + PythonString(plan.MaskFile);
     if (!plan.Also.empty())
         line += ", also=[" + AlsoPython(plan.Also) + "]";
-    return line + ", ridge=" + Number(plan.Ridge) + ")";
+    return line + ", ridge=" + Number(plan.Ridge) + TreesArguments(plan) + ")";
 }
 
 std::string DegreesLine(const std::vector<double>& degrees)
@@ -310,6 +346,14 @@ std::vector<std::string> NotesOf(const HopProfileFitPlan& plan, const HopProfile
     notes.push_back("ridge: " + Number(plan.Ridge) + " on the standardised weights; Newton's method: " +
                     std::to_string(fit.Iterations) + (fit.Iterations == 1 ? " iteration" : " iterations") +
                     (fit.Converged ? "" : ", stopped before it converged"));
+    if (plan.Boosting.Trees > 0) {
+        const TreeBoosting& b = plan.Boosting;
+        notes.push_back("trees: " + std::to_string(b.Trees) + " of depth " + std::to_string(b.Depth) +
+                        " boost the regression's logit, learning rate " + Number(b.LearningRate) + ", grown on every " +
+                        std::to_string(plan.TreeSample) + (plan.TreeSample == 1 ? "" : "th") + " node; leaf ridge " +
+                        Number(b.LeafRidge) + ", least leaf weight " + Number(b.LeastLeafWeight) + ", " +
+                        std::to_string(b.Bins) + " bins a feature");
+    }
     notes.push_back("training F1: " + Number(result.TrainingF1) + ", the mean over the networks at the cut");
     return notes;
 }
@@ -374,6 +418,10 @@ HopProfileFitResult FitHopProfileModel(const HopProfileFitPlan& plan, const FitP
 
     HopProfileFitResult result;
     result.Model = ModelOf(fit);
+    if (plan.Boosting.Trees > 0) {
+        BoostingRows rows = BoostingRowsOf(networks, result.Model, plan.TreeSample);
+        result.Model.Trees = BoostTrees(rows, plan.Boosting, plan.Threads, stop);
+    }
     const CutNodes nodes = CutNodesOf(networks, result.Model);
     const DensityCut cut = BestDensityCut(nodes, DensityCutGrid(), plan.Threads);
     result.Model.Cut = cut.Cut;

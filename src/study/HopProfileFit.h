@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detectors/HopProfileModel.h"
+#include "study/BoostedTrees.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepStop.h"
 
@@ -48,6 +49,11 @@ struct HopProfileFitPlan {
     // Further conditions fitted on, each with the grid of degrees and seeds
     // of Networks: its networks after those of Networks, in this order.
     std::vector<FitCondition> Also;
+    // The trees grown on top of the logistic regression (none by default),
+    // on every TreeSample-th node of each network: the trees need far fewer
+    // nodes than the networks hold.
+    TreeBoosting Boosting;
+    int TreeSample = 8;
 };
 
 // Told after each network's rows are made, with how many of all are done.
