@@ -81,7 +81,19 @@ struct TrainArguments {
     py::object Also;
     double Ridge = 1.0;
     int Threads = 0;
+    TreeBoosting Boosting;
+    int TreeSample = 8;
 };
+
+TreeBoosting BoostingOf(const TreeBoosting& boosting)
+{
+    try {
+        CheckTreeBoosting(boosting);
+    } catch (const std::invalid_argument& error) {
+        throw py::value_error(error.what());
+    }
+    return boosting;
+}
 
 // The plan of the fit from the module's arguments, refused before any network if it cannot be fitted.
 HopProfileFitPlan CheckedPlan(const TrainArguments& a)
@@ -104,6 +116,10 @@ HopProfileFitPlan CheckedPlan(const TrainArguments& a)
     fit.Also = AlsoOf(a.Also);
     fit.Ridge = RidgeOf(a.Ridge);
     fit.Threads = a.Threads;
+    fit.Boosting = BoostingOf(a.Boosting);
+    if (a.TreeSample < 1)
+        throw py::value_error("tree_sample: it must be at least 1 (every node), not " + std::to_string(a.TreeSample));
+    fit.TreeSample = a.TreeSample;
     NameTheSceneFiles(fit, a.Scene, a.Mask);
     return fit;
 }
@@ -129,12 +145,17 @@ void BindTrain(py::module_& module)
         [](const py::object& degrees, int seeds, const py::object& firstSeed, std::optional<int> nodes,
            std::optional<int> holes, double range, const std::string& links, const py::object& linkSeed,
            const py::object& scene, const py::object& mask, const py::object& also, double ridge, int threads,
-           const py::object& progress) {
-            return Train(
-                {degrees, seeds, firstSeed, nodes, holes, range, links, linkSeed, scene, mask, also, ridge, threads},
-                progress);
+           int trees, int depth, double learningRate, int treeSample, const py::object& progress) {
+            TreeBoosting boosting;
+            boosting.Trees = trees;
+            boosting.Depth = depth;
+            boosting.LearningRate = learningRate;
+            return Train({degrees, seeds, firstSeed, nodes, holes, range, links, linkSeed, scene, mask, also, ridge,
+                          threads, boosting, treeSample},
+                         progress);
         },
         py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("first_seed"), py::arg("nodes"), py::arg("holes"),
         py::arg("range"), py::arg("links"), py::arg("link_seed"), py::arg("scene"), py::arg("mask"), py::arg("also"), py::arg("ridge"),
-        py::arg("threads"), py::arg("progress"), "The fitted model's text; see tarvolen.train.");
+        py::arg("threads"), py::arg("trees"), py::arg("depth"), py::arg("learning_rate"), py::arg("tree_sample"),
+        py::arg("progress"), "The fitted model's text; see tarvolen.train.");
 }

@@ -796,6 +796,10 @@ def train(
     also: Optional[Sequence[str]] = None,
     ridge: float = 1.0,
     threads: int = 0,
+    trees: int = 0,
+    depth: int = 4,
+    learning_rate: float = 0.1,
+    tree_sample: int = 8,
     progress: Union[bool, Callable[[int, int], Any], None] = None,
 ) -> str:
     """Fits the hop-profile detector's model and returns its file's text.
@@ -806,8 +810,9 @@ def train(
     truth: T, on the alpha-boundary, and T+, T or the field's border band.
     A logistic regression of T on the standardised rows and the rows times
     their density, by Newton's method with a ridge penalty, gives the
-    weights; the cut, which moves with the density, is the one of the
-    highest mean F1 over the networks. As ``tarvolen-cli train`` does: the
+    weights. With ``trees``, regression trees grown by Newton boosting of
+    the logistic loss then add to its logit. The cut, which moves with the
+    density, is the one of the highest mean F1 over the networks. As ``tarvolen-cli train`` does: the
     same arguments give the same text, byte for byte, whatever ``threads``;
     its comment lines tell how it was fitted and the command that fits it
     again, with no time or date.
@@ -848,6 +853,15 @@ def train(
     threads : int, optional
         How many threads share the networks and the fit; 0 for as many as
         the machine has.
+    trees : int, optional
+        Regression trees that boost the regression's logit, 0 to 4096; 0
+        keeps the model linear (a version 1 file).
+    depth : int, optional
+        Levels of splits a tree at most, 1 to 8.
+    learning_rate : float, optional
+        What each tree's leaves are shrunk by: above 0, at most 1.
+    tree_sample : int, optional
+        The trees are grown on every ``tree_sample``-th node of each network.
     progress : callable or bool, optional
         ``progress(done, total)`` after each network, as :func:`sweep` calls
         it; ``True`` shows a bar (or a line ``train: done/total networks``)
@@ -863,7 +877,8 @@ def train(
     ------
     ValueError
         For a plan the command refuses (as :func:`sweep` refuses it), a
-        ridge that is not positive, seeds past 2**64 - 1, a condition of
+        ridge that is not positive, tree settings out of range, seeds past
+        2**64 - 1, a condition of
         ``also`` that does not read, or networks with no node on the
         alpha-boundary.
     TypeError
@@ -889,7 +904,8 @@ def train(
     try:
         return _train(degrees=degrees, seeds=seeds, first_seed=first_seed, nodes=nodes, holes=holes, range=range,
                       links=links, link_seed=link_seed, scene=scene, mask=mask, also=also, ridge=ridge,
-                      threads=threads, progress=told)
+                      threads=threads, trees=trees, depth=depth, learning_rate=learning_rate,
+                      tree_sample=tree_sample, progress=told)
     finally:
         if isinstance(told, _ProgressBar):
             told.close()

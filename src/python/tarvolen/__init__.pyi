@@ -257,6 +257,10 @@ def train(
     also: Optional[Sequence[str]] = None,
     ridge: float = 1.0,
     threads: SupportsIndex = 0,
+    trees: SupportsIndex = 0,
+    depth: SupportsIndex = 4,
+    learning_rate: float = 0.1,
+    tree_sample: SupportsIndex = 8,
     progress: Union[bool, Callable[[int, int], Any], None] = None,
 ) -> str: ...
 def draw(
