@@ -47,7 +47,13 @@ struct HopProfileFitPlan {
     std::string MaskFile;
     // Further conditions fitted on, each with the grid of degrees and seeds
     // of Networks: its networks after those of Networks, in this order.
+    // Their built-in scenes keep Networks' Nodes, and "circles" has its
+    // Holes, whatever Networks' own field: a scene of fixed geometry, which
+    // chooses its own node count, or one that places its own obstacles.
     std::vector<FitCondition> Also;
+
+    // Whether a further condition is in the plain field, and so has Networks' Holes.
+    bool AlsoInCircles() const;
 };
 
 // Told after each network's rows are made, with how many of all are done.
