@@ -3,6 +3,7 @@
 #include "detectors/HopProfileModel.h"
 #include "study/ChosenDetectors.h"
 #include "study/DetectorSweep.h"
+#include "study/Judgement.h"
 #include "study/StudySweep.h"
 #include "study/ThresholdCurve.h"
 #include "support/TempDir.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+// Four small networks, every node judged.
 SweepPlan SmallPlan()
 {
     SweepPlan plan;
@@ -25,7 +27,7 @@ SweepPlan SmallPlan()
     plan.Seeds = 2;
     plan.Nodes = 300;
     plan.Holes = 1;
-    plan.Centres = 2147483647;
+    plan.Centres = AllCentres;
     return plan;
 }
 
