@@ -55,7 +55,7 @@ std::vector<double> ParseCurveOption(const std::string& text)
     }
 }
 
-void CheckCurvePlan(const SweepPlan& plan, bool resume)
+void CheckCurvePlan(const SweepPlan& plan, std::span<const DetectorChoice> detectors, bool resume)
 {
     if (plan.Shard.Count != 1)
         throw OptionConflict("--curve cannot be combined with --shard: a curve is drawn from the whole sweep, and "
@@ -63,7 +63,7 @@ void CheckCurvePlan(const SweepPlan& plan, bool resume)
     if (resume)
         throw OptionConflict("--curve cannot be combined with --resume: the networks done before kept no curve; "
                              "sweep again without --resume, or resume without --curve");
-    if (CurvedDetectors(plan.Detectors).empty())
+    if (CurvedDetectors(detectors).empty())
         throw OptionConflict("--curve: none of the detectors chosen has a score, so there is no threshold to sweep; "
                              "degree, two-hop and hop-profile have one (--detectors cycles,degree,two-hop)");
 }

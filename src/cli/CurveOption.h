@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ std::vector<double> ParseCurveOption(const std::string& text);
 
 // Refuses, as a bad command line (OptionConflict), a curve with a shard or
 // a resumed sweep (the plan record holds no curve, so neither could end
-// with the whole curve) and a curve without a detector that has a score.
-void CheckCurvePlan(const SweepPlan& plan, bool resume);
+// with the whole curve) and a curve without a detector (of the plan's, as
+// chosen) that has a score.
+void CheckCurvePlan(const SweepPlan& plan, std::span<const DetectorChoice> detectors, bool resume);
 
 // The files --curve writes in the sweep's folder, for checking them before any work.
 std::vector<std::filesystem::path> CurveOutputs(const std::filesystem::path& folder);

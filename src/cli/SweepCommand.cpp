@@ -14,7 +14,7 @@
 #include "output/OutputError.h"
 #include "output/OutputPaths.h"
 #include "plot/SweepChart.h"
-#include "study/DetectorModels.h"
+#include "study/ChosenDetectors.h"
 #include "study/DetectorSweep.h"
 #include "study/SweepPlanCheck.h"
 #include "sweep/Calibration.h"
@@ -68,23 +68,24 @@ the shards it holds; a curve an earlier sweep left there is removed, and a
 folder holding an unfinished sweep's rows is refused.)";
 
 // "cycles,degree:0.8,...": each detector once, as the catalogue names it with its parameter.
-std::vector<std::string> ParseDetectors(const std::string& text)
+std::vector<DetectorChoice> ParseDetectors(const std::string& text)
 {
-    std::vector<std::string> detectors;
+    std::vector<DetectorChoice> detectors;
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
         const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const std::string name = DetectorOption(part, "--detectors").Text;
+        DetectorChoice choice = DetectorOption(part, "--detectors");
+        const std::string& name = choice.Text;
         if (std::any_of(name.begin(), name.end(), [](char c) {
                 const auto byte = static_cast<unsigned char>(c);
                 return byte < 0x20 || byte == 0x7f || c == '"';
             }))
             throw CLI::ValidationError("--detectors", "a detector's model path cannot hold a quote or a control "
                                                       "character, which the sweep's table cannot hold: " + part);
-        if (std::find(detectors.begin(), detectors.end(), name) != detectors.end())
+        if (std::any_of(detectors.begin(), detectors.end(), [&](const DetectorChoice& d) { return d.Text == name; }))
             throw CLI::ValidationError("--detectors", name + " is named twice in " + text);
-        detectors.push_back(name);
+        detectors.push_back(std::move(choice));
         if (comma == std::string::npos)
             return detectors;
         start = comma + 1;
@@ -225,7 +226,7 @@ CLI::App* AddSweepCommand(CLI::App& app, SweepCommandOptions& options)
     AddMarksOption(*sweep, plan.Marks, "accumulate (as the window) or per-centre");
     sweep
         ->add_option_function<std::string>(
-            "--detectors", [&plan](const std::string& text) { plan.Detectors = ParseDetectors(text); },
+            "--detectors", [&options](const std::string& text) { options.Detectors = ParseDetectors(text); },
             "Judge every network with each of these detectors (cycles, degree[:TAU], two-hop[:TAU], "
             "hop-extremes[:K], hop-profile[:MODEL]), scored on the same truth: one row each, and sweep.csv gains a "
             "first column detector")
@@ -279,11 +280,11 @@ CLI::App* AddSweepMergeCommand(CLI::App& app, SweepMergeOptions& options)
 void RunSweepCommand(const SweepCommandOptions& given, std::ostream& out, std::ostream& err)
 {
     SweepCommandOptions options = given;
-    options.Plan = PlanInScene(given.Plan, given.Scene, given.FieldOptionsGiven, "sweep", "the sweep");
-    options.Plan.DetectorModels = DetectorModelDigests(options.Plan.Detectors);
+    options.Plan = PlanJudgedBy(PlanInScene(given.Plan, given.Scene, given.FieldOptionsGiven, "sweep", "the sweep"),
+                                given.Detectors);
     CheckPlanOptions(options.Plan, "sweep");
     if (!options.Curve.empty())
-        CheckCurvePlan(options.Plan, options.Resume);
+        CheckCurvePlan(options.Plan, options.Detectors, options.Resume);
     const std::filesystem::path folder = PrepareFolder(options.OutputFolder);
     const bool plots = options.Plan.Shard.Count == 1;
     std::vector<NamedFile> outputs = FolderOutputs(folder, plots, true);
@@ -299,7 +300,7 @@ void RunSweepCommand(const SweepCommandOptions& given, std::ostream& out, std::o
     if (options.Resume)
         out << "Resuming the sweep in " << folder.string() << ": " << ResumedText(sweep, record.Plan) << '\n';
     ProgressLine progress(err, "sweep");
-    CurveCollector curve(options.Curve);
+    CurveCollector curve(options.Curve, options.Detectors);
     std::size_t doneNow = 0;
     const auto interrupted = [&] {
         if (options.Progress && doneNow > 0)
@@ -315,9 +316,9 @@ void RunSweepCommand(const SweepCommandOptions& given, std::ostream& out, std::o
                 progress.Tell(done, total);
         };
         // A sweep that names its detectors opens each network once for all of them.
-        const SweepNetworkRunner network = !options.Curve.empty()           ? curve.Runner()
-                                           : options.Plan.Detectors.empty() ? SweepNetworkRunner()
-                                                                            : RunDetectorSweepNetwork;
+        const SweepNetworkRunner network = !options.Curve.empty()      ? curve.Runner()
+                                           : options.Detectors.empty() ? SweepNetworkRunner()
+                                                                       : DetectorSweepRunner(options.Detectors);
         SweepStop stop;
         const InterruptStop onCtrlC(stop);
         try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detectors/DetectorCatalogue.h"
 #include "study/SceneChoice.h"
 #include "sweep/SweepPlan.h"
 
@@ -11,7 +12,10 @@
 
 // The "sweep" command line.
 struct SweepCommandOptions {
+    // Its Detectors and their models' digests are those of Detectors, set when the sweep runs.
     SweepPlan Plan;
+    // --detectors as chosen, each model file read when the command line was read: the sweep judges by these.
+    std::vector<DetectorChoice> Detectors;
     int Threads = 0;  // 0: every core
     std::string OutputFolder;
     bool Resume = false;  // go on with the sweep in OutputFolder

@@ -79,7 +79,14 @@ void CheckSeeds(const HopProfileFitPlan& fit)
 HopProfileFitPlan PlanOf(const TrainCommandOptions& options)
 {
     HopProfileFitPlan fit = options.Fit;
-    fit.Networks = PlanInScene(options.Fit.Networks, options.Scene, options.FieldOptionsGiven, "train", "the fit");
+    // The further conditions' networks take --nodes, and in circles --holes,
+    // whatever the fit's own scene: it does not refuse them then.
+    std::vector<std::string> refused;
+    for (const std::string& option : options.FieldOptionsGiven)
+        if (!(option == "--nodes" && !fit.Also.empty()) && !(option == "--holes" && fit.AlsoInCircles()))
+            refused.push_back(option);
+    fit.Networks = PlanInScene(options.Fit.Networks, options.Scene, refused, "train", "the fit");
+    fit.Networks.Holes = options.Fit.Networks.Holes;
     if (fit.Networks.Field.Fixed) {
         if (!options.Scene.Scene.empty() && !IsBuiltInSceneName(options.Scene.Scene))
             fit.SceneFile = options.Scene.Scene;
@@ -126,7 +133,8 @@ CLI::App* AddTrainCommand(CLI::App& app, TrainCommandOptions& options)
                     fit.Also.push_back(AlsoCondition(text));
             },
             "Further conditions to fit on, each with the same degrees and seeds: LINKS@SCENE, a link model in a "
-            "built-in scene (circles: the plain field with --holes), comma-separated")
+            "built-in scene, which keeps --nodes (circles: the plain field with --holes) whatever the fit's own "
+            "scene, comma-separated")
         ->delimiter(',')
         ->type_name("LINKS@SCENE,...");
     train->add_option("--ridge", fit.Ridge, "The ridge penalty on the model's standardised weights (not its intercept)")

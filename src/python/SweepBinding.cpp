@@ -6,6 +6,7 @@
 #include "python/PlanArguments.h"
 #include "python/SceneArgument.h"
 #include "detectors/DetectorCatalogue.h"
+#include "study/ChosenDetectors.h"
 #include "study/StudySweep.h"
 #include "study/SweepPlanCheck.h"
 #include "study/ThresholdCurve.h"
@@ -127,7 +128,7 @@ std::vector<SweepDetector> BenchDetectors(const py::sequence& detectors, const S
         if (py::isinstance<py::str>(entry)) {
             // Named with its parameter, as the command's rows name it: "degree" is "degree:0.8".
             const std::string name = entry.cast<std::string>();
-            detector.Name = ParseDetectorChoice(name).Text;
+            detector = ChosenSweepDetector(ParseDetectorChoice(name));
             names.push_back(detector.Name);
             given.push_back("\"" + name + "\"");
         } else if (PyCallable_Check(entry.ptr())) {
@@ -224,11 +225,13 @@ py::tuple CurveSweepOf(const PlanArguments& arguments, const std::vector<std::st
                        double from, double to, double step, const py::object& progress)
 {
     SweepPlan plan = CheckedPlan(arguments, threads);
+    std::vector<DetectorChoice> chosen;
     std::vector<std::string> given;
     for (const std::string& name : detectors) {
-        plan.Detectors.push_back(ParseDetectorChoice(name).Text);
+        chosen.push_back(ParseDetectorChoice(name));
         given.push_back("\"" + name + "\"");
     }
+    plan = PlanJudgedBy(std::move(plan), chosen);
     CheckDistinctDetectors(plan.Detectors, given);
     std::vector<double> thresholds;
     try {
@@ -244,7 +247,8 @@ py::tuple CurveSweepOf(const PlanArguments& arguments, const std::vector<std::st
     options.Stop = &stop;
     options.Progress = ProgressOf(told, stop, raised);
     CurveSweep sweep;
-    RunTelling(stop, raised, [&] { sweep = RunCurveSweep(plan, std::move(options), std::move(thresholds)); });
+    RunTelling(stop, raised,
+               [&] { sweep = RunCurveSweep(plan, std::move(chosen), std::move(options), std::move(thresholds)); });
     const std::vector<std::string> names = ColumnNames();
     py::list rows;
     for (const SweepRow& row : sweep.Rows)

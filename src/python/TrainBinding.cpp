@@ -106,14 +106,19 @@ HopProfileFitPlan CheckedPlan(const TrainArguments& a)
     plan.Holes = a.Holes.value_or(plan.Holes);
     plan.Range = a.Range;
     plan.Links = LinksOf(a.Links, a.LinkSeed);
-    PlaceInScene(plan, a.Scene, a.Mask, a.Nodes, a.Holes, "the fit");
+    fit.Also = AlsoOf(a.Also);
+    // The further conditions' networks take nodes, and in circles holes,
+    // whatever the fit's own scene: it does not refuse them then.
+    const int holes = plan.Holes;
+    PlaceInScene(plan, a.Scene, a.Mask, fit.Also.empty() ? a.Nodes : std::nullopt,
+                 fit.AlsoInCircles() ? std::nullopt : a.Holes, "the fit");
+    plan.Holes = holes;
     CheckPlanArguments(plan, a.Threads, "train");
     fit.FirstSeed = SeedOf(a.FirstSeed, "first_seed");
     if (fit.FirstSeed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(plan.Seeds - 1))
         throw py::value_error("first_seed: the seeds " + std::to_string(fit.FirstSeed) + " onwards, " +
                               std::to_string(plan.Seeds) + " of them, would pass " +
                               std::to_string(std::numeric_limits<std::uint64_t>::max()));
-    fit.Also = AlsoOf(a.Also);
     fit.Ridge = RidgeOf(a.Ridge);
     fit.Threads = a.Threads;
     fit.Boosting = BoostingOf(a.Boosting);

@@ -1,17 +1,15 @@
 #include "study/DetectorModels.h"
 
-#include "detectors/DetectorCatalogue.h"
 #include "detectors/HopProfileModel.h"
 
 #include <xxhash.h>
 
 #include <cstdio>
 
-std::map<std::string, std::string> DetectorModelDigests(const std::vector<std::string>& detectors)
+std::map<std::string, std::string> DetectorModelDigests(std::span<const DetectorChoice> detectors)
 {
     std::map<std::string, std::string> digests;
-    for (const std::string& name : detectors) {
-        const DetectorChoice choice = ParseDetectorChoice(name);
+    for (const DetectorChoice& choice : detectors) {
         if (!choice.Model || choice.Text == choice.Name)
             continue;
         const std::string text = HopProfileModelText(*choice.Model);

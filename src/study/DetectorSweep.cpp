@@ -1,22 +1,35 @@
 #include "study/DetectorSweep.h"
 
-std::vector<SweepRow> RunDetectorSweepNetwork(const SweepPlan& plan, std::span<const SweepJob> jobs)
-{
-    return RunDetectorSweepNetworkTelling(plan, jobs, {});
-}
+#include <memory>
+#include <stdexcept>
+#include <string>
 
-std::vector<SweepRow> RunDetectorSweepNetworkTelling(const SweepPlan& plan, std::span<const SweepJob> jobs,
-                                                     const BenchJudged& judged)
+std::vector<SweepRow> RunDetectorSweepNetwork(const SweepPlan& plan, std::span<const SweepJob> jobs,
+                                              std::span<const DetectorChoice> detectors, const BenchJudged& judged)
 {
-    std::vector<SweepDetector> detectors;
-    for (const std::string& name : plan.Detectors)
-        detectors.push_back(SweepDetector{name, {}});
-    if (detectors.empty())
-        detectors.push_back(SweepDetector{});
-    std::vector<SweepRow> rows = BenchNetworkRows(plan, jobs, detectors, judged);
+    if (detectors.size() != plan.Detectors.size())
+        throw std::logic_error("the sweep's plan names " + std::to_string(plan.Detectors.size()) +
+                               " detectors, and " + std::to_string(detectors.size()) + " were chosen");
+    std::vector<SweepDetector> bench;
+    for (std::size_t k = 0; k < detectors.size(); ++k) {
+        SweepDetector detector = ChosenSweepDetector(detectors[k]);
+        detector.Name = plan.Detectors[k];
+        bench.push_back(std::move(detector));
+    }
+    if (bench.empty())
+        bench.push_back(ChosenSweepDetector(ParseDetectorChoice(RunDetectorName)));
+    std::vector<SweepRow> rows = BenchNetworkRows(plan, jobs, bench, judged);
     // Only a sweep that names its detectors names them in its rows.
     if (plan.Detectors.empty())
         for (SweepRow& row : rows)
             row.Detector.clear();
     return rows;
+}
+
+SweepNetworkRunner DetectorSweepRunner(std::vector<DetectorChoice> detectors)
+{
+    auto chosen = std::make_shared<const std::vector<DetectorChoice>>(std::move(detectors));
+    return [chosen](const SweepPlan& plan, std::span<const SweepJob> jobs) {
+        return RunDetectorSweepNetwork(plan, jobs, *chosen);
+    };
 }

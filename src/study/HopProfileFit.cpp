@@ -248,9 +248,9 @@ std::string FittedByLine(const HopProfileFitPlan& plan)
     if (!grid.empty()) {
         std::string line = "fitted by tarvolen-cli train --degrees " + grid + " --seeds " + std::to_string(p.Seeds) +
                            " --first-seed " + std::to_string(plan.FirstSeed);
-        if (!fixed)
+        if (!fixed || !plan.Also.empty())
             line += " --nodes " + std::to_string(p.Nodes);
-        if (plain)
+        if (plain || plan.AlsoInCircles())
             line += " --holes " + std::to_string(p.Holes);
         line += " --range " + Number(p.Range) + " --links " + LinkModelText(p.Links);
         if (p.Links.Seed != 0)
@@ -274,9 +274,9 @@ std::string FittedByLine(const HopProfileFitPlan& plan)
         degrees += (degrees.empty() ? "" : ", ") + Number(degree);
     std::string line = "fitted by tarvolen.train(degrees=[" + degrees + "], seeds=" + std::to_string(p.Seeds) +
                        ", first_seed=" + std::to_string(plan.FirstSeed);
-    if (!fixed)
+    if (!fixed || !plan.Also.empty())
         line += ", nodes=" + std::to_string(p.Nodes);
-    if (plain)
+    if (plain || plan.AlsoInCircles())
         line += ", holes=" + std::to_string(p.Holes);
     line += ", range=" + Number(p.Range) + ", links=" + PythonString(LinkModelText(p.Links)) +
             ", link_seed=" + std::to_string(p.Links.Seed);
@@ -335,14 +335,23 @@ std::vector<std::string> NotesOf(const HopProfileFitPlan& plan, const HopProfile
     notes.push_back((p.Seeds == 1 ? "seed: " + std::to_string(plan.FirstSeed)
                                   : "seeds: " + std::to_string(plan.FirstSeed) + " to " + lastSeed) +
                     " (" + std::to_string(p.Seeds) + " a degree): " + std::to_string(result.Networks) + " networks");
-    notes.push_back("nodes: " + std::to_string(result.Nodes) + " in all" +
-                    (p.Field.Fixed ? std::string(", as many as the fixed field takes")
-                                   : ", " + std::to_string(p.Nodes) + " a network"));
+    std::string nodes = "nodes: " + std::to_string(result.Nodes) + " in all";
+    if (!p.Field.Fixed)
+        nodes += ", " + std::to_string(p.Nodes) + " a network";
+    else if (plan.Also.empty())
+        nodes += ", as many as the fixed field takes";
+    else
+        nodes += ", as many as the fixed field takes, and " + std::to_string(p.Nodes) +
+                 " a network of the further conditions";
+    notes.push_back(nodes);
     notes.push_back(SceneLine(plan));
     notes.push_back("range: " + Number(p.Range) + ", also the alpha radius of T; T+ adds the band within the range of the border");
     notes.push_back("links: " + LinkModelText(p.Links) + ", link seed " + std::to_string(p.Links.Seed));
     if (!plan.Also.empty())
-        notes.push_back("also fitted on, with the same degrees and seeds (links@scene): " + AlsoText(plan.Also, ", "));
+        notes.push_back("also fitted on, with the same degrees and seeds (links@scene): " + AlsoText(plan.Also, ", ") +
+                        (!p.Field.IsPlain() && plan.AlsoInCircles()
+                             ? "; circles with " + std::to_string(p.Holes) + (p.Holes == 1 ? " round hole" : " round holes")
+                             : std::string()));
     notes.push_back("ridge: " + Number(plan.Ridge) + " on the standardised weights; Newton's method: " +
                     std::to_string(fit.Iterations) + (fit.Iterations == 1 ? " iteration" : " iterations") +
                     (fit.Converged ? "" : ", stopped before it converged"));
@@ -389,6 +398,11 @@ std::vector<TrainingNetwork> NetworksOf(const HopProfileFitPlan& plan, const Fit
 }
 
 }  // namespace
+
+bool HopProfileFitPlan::AlsoInCircles() const
+{
+    return std::any_of(Also.begin(), Also.end(), [](const FitCondition& c) { return c.Scene == "circles"; });
+}
 
 FitCondition ParseFitCondition(const std::string& text)
 {

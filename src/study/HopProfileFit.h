@@ -48,12 +48,18 @@ struct HopProfileFitPlan {
     std::string MaskFile;
     // Further conditions fitted on, each with the grid of degrees and seeds
     // of Networks: its networks after those of Networks, in this order.
+    // Their built-in scenes keep Networks' Nodes, and "circles" has its
+    // Holes, whatever Networks' own field: a scene of fixed geometry, which
+    // chooses its own node count, or one that places its own obstacles.
     std::vector<FitCondition> Also;
     // The trees grown on top of the logistic regression (none by default),
     // on every TreeSample-th node of each network: the trees need far fewer
     // nodes than the networks hold.
     TreeBoosting Boosting;
     int TreeSample = 8;
+
+    // Whether a further condition is in the plain field, and so has Networks' Holes.
+    bool AlsoInCircles() const;
 };
 
 // Told after each network's rows are made, with how many of all are done.

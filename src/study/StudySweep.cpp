@@ -68,11 +68,13 @@ Judgement JudgedBy(const SweepDetector& detector, const std::shared_ptr<StudyNet
         const std::vector<int> ids = PlanIds(plan, network->Nodes());
         return JudgementOfFlags(*network, ids, detector.Flags(network, ids));
     }
+    if (!detector.Choice)
+        throw std::logic_error("the sweep's detector " + detector.Name + " was not chosen before its networks");
     JudgeOptions judge;
     judge.Centres = plan.Centres;
     judge.Marks = plan.Marks;
     judge.KeepMemo = false;  // a sweep scores the verdicts and prints no memo
-    return Judge(*network, ParseDetectorChoice(detector.Name), judge);
+    return Judge(*network, *detector.Choice, judge);
 }
 
 // The truth of one network's judged nodes, labelled once for all the
@@ -163,18 +165,27 @@ std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const Sw
     return rows;
 }
 
+SweepDetector ChosenSweepDetector(DetectorChoice choice)
+{
+    SweepDetector detector;
+    detector.Name = choice.Text;
+    detector.Choice = std::move(choice);
+    return detector;
+}
+
 std::vector<SweepRow> RunBenchSweep(SweepPlan plan, SweepRunOptions options, const std::vector<SweepDetector>& detectors)
 {
     if (detectors.empty())
         throw std::invalid_argument("detectors: at least one detector is needed");
+    std::vector<SweepDetector> chosen = detectors;
     plan.Detectors.clear();
-    for (const SweepDetector& detector : detectors) {
-        if (!detector.Flags)
-            ParseDetectorChoice(detector.Name);
+    for (SweepDetector& detector : chosen) {
+        if (!detector.Flags && !detector.Choice)
+            detector.Choice = ParseDetectorChoice(detector.Name);
         plan.Detectors.push_back(detector.Name);
     }
-    options.Network = [&detectors](const SweepPlan& p, std::span<const SweepJob> jobs) {
-        return BenchNetworkRows(p, jobs, detectors);
+    options.Network = [&chosen](const SweepPlan& p, std::span<const SweepJob> jobs) {
+        return BenchNetworkRows(p, jobs, chosen);
     };
     return RunSweep(plan, options);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detectors/DetectorCatalogue.h"
 #include "study/JudgementScore.h"
 #include "study/StudyNetwork.h"
 #include "sweep/SweepPlan.h"
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,11 +20,17 @@
 using FlagDetector = std::function<std::vector<int>(const std::shared_ptr<const StudyNetwork>& network, std::span<const int> ids)>;
 
 struct SweepDetector {
-    // A built-in detector as NAME[:PARAMETER] when there are no Flags; the
-    // name the rows give the detector otherwise.
+    // The name the rows give the detector; without Flags or Choice, the
+    // built-in detector it names as NAME[:PARAMETER].
     std::string Name = "cycles";
-    FlagDetector Flags;  // empty: the built-in detector of that name (the Run for "cycles")
+    FlagDetector Flags;  // empty: a built-in detector (the Run for "cycles")
+    // The built-in detector as chosen, its model read: made from Name when
+    // a sweep starts, unless given, and the same for every network.
+    std::optional<DetectorChoice> Choice;
 };
+
+// A built-in detector, chosen already: named by its choice's Text.
+SweepDetector ChosenSweepDetector(DetectorChoice choice);
 
 // Generates the job's network, judges it with the detector and scores it
 // against its α-boundary (T) and its border band (T+), and by border when
@@ -39,8 +47,9 @@ using BenchJudged = std::function<void(const SweepJob& job, const SweepRow& row,
                                        const ScoredJudgement& scored)>;
 
 // The rows of one network's jobs: generated and opened once, then judged
-// by each job's detector (`detectors` by the jobs' Detector index), each
-// row naming it. A row's seconds are the opening and its own judging and
+// by each job's detector (`detectors` by the jobs' Detector index, each
+// built-in one with its Choice made: std::logic_error otherwise), each row
+// naming it. A row's seconds are the opening and its own judging and
 // scoring; the truth's labels of the judged nodes are made by the first
 // detector's scoring and reused by the next ones that judge the same ids,
 // so the first row holds their cost (and so are the nearest borders of a
@@ -51,7 +60,8 @@ std::vector<SweepRow> BenchNetworkRows(const SweepPlan& plan, std::span<const Sw
 // A sweep of several detectors on the same bench: each network generated
 // once and judged by every detector in turn, built-in or given, all scored
 // on the same truth. The rows come in grid order, a network's rows in the
-// detectors' order, each naming its detector. Throws DetectorChoiceError (a
-// std::invalid_argument) for a built-in name the catalogue does not know,
-// before any network.
+// detectors' order, each naming its detector. A built-in detector not yet
+// chosen is chosen once, before any network (a model file read then and
+// not again). Throws DetectorChoiceError (a std::invalid_argument) for a
+// built-in name the catalogue does not know, before any network.
 std::vector<SweepRow> RunBenchSweep(SweepPlan plan, SweepRunOptions options, const std::vector<SweepDetector>& detectors);

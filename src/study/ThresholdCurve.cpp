@@ -1,26 +1,27 @@
 #include "study/ThresholdCurve.h"
 
 #include "detectors/DetectorCatalogue.h"
+#include "study/ChosenDetectors.h"
 #include "study/DetectorSweep.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
-bool DetectorHasCurve(std::string_view detector)
+bool DetectorHasCurve(const DetectorChoice& detector)
 {
-    const DetectorChoice choice = ParseDetectorChoice(detector);
     const auto& catalogue = DetectorCatalogue();
     const auto entry =
-        std::find_if(catalogue.begin(), catalogue.end(), [&](const DetectorEntry& e) { return e.Name == choice.Name; });
+        std::find_if(catalogue.begin(), catalogue.end(), [&](const DetectorEntry& e) { return e.Name == detector.Name; });
     return entry != catalogue.end() && entry->Scored;
 }
 
-std::vector<std::string> CurvedDetectors(const std::vector<std::string>& detectors)
+std::vector<std::string> CurvedDetectors(std::span<const DetectorChoice> detectors)
 {
     std::vector<std::string> curved;
-    for (const std::string& detector : detectors)
+    for (const DetectorChoice& detector : detectors)
         if (DetectorHasCurve(detector))
-            curved.push_back(ParseDetectorChoice(detector).CurveName());
+            curved.push_back(detector.CurveName());
     return curved;
 }
 
@@ -43,18 +44,26 @@ std::vector<CurveRow> CurveOfScores(const SweepRow& row, std::size_t network, co
 
 namespace {
 
-// Whether no detector before this one has its curve's name: "degree:0.7"
-// and "degree:0.9" cut the same scores, so only the first gives a curve.
-bool FirstOfItsName(const std::vector<std::string>& detectors, std::size_t index)
+// The name of the curve each detector gives, by its index; empty for one
+// without a score, or for a later choice of a detector whose first choice
+// gives it: "degree:0.7" and "degree:0.9" cut the same scores.
+std::vector<std::string> CurveNames(std::span<const DetectorChoice> detectors)
 {
-    const std::string name = ParseDetectorChoice(detectors.at(index)).CurveName();
-    for (std::size_t k = 0; k < index; ++k)
-        if (ParseDetectorChoice(detectors[k]).CurveName() == name)
-            return false;
-    return true;
+    std::vector<std::string> names;
+    for (const DetectorChoice& detector : detectors) {
+        const std::string name = DetectorHasCurve(detector) ? detector.CurveName() : std::string();
+        const bool first = std::find(names.begin(), names.end(), name) == names.end();
+        names.push_back(first ? name : std::string());
+    }
+    return names;
 }
 
 }  // namespace
+
+CurveCollector::CurveCollector(std::vector<double> thresholds, std::vector<DetectorChoice> detectors)
+    : thresholds_(std::move(thresholds)), detectors_(std::move(detectors)), curves_(CurveNames(detectors_))
+{
+}
 
 SweepNetworkRunner CurveCollector::Runner()
 {
@@ -62,14 +71,14 @@ SweepNetworkRunner CurveCollector::Runner()
         std::vector<CurveRow> curve;
         const auto judged = [&](const SweepJob& job, const SweepRow& row, const Judgement& judgement,
                                 const ScoredJudgement& scored) {
-            const std::string& name = plan.Detectors.at(job.Detector);
-            if (!DetectorHasCurve(name) || !FirstOfItsName(plan.Detectors, job.Detector))
+            const std::string& name = curves_.at(job.Detector);
+            if (name.empty())
                 return;
-            std::vector<CurveRow> own = CurveOfScores(row, job.Network(plan), ParseDetectorChoice(name).CurveName(),
-                                                      scored.Judged, judgement.Scores, thresholds_);
+            std::vector<CurveRow> own =
+                CurveOfScores(row, job.Network(plan), name, scored.Judged, judgement.Scores, thresholds_);
             curve.insert(curve.end(), own.begin(), own.end());
         };
-        std::vector<SweepRow> rows = RunDetectorSweepNetworkTelling(plan, jobs, judged);
+        std::vector<SweepRow> rows = RunDetectorSweepNetwork(plan, jobs, detectors_, judged);
         const std::lock_guard lock(mutex_);
         rows_.insert(rows_.end(), curve.begin(), curve.end());
         return rows;
@@ -85,14 +94,18 @@ std::vector<CurveRow> CurveCollector::Rows() const
     return rows;
 }
 
-CurveSweep RunCurveSweep(const SweepPlan& plan, SweepRunOptions options, std::vector<double> thresholds)
+CurveSweep RunCurveSweep(const SweepPlan& plan, std::vector<DetectorChoice> detectors, SweepRunOptions options,
+                         std::vector<double> thresholds)
 {
-    if (CurvedDetectors(plan.Detectors).empty())
+    if (CurvedDetectors(detectors).empty())
         throw std::invalid_argument("curve: none of the detectors has a score, so there is no threshold to sweep; "
                                     "degree, two-hop and hop-profile have one");
     if (plan.Shard.Count != 1 || !options.Done.empty())
         throw std::invalid_argument("curve: a curve is drawn from the whole sweep, not from a shard or a resumed one");
-    CurveCollector collector(std::move(thresholds));
+    if (detectors.size() != plan.Detectors.size())
+        throw std::logic_error("curve: the sweep's plan names " + std::to_string(plan.Detectors.size()) +
+                               " detectors, and " + std::to_string(detectors.size()) + " were chosen");
+    CurveCollector collector(std::move(thresholds), std::move(detectors));
     options.Network = collector.Runner();
     CurveSweep sweep;
     sweep.Rows = RunSweep(plan, options);
@@ -100,3 +113,7 @@ CurveSweep RunCurveSweep(const SweepPlan& plan, SweepRunOptions options, std::ve
     return sweep;
 }
 
+CurveSweep RunCurveSweep(const SweepPlan& plan, SweepRunOptions options, std::vector<double> thresholds)
+{
+    return RunCurveSweep(plan, ChooseDetectors(plan.Detectors), std::move(options), std::move(thresholds));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detectors/DetectorCatalogue.h"
 #include "score/Outcome.h"
 #include "sweep/CurveRow.h"
 #include "sweep/SweepPlan.h"
@@ -14,13 +15,12 @@
 #include <string_view>
 #include <vector>
 
-// Whether a detector chosen as NAME[:PARAMETER] has a score, and so a
-// threshold curve. Throws DetectorChoiceError for a name the catalogue does not know.
-bool DetectorHasCurve(std::string_view detector);
+// Whether the detector has a score, and so a threshold curve.
+bool DetectorHasCurve(const DetectorChoice& detector);
 
-// The detectors of `detectors` that have a curve, each by its curve's name
+// The detectors that have a curve, each by its curve's name
 // (DetectorChoice::CurveName): "degree" for "degree:0.8", "hop-profile:PATH" as it is.
-std::vector<std::string> CurvedDetectors(const std::vector<std::string>& detectors);
+std::vector<std::string> CurvedDetectors(std::span<const DetectorChoice> detectors);
 
 // One scored detector's curve on one network: for each threshold, the
 // judged nodes (labelled, beside their scores) flagged when their score is
@@ -31,14 +31,15 @@ std::vector<CurveRow> CurveOfScores(const SweepRow& row, std::size_t network, co
                                     std::span<const double> thresholds);
 
 // The threshold curves of a sweep that names its detectors, gathered while
-// it runs: its Runner judges each network as RunDetectorSweepNetwork does
-// and keeps the curve of each detector with a score, from whichever thread
-// runs the network. Two choices of one detector ("degree:0.7",
-// "degree:0.9") cut the same scores: the first of them gives the curve.
-// Two hop-profile models score apart, and each gives its own.
+// it runs: its Runner judges each network as RunDetectorSweepNetwork does,
+// with the detectors chosen when the sweep started (the plan's, in its
+// order), and keeps the curve of each detector with a score, from
+// whichever thread runs the network. Two choices of one detector
+// ("degree:0.7", "degree:0.9") cut the same scores: the first of them gives
+// the curve. Two hop-profile models score apart, and each gives its own.
 class CurveCollector {
 public:
-    explicit CurveCollector(std::vector<double> thresholds) : thresholds_(std::move(thresholds)) {}
+    CurveCollector(std::vector<double> thresholds, std::vector<DetectorChoice> detectors);
     CurveCollector(const CurveCollector&) = delete;
     CurveCollector& operator=(const CurveCollector&) = delete;
 
@@ -50,6 +51,9 @@ public:
 
 private:
     std::vector<double> thresholds_;
+    std::vector<DetectorChoice> detectors_;
+    // The name of the curve each detector gives, by its index; empty for none.
+    std::vector<std::string> curves_;
     mutable std::mutex mutex_;
     std::vector<CurveRow> rows_;
 };
@@ -61,10 +65,16 @@ struct CurveSweep {
 };
 
 // Runs the plan's whole grid as the command's sweep --curve does: each
-// network judged by each of the plan's detectors, and the curve of each one
-// with a score at every threshold. Throws std::invalid_argument when none of
-// the plan's detectors has a score, or for a plan with a shard or rows
-// done (a curve is of the whole grid), and DetectorChoiceError for a name
-// the catalogue does not know.
-CurveSweep RunCurveSweep(const SweepPlan& plan, SweepRunOptions options, std::vector<double> thresholds);
+// network judged by each of the detectors, chosen when it started (the
+// plan's Detectors, in their order), and the curve of each one with a score
+// at every threshold. Throws std::invalid_argument when none of the
+// detectors has a score, or for a plan with a shard or rows done (a curve
+// is of the whole grid), and std::logic_error when the choices are not one
+// for each of the plan's detectors.
+CurveSweep RunCurveSweep(const SweepPlan& plan, std::vector<DetectorChoice> detectors, SweepRunOptions options,
+                         std::vector<double> thresholds);
 
+// The same, the plan's detectors chosen once from their names before any
+// network. Throws DetectorChoiceError for a name the catalogue does not
+// know, or a model file that cannot be read.
+CurveSweep RunCurveSweep(const SweepPlan& plan, SweepRunOptions options, std::vector<double> thresholds);

@@ -4,17 +4,10 @@
 #include "study/NetworkTruth.h"
 #include "study/StudyNetwork.h"
 #include "sweep/Calibration.h"
+#include "sweep/GridRun.h"
 
-#include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
 #include <numeric>
 #include <span>
-
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 namespace {
 
@@ -34,29 +27,6 @@ std::vector<GridPoint> GridOf(const SweepPlan& plan, std::uint64_t firstSeed)
             grid.push_back({degree, firstSeed + static_cast<std::uint64_t>(k)});
     return grid;
 }
-
-// The failure of the earliest network in grid order, whichever thread met it first.
-class EarliestFailure {
-public:
-    void Keep(std::size_t index, std::exception_ptr failure)
-    {
-        const std::lock_guard lock(mutex_);
-        if (!failure_ || index < index_) {
-            index_ = index;
-            failure_ = std::move(failure);
-        }
-    }
-    void ThrowIfAny() const
-    {
-        if (failure_)
-            std::rethrow_exception(failure_);
-    }
-
-private:
-    std::mutex mutex_;
-    std::size_t index_ = 0;
-    std::exception_ptr failure_;
-};
 
 }  // namespace
 
@@ -89,59 +59,13 @@ std::vector<TrainingNetwork> MakeTrainingNetworks(const SweepPlan& plan, std::ui
                                                   const TrainingProgress& progress, const SweepStop* stop)
 {
     const std::vector<GridPoint> grid = GridOf(plan, firstSeed);
-    std::vector<TrainingNetwork> networks(grid.size());
-#ifdef _OPENMP
-    const int wanted = threads > 0 ? threads : omp_get_max_threads();
-    const int team = static_cast<int>(std::clamp<std::size_t>(grid.size(), 1, static_cast<std::size_t>(wanted)));
-    // The threads left over share each network's own loops (those of a
-    // team of one, whose loops are not nested in an active region): so no
-    // more run than asked.
-    const int inner = std::max(1, wanted / team);
-#else
-    (void)threads;
-#endif
-    EarliestFailure failure;
-    std::mutex told;
     std::size_t done = 0;
-    std::atomic<bool> skipped{false};
-    const auto count = static_cast<std::int64_t>(grid.size());
-    // Once a network has failed none after it starts; one before it still
-    // runs and may fail first in grid order, so the failure thrown is the
-    // same on every run.
-    std::atomic<std::int64_t> firstFailed{count};
-    const auto make = [&](std::int64_t k) {
-        if (k > firstFailed.load())
-            return;
-        if (stop != nullptr && stop->Requested()) {
-            skipped.store(true);
-            return;
-        }
-        const auto at = static_cast<std::size_t>(k);
-        // An exception must not leave an OpenMP region: each is kept, the earliest thrown after it.
-        try {
-            networks[at] = MakeTrainingNetwork(plan, grid[at].Degree, grid[at].Seed);
-            const std::lock_guard lock(told);
+    return RunGridInOrder<TrainingNetwork>(
+        grid.size(), GridRunOptions{threads, stop},
+        [&](std::size_t k) { return MakeTrainingNetwork(plan, grid[k].Degree, grid[k].Seed); },
+        [&](std::size_t, const TrainingNetwork&) {
             ++done;
             if (progress)
                 progress(done, grid.size());
-        } catch (...) {
-            failure.Keep(at, std::current_exception());
-            std::int64_t first = firstFailed.load();
-            while (k < first && !firstFailed.compare_exchange_weak(first, k)) {
-            }
-        }
-    };
-#pragma omp parallel num_threads(team)
-    {
-#ifdef _OPENMP
-        omp_set_num_threads(inner);
-#endif
-#pragma omp for schedule(dynamic, 1)
-        for (std::int64_t k = 0; k < count; ++k)
-            make(k);
-    }
-    failure.ThrowIfAny();
-    if (skipped.load())
-        throw SweepStopped();
-    return networks;
+        });
 }

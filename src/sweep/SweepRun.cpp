@@ -6,21 +6,13 @@
 #include "score/BorderScore.h"
 #include "score/JudgedTruth.h"
 #include "sweep/Calibration.h"
+#include "sweep/GridRun.h"
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdint>
-#include <exception>
-#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
-
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 SweepRow SweepRowOf(const SweepJob& job, const CalibratedNetwork& calibrated, const Score& score)
 {
@@ -65,24 +57,6 @@ SweepRow RunSweepJob(const SweepPlan& plan, const SweepJob& job)
 }
 
 namespace {
-
-// The failure of the earliest network in grid order, whichever thread met it first.
-class EarliestFailure {
-public:
-    void Keep(std::size_t index, std::exception_ptr failure)
-    {
-        if (!failure_ || index < index_) {
-            index_ = index;
-            failure_ = std::move(failure);
-        }
-    }
-    explicit operator bool() const { return static_cast<bool>(failure_); }
-    [[noreturn]] void Throw() const { std::rethrow_exception(failure_); }
-
-private:
-    std::size_t index_ = 0;
-    std::exception_ptr failure_;
-};
 
 std::vector<SweepJob> JobsToRun(const std::vector<SweepJob>& jobs, const std::map<std::size_t, SweepRow>& done)
 {
@@ -138,63 +112,21 @@ std::vector<SweepRow> RunSweep(const SweepPlan& plan, const SweepRunOptions& opt
     const std::vector<SweepJob> jobs = SweepJobs(plan);
     const std::vector<SweepJob> left = JobsToRun(jobs, options.Done);
     const std::vector<std::span<const SweepJob>> networks = ByNetwork(plan, left);
-    std::map<std::size_t, SweepRow> rows = options.Done;
-#ifdef _OPENMP
-    // No more threads than networks.
-    const int wanted = options.Threads > 0 ? options.Threads : omp_get_max_threads();
-    const int team = static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(wanted), networks.size())));
-#endif
-    std::mutex told;
     std::size_t done = 0;
-    // An exception must not leave an OpenMP region: the failures are kept and the earliest thrown after it.
-    EarliestFailure failure;
-    const auto count = static_cast<std::int64_t>(networks.size());
-    // Once a network has failed, none after it starts. One before it still
-    // runs (its thread may have been slow to begin), and may fail first in
-    // grid order: so the earliest failure is the same on every run.
-    std::atomic<std::int64_t> firstFailed{count};
-    std::atomic<bool> skipped{false};
-#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
-    for (std::int64_t k = 0; k < count; ++k) {
-        if (k > firstFailed.load())
-            continue;
-        if (options.Stop != nullptr && options.Stop->Requested()) {
-            skipped.store(true);
-            continue;
-        }
-        const std::span<const SweepJob> network = networks[static_cast<std::size_t>(k)];
-        const auto fail = [&] {
-            failure.Keep(network.front().Index, std::current_exception());
-            if (k < firstFailed.load())
-                firstFailed.store(k);
-        };
-        std::vector<SweepRow> made;
-        try {
-            made = RowsOfNetwork(plan, network, options);
-        } catch (...) {
-            const std::lock_guard lock(told);
-            fail();
-            continue;
-        }
-        // A failure in telling a row is kept before the lock is let go, so
-        // that no thread waiting to tell its own starts a network after it.
-        const std::lock_guard lock(told);
-        try {
-            for (std::size_t j = 0; j < network.size(); ++j) {
+    auto made = RunGridInOrder<std::vector<SweepRow>>(
+        networks.size(), GridRunOptions{options.Threads, options.Stop},
+        [&](std::size_t k) { return RowsOfNetwork(plan, networks[k], options); },
+        [&](std::size_t k, const std::vector<SweepRow>& rows) {
+            for (std::size_t j = 0; j < rows.size(); ++j)
                 if (options.RowDone)
-                    options.RowDone(network[j], made[j]);
-                rows.emplace(network[j].Index, std::move(made[j]));
-            }
+                    options.RowDone(networks[k][j], rows[j]);
             ++done;
             if (options.Progress)
                 options.Progress(done, networks.size());
-        } catch (...) {
-            fail();
-        }
-    }
-    if (failure)
-        failure.Throw();
-    if (skipped.load())
-        throw SweepStopped();
+        });
+    std::map<std::size_t, SweepRow> rows = options.Done;
+    for (std::size_t k = 0; k < networks.size(); ++k)
+        for (std::size_t j = 0; j < networks[k].size(); ++j)
+            rows.emplace(networks[k][j].Index, std::move(made[k][j]));
     return InGridOrder(jobs, std::move(rows));
 }

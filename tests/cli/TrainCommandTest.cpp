@@ -108,6 +108,121 @@ TEST(TrainCommand, AlsoFitsOnFurtherConditionsAndTheNotesRepeatThem)
 
 namespace {
 
+// A fixed field: the fit chooses its node count.
+const char* const FixedSceneText = R"({"scene": 1, "width": 300, "height": 240,
+  "obstacles": [{"circle": [150, 120, 40]}], "deployment": "uniform"})";
+
+// The nodes a command's fit was made on, as it tells them.
+std::size_t NodesFitted(const CommandOutcome& outcome)
+{
+    const std::regex told("Fitted hop-profile model on [0-9]+ networks \\(([0-9]+) nodes\\)");
+    std::smatch match;
+    EXPECT_TRUE(std::regex_search(outcome.Out, match, told)) << outcome.Out;
+    return match.empty() ? 0 : std::stoul(match[1].str());
+}
+
+// The words of the notes' command line, to run again.
+std::vector<std::string> FittedByWords(const HopProfileModel& model)
+{
+    const std::string prefix = "fitted by tarvolen-cli ";
+    std::vector<std::string> words;
+    if (model.Notes.empty() || model.Notes.front().rfind(prefix, 0) != 0) {
+        ADD_FAILURE() << "no command line in the notes";
+        return words;
+    }
+    std::istringstream line(model.Notes.front().substr(prefix.size()));
+    for (std::string word; line >> word;)
+        words.push_back(word);
+    return words;
+}
+
+struct BesideCase {
+    std::string Name;
+    std::vector<std::string> Own;            // the fit's own field; {scene} the fixed one
+    std::vector<std::string> ForConditions;  // what the further conditions alone take
+    std::string Refused;                     // what the fit alone says of them
+    std::string Line;                        // in the notes' command line
+    std::string Nodes;                       // the notes' line of the nodes
+    std::size_t ConditionNodes;              // of each network of the further condition
+};
+
+std::ostream& operator<<(std::ostream& out, const BesideCase& c) { return out << c.Name; }
+
+class ConditionsBeside : public ::testing::TestWithParam<BesideCase> {};
+
+}  // namespace
+
+// A further condition's built-in scene keeps --nodes, and circles --holes,
+// whatever the fit's own field: beside a fixed field, whose node count the
+// fit chooses, and beside a scene that places its own obstacles. The
+// notes' command line repeats them and fits the same bytes again.
+TEST_P(ConditionsBeside, TheConditionsKeepNodesAndHoles)
+{
+    const BesideCase& c = GetParam();
+    const TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> values{{"{scene}", dir.Write("fixed.json", FixedSceneText)},
+                                                                  {"{dir}", dir.Path().string()}};
+    std::vector<std::string> alone{"train", "--degrees", "8:14:6", "--seeds", "1"};
+    for (const std::string& word : c.Own)
+        alone.push_back(Substituted(word, values));
+    std::vector<std::string> also = alone;
+    also.insert(also.end(), c.ForConditions.begin(), c.ForConditions.end());
+    if (!c.ForConditions.empty()) {
+        std::vector<std::string> refused = also;
+        refused.insert(refused.end(), {"-o", "{dir}/refused.model"});
+        ExpectRejected(refused, 2, "tarvolen-cli: " + c.Refused, values);
+    }
+    alone.insert(alone.end(), {"-o", dir.PathOf("alone.model")});
+    also.insert(also.end(), {"--also", "qudg:0.7@circles", "-o", dir.PathOf("also.model")});
+    const CommandOutcome fitAlone = RunInProcess(alone);
+    ASSERT_EQ(fitAlone.Status, 0) << fitAlone.Err;
+    const CommandOutcome fitAlso = RunInProcess(also);
+    ASSERT_EQ(fitAlso.Status, 0) << fitAlso.Err;
+    EXPECT_EQ(NodesFitted(fitAlso), NodesFitted(fitAlone) + 2 * c.ConditionNodes);
+
+    const HopProfileModel model = LoadHopProfileModel(dir.PathOf("also.model"));
+    const std::string line = model.Notes.empty() ? "" : model.Notes.front();
+    EXPECT_NE(line.find(c.Line), std::string::npos) << line;
+    EXPECT_NE(std::find(model.Notes.begin(), model.Notes.end(),
+                        "nodes: " + std::to_string(NodesFitted(fitAlso)) + " in all, " + c.Nodes),
+              model.Notes.end());
+    std::vector<std::string> again = FittedByWords(model);
+    again.insert(again.end(), {"-o", dir.PathOf("again.model")});
+    const CommandOutcome refitted = RunInProcess(again);
+    ASSERT_EQ(refitted.Status, 0) << refitted.Err;
+    EXPECT_EQ(ReadWholeFile(dir.PathOf("again.model")), ReadWholeFile(dir.PathOf("also.model")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Train, ConditionsBeside,
+    ::testing::Values(
+        BesideCase{"AFixedField", {"--scene", "{scene}"}, {"--nodes", "400", "--holes", "1"},
+                   "--nodes: the field of a scene file or a mask is fixed", " --nodes 400 --holes 1 ",
+                   "as many as the fixed field takes, and 400 a network of the further conditions", 400},
+        BesideCase{"ABuiltInScene", {"--scene", "concave", "--nodes", "400"}, {"--holes", "1"},
+                   "--holes: the scene places its own obstacles", " --nodes 400 --holes 1 ", "400 a network", 400},
+        BesideCase{"ABuiltInSceneByDefault", {"--scene", "concave", "--nodes", "400"}, {}, "",
+                   " --nodes 400 --holes 3 ", "400 a network", 400}),
+    [](const ::testing::TestParamInfo<BesideCase>& param) { return param.param.Name; });
+
+// The holes of circles beside a scene shape the fit: they are not dropped with the scene's own.
+TEST(TrainCommand, CirclesBesideASceneHasItsHoles)
+{
+    const TempDir dir;
+    std::vector<HopProfileModel> models;
+    for (const char* holes : {"0", "3"}) {
+        const std::string path = dir.PathOf(std::string("holes") + holes + ".model");
+        const CommandOutcome outcome =
+            RunInProcess({"train", "--degrees", "8:14:6", "--seeds", "1", "--scene", "concave", "--nodes", "600",
+                          "--also", "udg@circles", "--holes", holes, "-o", path});
+        ASSERT_EQ(outcome.Status, 0) << outcome.Err;
+        models.push_back(LoadHopProfileModel(path));
+    }
+    EXPECT_NE(models[0].Weights, models[1].Weights);
+}
+
+namespace {
+
 struct TrainReject {
     std::string Name;
     std::vector<std::string> Arguments;
@@ -145,6 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
         TrainReject{"RangeNoAlphaRadius", {"train", "--range", "18.3", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --range: "},
         TrainReject{"HolesWithAScene", {"train", "--scene", "concave", "--holes", "2", "-o", "{dir}/m.model"}, 2,
                     "tarvolen-cli: --holes: the scene places its own obstacles"},
+        TrainReject{"HolesWithASceneAndNoConditionInCircles",
+                    {"train", "--scene", "concave", "--holes", "2", "--also", "udg@many-small", "-o", "{dir}/m.model"},
+                    2, "tarvolen-cli: --holes: the scene places its own obstacles"},
         TrainReject{"TooManyThreads", {"train", "--threads", "2000", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --threads: must be at most 1024"},
         TrainReject{"ASweepOption", {"train", "--centres", "121", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: The following arguments were not expected: "},
         TrainReject{"AlsoWithoutAScene", {"train", "--also", "qudg:0.7", "-o", "{dir}/m.model"}, 2,

@@ -73,6 +73,34 @@ def test_a_model_file_that_cannot_be_read_is_refused_saying_why(tmp_path, call, 
             tarvolen.sweep(degrees=8, seeds=1, nodes=300, detectors=["cycles", detector])
 
 
+@pytest.mark.parametrize("change", ["replaced", "removed"])
+@pytest.mark.parametrize("curve", [None, (0.5, 1.5, 0.5)], ids=["rows", "curve"])
+def test_a_model_file_changed_while_the_sweep_runs_changes_nothing_of_it(tmp_path, change, curve):
+    path = write_model(tmp_path / "m.model")
+    plan = dict(degrees=[7.0, 9.0], seeds=2, nodes=300, holes=1, detectors=["cycles", f"hop-profile:{path}"],
+                curve=curve, threads=1)
+
+    def outcome(**progress):
+        result = tarvolen.sweep(**plan, **progress)
+        rows, points = result if curve else (result, [])
+        return [{k: v for k, v in row.items() if k != "seconds"} for row in rows], points
+
+    expected = outcome()
+    # The other model flags every node: a sweep that read it part-way would show it.
+    write_model(path, degree_weight=3.0)
+    assert outcome() != expected
+    write_model(path)
+
+    def progress(done, total):
+        if done == 1:
+            if change == "replaced":
+                write_model(path, degree_weight=3.0)
+            else:
+                path.unlink()
+
+    assert outcome(progress=progress) == expected
+
+
 def degree_by_hand(network, ids):
     """The degree rule with τ = 0.8, from the network's own arrays."""
     return ids[network.degrees[ids] / network.average_degree < 0.8]

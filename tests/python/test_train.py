@@ -2,6 +2,7 @@
 progress, and what it refuses."""
 
 import json
+import re
 
 import pytest
 
@@ -61,6 +62,33 @@ def test_the_call_in_the_notes_fits_the_same_model(arguments, tmp_path):
     text = tarvolen.train(degrees=[8, 9.5, 14], seeds=1, **arguments(tmp_path))
     call = fitted_by(text)
     assert call.startswith("tarvolen.train(degrees=[8, 9.5, 14], ")
+    assert eval(call, {"tarvolen": tarvolen}) == text
+
+
+def nodes_in_all(text):
+    return int(re.search(r"^# nodes: (\d+) in all", text, re.MULTILINE).group(1))
+
+
+# A further condition's built-in scene keeps nodes, and circles holes,
+# whatever the fit's own field: beside a scene file's fixed field, whose
+# node count the fit chooses, and beside a scene that places its own
+# obstacles. Without a condition the fit refuses them; the call in the
+# notes repeats them and fits the same model.
+@pytest.mark.parametrize("own, conditions_alone", [
+    (lambda folder: dict(scene=str(scene_named(folder / "fixed.json"))), dict(nodes=300, holes=1)),
+    (lambda folder: dict(scene="concave", nodes=300), dict(holes=1)),
+], ids=["fixed-field", "built-in-scene"])
+def test_the_conditions_keep_nodes_and_holes_beside_a_scene(tmp_path, own, conditions_alone):
+    # Degrees no grid says: the notes give the call.
+    plan = dict(degrees=[8, 9.5, 14], seeds=1, **own(tmp_path))
+    for name, value in conditions_alone.items():
+        with pytest.raises(ValueError, match=f"^{name}: "):
+            tarvolen.train(**plan, **{name: value})
+    alone = tarvolen.train(**plan)
+    text = tarvolen.train(**plan, **conditions_alone, also=["qudg:0.7@circles"])
+    assert nodes_in_all(text) == nodes_in_all(alone) + 3 * 300
+    call = fitted_by(text)
+    assert ", nodes=300, holes=1, " in call
     assert eval(call, {"tarvolen": tarvolen}) == text
 
 

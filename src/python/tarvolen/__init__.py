@@ -828,10 +828,11 @@ def train(
         The first network seed, 0 to 2**64 - 1: far from a sweep's
         ``1 .. 20`` by default, so that no network of a comparison is trained on.
     nodes : int, optional
-        Of every network, 10000 by default; left out for a scene file's or a
-        mask's field, which is fixed.
+        Of every network, 10000 by default; for a scene file's or a mask's
+        field, which is fixed, of the networks of ``also`` alone.
     holes : int, optional
-        Of every network in the plain field, 3 by default; left out with a scene.
+        Of every network in the plain field, 3 by default; with a scene, of
+        the networks of ``also`` in ``"circles"`` alone.
     range : float, optional
         The radio range, and the alpha-boundary's radius.
     links : str, optional
