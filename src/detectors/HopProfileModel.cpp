@@ -29,6 +29,7 @@ static_assert(DensityIndex < HopProfileFeatureCount);
 
 const std::string Heading = "tarvolen hop-profile model";
 const std::string FirstLine = Heading + " " + std::to_string(HopProfileModel::Version);
+const std::string TreesFirstLine = Heading + " " + std::to_string(HopProfileModel::TreesVersion);
 
 // Longer than any line a model holds (a note of a few hundred characters),
 // short enough that a line of garbage is refused at once.
@@ -76,12 +77,33 @@ struct KeyForm {
     std::size_t Fields;
 };
 
-constexpr std::array<KeyForm, 4> KeyForms{{
+constexpr std::array<KeyForm, 7> KeyForms{{
     {"hops", "hops 4", 1},
     {"intercept", "intercept NUMBER", 1},
     {"cut", "cut CUT DENSITY-CUT", 2},
     {"feature", "feature NAME WEIGHT DENSITY-WEIGHT", 3},
+    {"tree", "tree NODES", 1},
+    {"split", "split FEATURE THRESHOLD LEFT RIGHT", 4},
+    {"leaf", "leaf VALUE", 1},
 }};
+
+// "a cut line", "an intercept line".
+std::string ALine(std::string_view key)
+{
+    return (key.starts_with('i') ? "an " : "a ") + std::string(key) + " line";
+}
+
+bool IsTreeKey(std::string_view key) { return key == "tree" || key == "split" || key == "leaf"; }
+bool IsNodeKey(std::string_view key) { return key == "split" || key == "leaf"; }
+
+// The tree whose node lines are being read.
+struct OpenTree {
+    std::size_t Line = 0;
+    std::size_t Count = 0;
+    // The line of the split each node is a child of; none for the root, and
+    // for a node no split has named yet.
+    std::vector<std::optional<std::size_t>> ParentLines;
+};
 
 // Reads a model's text line by line, remembering where each key was.
 class ModelReader {
@@ -139,31 +161,46 @@ private:
         const auto form = std::find_if(KeyForms.begin(), KeyForms.end(),
                                        [&](const KeyForm& f) { return f.Key == fields.front(); });
         if (form == KeyForms.end())
-            Refuse(QuotedExcerpt(fields.front()) +
-                   " is not a key of a hop-profile model; the keys are hops, intercept, cut and feature");
+            Refuse(QuotedExcerpt(fields.front()) + " is not a key of a hop-profile model; the keys are hops, intercept, "
+                                                   "cut, feature, tree, split and leaf");
+        if (IsTreeKey(form->Key) && version_ == HopProfileModel::Version)
+            Refuse(ALine(form->Key) + " in a version-1 model: trees need version " +
+                   std::to_string(HopProfileModel::TreesVersion) + ", whose first line is \"" + TreesFirstLine + "\"");
         if (fields.size() - 1 != form->Fields)
             Refuse("a line \"" + std::string(form->Form) + "\" has " + std::to_string(form->Fields) + " field" +
                    (form->Fields == 1 ? "" : "s") + " after " + std::string(form->Key) + ", not " +
                    std::to_string(fields.size() - 1));
         const std::span<const std::string_view> values(fields.begin() + 1, fields.end());
+        if (open_ && !IsNodeKey(form->Key))
+            Refuse(ALine(form->Key) + " within the tree at line " + std::to_string(open_->Line) +
+                   ", after " + std::to_string(model_.Trees.back().Nodes.size()) + " of its " +
+                   std::to_string(open_->Count) + " node lines");
         if (form->Key == "hops")
             ReadHops(values[0]);
         else if (form->Key == "intercept")
             ReadIntercept(values[0]);
         else if (form->Key == "cut")
             ReadCut(values);
-        else
+        else if (form->Key == "feature")
             ReadFeature(values);
+        else if (form->Key == "tree")
+            ReadTree(values[0]);
+        else
+            ReadNode(form->Key, values);
     }
 
-    void ReadFirstLine(std::string_view line) const
+    void ReadFirstLine(std::string_view line)
     {
         if (line == FirstLine)
             return;
+        if (line == TreesFirstLine) {
+            version_ = HopProfileModel::TreesVersion;
+            return;
+        }
         const std::string prefix = Heading + " ";
         if (line.starts_with(prefix) && AllDigits(line.substr(prefix.size())))
-            Refuse("version " + std::string(line.substr(prefix.size())) + " is not known: this Tarvolen reads version " +
-                   std::to_string(HopProfileModel::Version));
+            Refuse("version " + std::string(line.substr(prefix.size())) + " is not known: this Tarvolen reads versions " +
+                   std::to_string(HopProfileModel::Version) + " and " + std::to_string(HopProfileModel::TreesVersion));
         Refuse("the first line must be \"" + FirstLine + "\", not " + QuotedExcerpt(line));
     }
 
@@ -228,11 +265,93 @@ private:
         model_.DensityWeights[index] = NumberOf(values[2]);
     }
 
+    void ReadTree(std::string_view text)
+    {
+        std::size_t count = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (!AllDigits(text) || error != std::errc() || end != text.data() + text.size() || count == 0 ||
+            count > MostHopProfileTreeNodes)
+            Refuse("a tree's node count must be a whole number from 1 to " + std::to_string(MostHopProfileTreeNodes) +
+                   ", not " + QuotedExcerpt(text));
+        if (model_.Trees.size() == MostHopProfileTrees)
+            Refuse("a tree beyond the " + std::to_string(MostHopProfileTrees) + " a model may hold");
+        model_.Trees.emplace_back().Nodes.reserve(count);
+        open_ = OpenTree{line_, count, std::vector<std::optional<std::size_t>>(count)};
+    }
+
+    void ReadNode(std::string_view key, std::span<const std::string_view> values)
+    {
+        if (!open_)
+            Refuse(ALine(key) + " outside a tree: a tree's node lines follow its line \"tree N\", "
+                   "exactly N of them");
+        std::vector<HopProfileTreeNode>& nodes = model_.Trees.back().Nodes;
+        const std::size_t at = nodes.size();
+        // A child comes after its parent, so by its own line every parent it can have has been read.
+        if (at > 0 && !open_->ParentLines[at])
+            Refuse("node " + std::to_string(at) + " of the tree at line " + std::to_string(open_->Line) +
+                   " is the child of no split before it: every node but the root is the child of one split");
+        HopProfileTreeNode node;
+        if (key == "leaf")
+            node.Value = NumberOf(values[0]);
+        else
+            node = SplitOf(values, at);
+        nodes.push_back(node);
+        if (nodes.size() == open_->Count)
+            open_.reset();
+    }
+
+    HopProfileTreeNode SplitOf(std::span<const std::string_view> values, std::size_t at)
+    {
+        HopProfileTreeNode split;
+        const std::size_t feature = IndexOfFeature(values[0]);
+        if (feature == HopProfileFeatureCount)
+            Refuse(QuotedExcerpt(values[0]) + " is not a hop-profile feature; the features are " + FeatureList());
+        split.Feature = static_cast<int>(feature);
+        split.Threshold = NumberOf(values[1]);
+        const std::size_t left = ChildOf(values[2], "left", at);
+        const std::size_t right = ChildOf(values[3], "right", at);
+        if (left == right)
+            Refuse("the split's two children are the same node, " + std::to_string(left));
+        for (const std::size_t child : {left, right}) {
+            std::optional<std::size_t>& parent = open_->ParentLines[child];
+            if (parent)
+                Refuse("node " + std::to_string(child) + " is already the child of the split at line " +
+                       std::to_string(*parent) + ": a node has one parent");
+            parent = line_;
+        }
+        split.Left = static_cast<int>(left);
+        split.Right = static_cast<int>(right);
+        return split;
+    }
+
+    // A split's child: a node after the split `at`, within the open tree.
+    std::size_t ChildOf(std::string_view text, std::string_view side, std::size_t at) const
+    {
+        const std::string which = "the split's " + std::string(side) + " child";
+        std::size_t child = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), child);
+        if (!AllDigits(text))
+            Refuse(which + " must be a node's place in the tree, a whole number, not " + QuotedExcerpt(text));
+        if (error != std::errc() || end != text.data() + text.size() || child >= open_->Count)
+            Refuse(which + ", " + QuotedExcerpt(text) + ", is not within the tree's " + std::to_string(open_->Count) +
+                   " node" + (open_->Count == 1 ? "" : "s") + " (0 to " + std::to_string(open_->Count - 1) + ")");
+        if (child <= at)
+            Refuse(which + ", node " + std::to_string(child) + ", is not after the split, node " + std::to_string(at) +
+                   ": a child comes after its parent");
+        return child;
+    }
+
     void CheckComplete() const
     {
         const auto missing = [&](const std::string& what) {
             RefuseFile("the model ends at line " + std::to_string(line_) + " without " + what);
         };
+        if (open_)
+            RefuseFile("the model ends at line " + std::to_string(line_) + " within the tree at line " +
+                       std::to_string(open_->Line) + ", after " + std::to_string(model_.Trees.back().Nodes.size()) +
+                       " of its " + std::to_string(open_->Count) + " node lines");
+        if (version_ == HopProfileModel::TreesVersion && model_.Trees.empty())
+            missing("a tree: a version-2 model holds at least one, and a model without trees is version 1");
         if (!hops_)
             missing("a hops line");
         if (!intercept_)
@@ -258,7 +377,58 @@ private:
     std::optional<std::size_t> intercept_;
     std::optional<std::size_t> cut_;
     std::array<std::optional<std::size_t>, HopProfileFeatureCount> features_{};
+    int version_ = HopProfileModel::Version;
+    std::optional<OpenTree> open_;
 };
+
+// Why the tree cannot be written as a file that reads back the same, if it cannot.
+std::optional<std::string> TreeFault(const HopProfileTree& tree)
+{
+    const std::size_t count = tree.Nodes.size();
+    if (count == 0 || count > MostHopProfileTreeNodes)
+        return "it has " + std::to_string(count) + " nodes, not 1 to " + std::to_string(MostHopProfileTreeNodes);
+    std::vector<bool> hasParent(count, false);
+    for (std::size_t at = 0; at < count; ++at) {
+        const HopProfileTreeNode& node = tree.Nodes[at];
+        const std::string name = "node " + std::to_string(at);
+        if (at > 0 && !hasParent[at])
+            return name + " is the child of no split before it";
+        if (node.Feature < -1 || node.Feature >= static_cast<int>(HopProfileFeatureCount))
+            return name + "'s feature index " + std::to_string(node.Feature) + " is no feature's, nor -1 for a leaf";
+        if (node.IsLeaf()) {
+            if (!std::isfinite(node.Value))
+                return name + "'s value " + Number(node.Value) + " is not finite";
+            if (node.Threshold != 0.0 || node.Left != 0 || node.Right != 0)
+                return name + " is a leaf with a threshold or children, which its line does not hold";
+            continue;
+        }
+        if (node.Value != 0.0)
+            return name + " is a split with a value, which its line does not hold";
+        if (!std::isfinite(node.Threshold))
+            return name + "'s threshold " + Number(node.Threshold) + " is not finite";
+        if (node.Left == node.Right)
+            return name + "'s two children are the same node";
+        for (const int child : {node.Left, node.Right}) {
+            if (child <= static_cast<int>(at) || child >= static_cast<int>(count))
+                return name + "'s child " + std::to_string(child) + " is not after it within the tree";
+            if (hasParent[static_cast<std::size_t>(child)])
+                return "node " + std::to_string(child) + " is the child of two splits";
+            hasParent[static_cast<std::size_t>(child)] = true;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string TreeText(const HopProfileTree& tree)
+{
+    std::string text = "tree " + std::to_string(tree.Nodes.size()) + "\n";
+    for (const HopProfileTreeNode& node : tree.Nodes)
+        text += node.IsLeaf() ? "leaf " + Number(node.Value) + "\n"
+                              : "split " + std::string(HopProfileFeatureNames[static_cast<std::size_t>(node.Feature)]) +
+                                    " " + Number(node.Threshold) + " " + std::to_string(node.Left) + " " +
+                                    std::to_string(node.Right) + "\n";
+    return text;
+}
 
 }  // namespace
 
@@ -302,12 +472,18 @@ HopProfileModel LoadHopProfileModel(const std::filesystem::path& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         refuse(std::string("cannot open the hop-profile model: ") + std::strerror(errno), errno);
-    // One byte past the bound tells a file too long without reading the rest of it.
-    std::string text(MostHopProfileModelBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    // Read a block at a time, so a model of a few lines takes no more than
+    // one; one byte past the bound tells a file too long without reading the rest of it.
+    constexpr std::size_t Block = 64 * 1024;
+    std::string text;
+    while (file && text.size() <= MostHopProfileModelBytes) {
+        const std::size_t at = text.size();
+        text.resize(std::min(at + Block, MostHopProfileModelBytes + 1));
+        file.read(text.data() + at, static_cast<std::streamsize>(text.size() - at));
+        text.resize(at + static_cast<std::size_t>(file.gcount()));
+    }
     if (file.bad())
         refuse(std::string("cannot read the hop-profile model: ") + std::strerror(errno), errno);
-    text.resize(static_cast<std::size_t>(file.gcount()));
     if (text.size() > MostHopProfileModelBytes)
         refuse("not a hop-profile model: it is larger than the " + std::to_string(MostHopProfileModelBytes) +
                " bytes a model may hold");
@@ -322,7 +498,15 @@ std::string HopProfileModelText(const HopProfileModel& model)
                                         Number(value));
         return Number(value);
     };
-    std::string text = FirstLine + "\n";
+    if (model.Trees.size() > MostHopProfileTrees)
+        throw std::invalid_argument("a hop-profile model of " + std::to_string(model.Trees.size()) +
+                                    " trees cannot be written: a model file holds at most " +
+                                    std::to_string(MostHopProfileTrees));
+    for (std::size_t k = 0; k < model.Trees.size(); ++k)
+        if (const std::optional<std::string> fault = TreeFault(model.Trees[k]))
+            throw std::invalid_argument("a hop-profile model's tree " + std::to_string(k) + " cannot be written: " +
+                                        *fault);
+    std::string text = (model.Trees.empty() ? FirstLine : TreesFirstLine) + "\n";
     for (const std::string& note : model.Notes) {
         if (note.find_first_of(std::string_view("\n\r\0", 3)) != std::string::npos || note.size() > MostNoteBytes)
             throw std::invalid_argument("a hop-profile model's note must be one line of at most " +
@@ -337,5 +521,7 @@ std::string HopProfileModelText(const HopProfileModel& model)
         text += "feature " + name + " " + finite(model.Weights[i], name + " weight") + " " +
                 finite(model.DensityWeights[i], name + " density weight") + "\n";
     }
+    for (const HopProfileTree& tree : model.Trees)
+        text += TreeText(tree);
     return text;
 }

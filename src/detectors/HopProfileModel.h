@@ -55,8 +55,13 @@ private:
     int systemError_;
 };
 
-// The most bytes a model file may hold: a model is a few dozen lines.
-inline constexpr std::size_t MostHopProfileModelBytes = 64 * 1024;
+// The most bytes a model file may hold: a linear model is a few dozen
+// lines, and trees of a few thousand nodes in all, a line each, fit well within.
+inline constexpr std::size_t MostHopProfileModelBytes = 4 * 1024 * 1024;
+// The most nodes of one tree, and the most trees, a model file may hold:
+// far beyond what a fit grows, near enough that a count of garbage is refused at once.
+inline constexpr std::size_t MostHopProfileTreeNodes = 1024;
+inline constexpr std::size_t MostHopProfileTrees = 4096;
 
 // Reads a model's text strictly; `source` names it in messages. Throws HopProfileModelError.
 HopProfileModel ReadHopProfileModel(std::string_view text, std::string_view source);
@@ -64,8 +69,11 @@ HopProfileModel ReadHopProfileModel(std::string_view text, std::string_view sour
 HopProfileModel LoadHopProfileModel(const std::filesystem::path& path);
 // The model's text, which ReadHopProfileModel reads back to the same model:
 // every number in its shortest exact form, so the same model gives the same bytes.
-// Throws std::invalid_argument for a number that is not finite or a note
-// that is not one line, which no file could hold.
+// Throws std::invalid_argument for what no file could hold: a number that is
+// not finite, a note that is not one line, or a tree the reader would refuse
+// (a feature index of no feature, a child not after its split or outside the
+// tree, a node with no parent or two, beyond the bounds above) or could not
+// read back the same (a leaf with a threshold or children, a split with a value).
 std::string HopProfileModelText(const HopProfileModel& model);
 
 // The model shipped with Tarvolen: hop-profile.model, built in and read

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the hop-profile model reader as a file's text:
 // it must return a model or throw HopProfileModelError; any other exception
 // escapes and stops the fuzzer. What it accepts must hold finite numbers
-// and be written again as text that reads back to the same model and is
+// and trees a walk from the root takes to a leaf within them, and be written again as text that reads back to the same model and is
 // written once more as the same bytes.
 #include "detectors/HopProfileModel.h"
 
@@ -34,6 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(std::isfinite(model.Intercept) && std::isfinite(model.Cut) && std::isfinite(model.DensityCut));
     for (std::size_t i = 0; i < HopProfileFeatureCount; ++i)
         Require(std::isfinite(model.Weights[i]) && std::isfinite(model.DensityWeights[i]));
+    for (const HopProfileTree& tree : model.Trees) {
+        const auto count = static_cast<int>(tree.Nodes.size());
+        Require(count > 0);
+        for (int at = 0; at < count; ++at) {
+            const HopProfileTreeNode& node = tree.Nodes[static_cast<std::size_t>(at)];
+            if (node.IsLeaf()) {
+                Require(node.Feature == -1 && std::isfinite(node.Value));
+                continue;
+            }
+            Require(node.Feature < static_cast<int>(HopProfileFeatureCount) && std::isfinite(node.Threshold));
+            Require(node.Left > at && node.Left < count && node.Right > at && node.Right < count);
+        }
+    }
     const std::string written = HopProfileModelText(model);
     const HopProfileModel read = ReadHopProfileModel(written, "written");
     Require(read == model);
