@@ -4,10 +4,15 @@
 #include <utility>
 
 HopProfileDetector::HopProfileDetector(std::shared_ptr<const HopProfileModel> model, std::string modelName)
-    : model_(std::move(model)), modelName_(std::move(modelName))
+    : model_(std::move(model)), forest_(ForestOf(model_.get())), modelName_(std::move(modelName))
 {
-    if (!model_)
+}
+
+HopProfileForest HopProfileDetector::ForestOf(const HopProfileModel* model)
+{
+    if (model == nullptr)
         throw std::invalid_argument("a hop-profile detector needs a model");
+    return HopProfileForest(model->Trees);
 }
 
 std::string HopProfileDetector::Name() const
@@ -19,7 +24,7 @@ std::vector<DetectorVerdict> HopProfileDetector::Judge(const DetectorInput& inpu
 {
     std::vector<DetectorVerdict> verdicts(ids.size());
     VisitHopProfileRows(input, ids, [&](std::size_t k, const HopProfileRow& row) {
-        const double score = model_->Score(row);
+        const double score = model_->ScoreOfLogit(forest_.AddTo(model_->LinearLogit(row), row), row);
         const bool flagged = score < 1.0;
         verdicts[k] = {ids[k], flagged, score, flagged ? "hop profile scored as boundary" : "hop profile scored as interior"};
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detectors/Detector.h"
+#include "detectors/HopProfileForest.h"
 #include "detectors/HopProfileModel.h"
 
 #include <memory>
@@ -24,6 +25,9 @@ public:
     std::vector<DetectorVerdict> Judge(const DetectorInput& input, std::span<const int> ids) const override;
 
 private:
+    static HopProfileForest ForestOf(const HopProfileModel* model);
+
     std::shared_ptr<const HopProfileModel> model_;
+    HopProfileForest forest_;
     std::string modelName_;
 };

@@ -432,20 +432,28 @@ std::string TreeText(const HopProfileTree& tree)
 
 }  // namespace
 
-double HopProfileModel::Logit(const HopProfileRow& row) const
+double HopProfileModel::LinearLogit(const HopProfileRow& row) const
 {
     const double density = row[DensityIndex];
     double z = Intercept;
     for (std::size_t i = 0; i < HopProfileFeatureCount; ++i)
         z += Weights[i] * row[i] + DensityWeights[i] * row[i] * density;
+    return z;
+}
+
+double HopProfileModel::Logit(const HopProfileRow& row) const
+{
+    double z = LinearLogit(row);
     for (const HopProfileTree& tree : Trees)
         z += tree.Of(row);
     return z;
 }
 
-double HopProfileModel::Score(const HopProfileRow& row) const
+double HopProfileModel::Score(const HopProfileRow& row) const { return ScoreOfLogit(Logit(row), row); }
+
+double HopProfileModel::ScoreOfLogit(double z, const HopProfileRow& row) const
 {
-    const double over = Logit(row) - (Cut + DensityCut * row[DensityIndex]);
+    const double over = z - (Cut + DensityCut * row[DensityIndex]);
     if (over > 0.0) {
         // e^-over cannot overflow here, and the score stays below 1 even
         // where over is too small for 2e/(1+e) to round below it.

@@ -29,12 +29,16 @@ struct HopProfileModel {
     // How it was fitted, one line each, kept as the file's comment lines.
     std::vector<std::string> Notes;
 
-    // The model's z of one row.
+    // The model's z of one row, and its linear part alone (the trees' sum
+    // is added to it, tree by tree, in their order).
     double Logit(const HopProfileRow& row) const;
+    double LinearLogit(const HopProfileRow& row) const;
     // The score of one row: 2 / (1 + e^(z - cut)), in [0, 2] (its ends only
     // where a double rounds to them), below 1 exactly when z is above the
     // cut, however little: it never overflows, whatever z.
     double Score(const HopProfileRow& row) const;
+    // The score of a row whose z is known.
+    double ScoreOfLogit(double z, const HopProfileRow& row) const;
 
     bool operator==(const HopProfileModel&) const = default;
 };

@@ -11,6 +11,7 @@
 #include "study/HopProfileFit.h"
 
 #include "detectors/DetectorCatalogue.h"
+#include "detectors/HopProfileForest.h"
 #include "study/DensityCutSearch.h"
 #include "study/RidgeLogistic.h"
 #include "study/SceneChoice.h"
@@ -101,10 +102,11 @@ HopProfileModel ModelOf(const RidgeLogisticFit& fit)
 // Every node's logit under the model, its density and its labels, network after network.
 CutNodes CutNodesOf(const std::vector<TrainingNetwork>& networks, const HopProfileModel& model)
 {
+    const HopProfileForest forest(model.Trees);
     CutNodes nodes;
     for (const TrainingNetwork& network : networks) {
         for (const HopProfileRow& row : network.Rows) {
-            nodes.Logits.push_back(model.Logit(row));
+            nodes.Logits.push_back(forest.AddTo(model.LinearLogit(row), row));
             nodes.Densities.push_back(row[DensityFeature]);
         }
         nodes.InTruth.insert(nodes.InTruth.end(), network.InTruth.begin(), network.InTruth.end());
