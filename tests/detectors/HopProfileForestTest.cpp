@@ -81,8 +81,9 @@ TEST(HopProfileForest, AddsWhatWalkingEachTreeAddsBitForBit)
             deepest = std::max(deepest, DepthOf(tree));
         EXPECT_LE(deepest, c.Depth) << c.Name;
         // The walk a forest keeps for such trees is checked only if one is that deep.
-        if (c.Depth > HopProfileForest::MostLaidOutDepth)
+        if (c.Depth > HopProfileForest::MostLaidOutDepth) {
             EXPECT_GT(deepest, HopProfileForest::MostLaidOutDepth) << c.Name;
+        }
         // A tree that is a single leaf, too.
         model.Trees.push_back({{HopProfileTreeNode{-1, 0.0, 0, 0, 0.125}}});
         const HopProfileForest forest(model.Trees);
