@@ -31,6 +31,22 @@ def test_the_command_with_the_same_options_writes_the_same_bytes(model, cli, tmp
     assert done.stdout.startswith("Fitted hop-profile model on 2 networks (1200 nodes); training F1 0.")
 
 
+def test_trees_give_a_version_two_file_the_command_writes_too_and_the_detector_reads(model, cli, tmp_path):
+    trees = dict(trees=3, depth=2, learning_rate=0.5, tree_sample=3)
+    text = tarvolen.train(**PLAN, **trees)
+    assert text.startswith("tarvolen hop-profile model 2\n")
+    assert text.count("\ntree ") == 3
+    assert fitted_by(text).endswith(" --trees 3 --depth 2 --learning-rate 0.5 --tree-sample 3")
+    assert tarvolen.train(**PLAN, **trees, threads=3) == text
+    path = tmp_path / "trees.model"
+    cli("train", "--degrees", "8:14:6", "--seeds", "1", "--nodes", "600", "--holes", "1", "--trees", "3",
+        "--depth", "2", "--learning-rate", "0.5", "--tree-sample", "3", "-o", path)
+    assert path.read_text() == text
+    network = tarvolen.generate(nodes=600, width=160, height=160, holes=1, seed=3)[0]
+    judged = network.judge(detector=f"hop-profile:{path}", centres="all")
+    assert len(judged.scores) == 600
+
+
 def test_progress_is_told_after_each_network_in_order():
     told = []
     tarvolen.train(degrees=[8, 10], seeds=2, nodes=300, holes=1, threads=2,
@@ -131,10 +147,15 @@ def test_what_progress_raises_stops_the_fit_and_is_raised():
         (dict(also=["disk@circles"]), ValueError, "^also: unknown link model"),
         (dict(also="udg@circles"), TypeError, "^also: expected a sequence"),
         (dict(also=[7]), TypeError, "^also: expected \"LINKS@SCENE\" strings, not int"),
+        (dict(trees=-1), ValueError, "^the trees must be 0 to 4096"),
+        (dict(trees=1, depth=9), ValueError, "^the depth must be 1 to 8"),
+        (dict(trees=1, learning_rate=0.0), ValueError, "^the learning rate must be above 0"),
+        (dict(trees=1, tree_sample=0), ValueError, "^tree_sample: it must be at least 1"),
     ],
     ids=["ridge-zero", "ridge-nan", "no-seeds", "degrees-downwards", "first-seed-signed", "seeds-past-the-last",
          "threads", "holes-with-scene", "links", "progress", "also-without-scene", "also-unknown-scene",
-         "also-unknown-links", "also-a-bare-string", "also-not-a-string"],
+         "also-unknown-links", "also-a-bare-string", "also-not-a-string", "trees-negative", "depth-nine",
+         "learning-rate-zero", "tree-sample-zero"],
 )
 def test_a_plan_that_cannot_be_fitted_is_refused(change, error, message):
     arguments = {**PLAN, **change}

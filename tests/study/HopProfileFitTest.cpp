@@ -35,12 +35,39 @@ std::string FittedText(HopProfileFitPlan plan, int threads)
     return HopProfileModelText(FitHopProfile(plan));
 }
 
+// The tiny plan with a few small trees on top.
+HopProfileFitPlan TinyBoostedPlan()
+{
+    HopProfileFitPlan plan = TinyPlan();
+    plan.Boosting.Trees = 4;
+    plan.Boosting.Depth = 3;
+    plan.Boosting.LearningRate = 0.3;
+    plan.TreeSample = 2;
+    return plan;
+}
+
 TEST(HopProfileFit, TheSamePlanGivesTheSameBytesWhateverTheThreads)
 {
-    const HopProfileFitPlan plan = TinyPlan();
-    const std::string once = FittedText(plan, 1);
-    EXPECT_EQ(FittedText(plan, 3), once);
-    EXPECT_EQ(FittedText(plan, 3), once);
+    for (const HopProfileFitPlan& plan : {TinyPlan(), TinyBoostedPlan()}) {
+        SCOPED_TRACE(plan.Boosting.Trees);
+        const std::string once = FittedText(plan, 1);
+        EXPECT_EQ(FittedText(plan, 3), once);
+        EXPECT_EQ(FittedText(plan, 3), once);
+    }
+}
+
+TEST(HopProfileFit, TreesMakeAVersionTwoFileThatReadsBackToTheSameModel)
+{
+    const HopProfileFitResult fit = FitHopProfileModel(TinyBoostedPlan());
+    ASSERT_EQ(fit.Model.Trees.size(), 4u);
+    for (const HopProfileTree& tree : fit.Model.Trees)
+        EXPECT_LE(tree.Nodes.size(), 15u);
+    const std::string text = HopProfileModelText(fit.Model);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "tarvolen hop-profile model 2");
+    EXPECT_EQ(ReadHopProfileModel(text, "fitted"), fit.Model);
+    EXPECT_EQ(fit.Model.Notes.front(), "fitted by tarvolen-cli train --degrees 8:14:6 --seeds 1 --first-seed 1000001 "
+                                       "--nodes 1500 --holes 2 --range 18 --links udg --ridge 1 --trees 4 --depth 3 "
+                                       "--learning-rate 0.3 --tree-sample 2");
 }
 
 TEST(HopProfileFit, OtherSeedsGiveAnotherModel)
@@ -91,7 +118,8 @@ std::vector<std::span<const int>> ListsOf(const StudyNetwork& network)
 // detector's on the same networks.
 TEST(HopProfileFit, TheModelScoresOnItsNetworksAsTheFitMeasuredAndBeatsTheDegreeDetector)
 {
-    const HopProfileFitPlan plan = TinyPlan();
+  for (const HopProfileFitPlan& plan : {TinyPlan(), TinyBoostedPlan()}) {
+    SCOPED_TRACE(plan.Boosting.Trees);
     const HopProfileFitResult fit = FitHopProfileModel(plan);
     EXPECT_EQ(fit.Networks, 2u);
     EXPECT_GT(fit.Iterations, 1);
@@ -112,6 +140,7 @@ TEST(HopProfileFit, TheModelScoresOnItsNetworksAsTheFitMeasuredAndBeatsTheDegree
         return JudgementOfDetector(network, DegreeDetector(), ids).BoundaryIds();
     });
     EXPECT_GT(fit.TrainingF1, degreeF1 + 0.05) << "degree detector " << degreeF1;
+  }
 }
 
 TEST(HopProfileFit, TheNotesTellHowToFitItAgain)
@@ -182,6 +211,10 @@ TEST(HopProfileFit, APlanThatCannotBeFittedIsRefusedBeforeAnyNetwork)
         {"a ridge that is no number", [](HopProfileFitPlan& p) { p.Ridge = std::nan(""); }},
         {"an infinite ridge", [](HopProfileFitPlan& p) { p.Ridge = std::numeric_limits<double>::infinity(); }},
         {"negative threads", [](HopProfileFitPlan& p) { p.Threads = -1; }},
+        {"negative trees", [](HopProfileFitPlan& p) { p.Boosting.Trees = -1; }},
+        {"trees of depth 0", [](HopProfileFitPlan& p) { p.Boosting.Depth = 0; }},
+        {"a learning rate of 0", [](HopProfileFitPlan& p) { p.Boosting.LearningRate = 0.0; }},
+        {"a tree sample of 0", [](HopProfileFitPlan& p) { p.TreeSample = 0; }},
         {"seeds past 2^64 - 1",
          [](HopProfileFitPlan& p) {
              p.Networks.Seeds = 2;
