@@ -22,9 +22,7 @@ bool HandlerRaised()
     return PyErr_CheckSignals() != 0;
 }
 
-}  // namespace
-
-void RunInterruptibly(SweepStop& stop, const std::function<void()>& work)
+void RunTillInterrupted(const std::function<void()>& requestStop, const std::function<void()>& work)
 {
     std::exception_ptr failure;
     bool interrupted = false;
@@ -43,17 +41,30 @@ void RunInterruptibly(SweepStop& stop, const std::function<void()>& work)
         while (finished.wait_for(SignalPoll) != std::future_status::ready) {
             if (HandlerRaised()) {
                 interrupted = true;
-                stop.Request();
+                requestStop();
                 break;
             }
         }
         worker.join();
     }
     if (interrupted) {
-        // The handler's exception goes; a failure of the stopped work (SweepStopped, or what a callable raised) with it.
+        // The handler's exception goes; a failure of the stopped work
+        // (SweepStopped, WorkStopped, or what a callable raised) with it.
         failure = nullptr;
         throw py::error_already_set();
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+void RunInterruptibly(SweepStop& stop, const std::function<void()>& work)
+{
+    RunTillInterrupted([&] { stop.Request(); }, work);
+}
+
+void RunInterruptibly(WorkStop& stop, const std::function<void()>& work)
+{
+    RunTillInterrupted([&] { stop.Request(); }, work);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/WorkStop.h"
 #include "sweep/SweepStop.h"
 
 #include <functional>
@@ -12,3 +13,6 @@
 // handler's exception is raised, whatever `work` gave; otherwise what `work`
 // throws is thrown again here. No thread is left running either way.
 void RunInterruptibly(SweepStop& stop, const std::function<void()>& work);
+
+// The same for work that reads a WorkStop: a judgement.
+void RunInterruptibly(WorkStop& stop, const std::function<void()>& work);
