@@ -8,12 +8,11 @@
 std::vector<std::int64_t> DegreesOf(const DetectorInput& input)
 {
     std::vector<std::int64_t> degrees;
+    // A few milliseconds for millions of nodes: read once.
+    ThrowIfStopped(input.Stop);
     degrees.reserve(input.Neighbours.size());
-    StopPoll poll(input.Stop);
-    for (const std::span<const int> list : input.Neighbours) {
-        poll.Check(static_cast<std::int64_t>(degrees.size()));
+    for (const std::span<const int> list : input.Neighbours)
         degrees.push_back(static_cast<std::int64_t>(list.size()));
-    }
     return degrees;
 }
 

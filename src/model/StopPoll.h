@@ -31,9 +31,11 @@ public:
     }
 
 private:
-    // Short enough that a stop is answered within a fraction of a second
-    // even by the slowest loop on one core, long enough that reading it costs nothing.
-    static constexpr std::int64_t Block = 1024;
+    // The slowest iteration, a dense network's node of several milliseconds
+    // (an average degree of 500), makes a block a tenth of a second on one
+    // core; the quickest, a node taken from a search's queue, still does far
+    // more work in a block than the one read of the flag.
+    static constexpr std::int64_t Block = 16;
     const WorkStop* stop_;
     bool stopped_ = false;
 };
