@@ -151,12 +151,14 @@ std::vector<DetectorVerdict> HopExtremesDetector::Judge(const DetectorInput& inp
     std::vector<char> flaggedHere(nodes, 0);
     ForEachRoot(graph, roots_, input.Stop, [&](const ComponentSearch& search, int begin, int end, int) {
         // Each node's check reads only the distances: the nodes are shared
-        // among the cores. A stop skips the rest, and is thrown after the visit.
+        // among the cores. A stop skips the rest, and ForEachRoot throws it.
         StopPoll poll(input.Stop);
 #pragma omp parallel for schedule(static) if (end - begin > 4096) firstprivate(poll)
-        for (int v = begin; v < end; ++v)
-            if (!poll.Stopped(v) && judgedHere[static_cast<std::size_t>(v)] && !flaggedHere[static_cast<std::size_t>(v)] && search.Extreme(v))
-                flaggedHere[static_cast<std::size_t>(v)] = 1;
+        for (int v = begin; v < end; ++v) {
+            const auto at = static_cast<std::size_t>(v);
+            if (!poll.Stopped(v) && judgedHere[at] && !flaggedHere[at] && search.Extreme(v))
+                flaggedHere[at] = 1;
+        }
     });
     std::vector<char> flagged(nodes, 0);
     for (int v = 0; v < graph.Nodes(); ++v)

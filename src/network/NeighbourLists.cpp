@@ -384,7 +384,8 @@ HeldOffsets CountIn(const Grid& grid, const RangeCheck& within, std::size_t most
 
 // Writes every node's list straight into place: no intermediate copy.
 template <class Grid>
-NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, std::vector<std::size_t> offsets, const WorkStop* stop)
+NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, std::vector<std::size_t> offsets,
+                      const WorkStop* stop)
 {
     const Buckets& b = grid.Nodes();
     NeighbourLists lists;

@@ -39,7 +39,7 @@ py::array ReadOnlyView(std::vector<py::ssize_t> shape, std::vector<py::ssize_t> 
 
 std::shared_ptr<StudyNetwork> Opened(StudyNetwork network) { return std::make_shared<StudyNetwork>(std::move(network)); }
 
-// Opens a network on a thread of its own: Ctrl-C stops the search or the
+// Opens a network with the GIL released: Ctrl-C stops the search or the
 // reading of its links, the long part for millions of nodes, and raises
 // KeyboardInterrupt. To be called with the GIL.
 std::shared_ptr<StudyNetwork> OpenInterruptibly(NetworkOptions& options,

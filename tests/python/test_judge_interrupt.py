@@ -1,6 +1,8 @@
 """Ctrl-C while a network is judged, in a fresh interpreter as a script
 runs it: the judgement stops, KeyboardInterrupt is raised, no thread is
-left and the network judges again as before."""
+left and the network judges again as before; a script's own handler of
+SIGINT is called instead and the judgement goes on; judgements on other
+threads are judged as on the main one."""
 
 import os
 import signal
@@ -77,3 +79,53 @@ def test_ctrl_c_stops_the_judgement_and_leaves_no_thread(detector, marks):
             child.communicate()
     assert child.returncode == 0, (out, err)
     assert out.split() == ["KeyboardInterrupt", "1", "same"], out
+
+
+def test_a_scripts_own_handler_of_ctrl_c_leaves_the_judgement_whole():
+    child = script(f"""
+        import signal, sys
+        import tarvolen
+        net, field = tarvolen.generate({LONG_JUDGEMENT})
+        told = []
+        signal.signal(signal.SIGINT, lambda number, frame: told.append(number))
+        print("judging", flush=True)
+        judgement = net.judge(centres=100, marks="per-centre")
+        print(len(judgement.ids), "told" if told else "not told", flush=True)
+    """)
+    watchdog = threading.Timer(120, child.kill)
+    watchdog.start()
+    try:
+        line = ""
+        while line.strip() != "judging":
+            line = child.stdout.readline()
+            assert line, f"the child ended before the judgement: {child.stderr.read()}"
+        time.sleep(0.5)  # into the judgement, of a second or more on one thread
+        child.send_signal(signal.SIGINT)
+        out, err = child.communicate()
+    finally:
+        watchdog.cancel()
+        if child.poll() is None:
+            child.kill()
+            child.communicate()
+    assert child.returncode == 0, (out, err)
+    assert out.split() == ["100", "told"], (out, err)
+
+
+def test_judgements_on_several_threads_at_once_are_those_of_one_alone():
+    net, _ = tarvolen.generate(nodes=3000, width=400, height=400, seed=11)
+    cases = [("cycles", "per-centre"), ("cycles", "accumulate"), ("hop-profile", "accumulate"),
+             ("two-hop", "accumulate")]
+    alone = {case: net.judge(detector=case[0], centres="all", marks=case[1]).boundary_ids for case in cases}
+    results = {}
+
+    def judge(case, k):
+        results[case, k] = net.judge(detector=case[0], centres="all", marks=case[1]).boundary_ids
+
+    threads = [threading.Thread(target=judge, args=(case, k)) for case in cases for k in range(2)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert len(results) == len(threads)
+    for (case, _), ids in results.items():
+        assert list(ids) == list(alone[case]), case
