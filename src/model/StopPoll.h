@@ -18,7 +18,8 @@ public:
     // (or the last block this poll read, in a thread that starts mid-block).
     bool Stopped(std::int64_t k)
     {
-        if (k % Block == 0)
+        // A mask, not a signed remainder: a few instructions fewer in the quickest loops.
+        if ((static_cast<std::uint64_t>(k) & (Block - 1)) == 0)
             stopped_ = stop_ != nullptr && stop_->Requested();
         return stopped_;
     }
@@ -35,7 +36,8 @@ private:
     // (an average degree of 500), makes a block a tenth of a second on one
     // core; the quickest, a node taken from a search's queue, still does far
     // more work in a block than the one read of the flag.
-    static constexpr std::int64_t Block = 16;
+    static constexpr std::uint64_t Block = 16;
+    static_assert((Block & (Block - 1)) == 0, "a block is a power of two");
     const WorkStop* stop_;
     bool stopped_ = false;
 };

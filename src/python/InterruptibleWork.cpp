@@ -92,7 +92,7 @@ void RunInterruptibly(WorkStop& stop, const std::function<void()>& work)
     if (PyErr_CheckSignals() != 0)
         throw py::error_already_set();
     if (hooked && stop.Requested()) {
-        // Asked for by Ctrl-C, whose KeyboardInterrupt another handler took in the meantime.
+        // Asked for by Ctrl-C though Python's handler raised nothing: the work has no result to give.
         PyErr_SetNone(PyExc_KeyboardInterrupt);
         throw py::error_already_set();
     }
