@@ -3,6 +3,7 @@
 #include "detect/CellOrderedLinks.h"
 #include "detect/FlatCentreJudge.h"
 #include "model/QuietDisplay.h"
+#include "model/StopPoll.h"
 
 #include <algorithm>
 #include <atomic>
@@ -129,8 +130,12 @@ std::vector<CentreVerdict> JudgeCentresInParallel(const NetworkState& network, N
         // An exception must not leave an OpenMP region: it is kept, and thrown after it.
         EarliestFailure failure;
         const int count = last - first;
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 64)
+        // A stop skips every centre left; a failure only the centres after it.
+        StopPoll poll(options.Stop);
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 64) firstprivate(poll)
         for (int k = 0; k < count; ++k) {
+            if (poll.Stopped(k))
+                continue;
             const int place = order[static_cast<std::size_t>(k)];
             const int i = cells ? cells->IdAt(place) : place;
             if (failure.Passed(i))
@@ -146,6 +151,8 @@ std::vector<CentreVerdict> JudgeCentresInParallel(const NetworkState& network, N
                 failure.Keep(i, std::current_exception());
             }
         }
+        // Nothing of a stopped run is shown: it has no verdicts.
+        ThrowIfStopped(options.Stop);
         const int shown = failure ? failure.Centre() : last;
         for (int i = first; i < shown; ++i)
             ShowJudged(network.Nodes[i], verdicts[static_cast<std::size_t>(i)], pairs[static_cast<std::size_t>(i - first)],

@@ -16,6 +16,7 @@ int JudgementThreads(int wanted, int centres);
 // calling thread makes the display calls of the block's centres in centre
 // order, the very calls the sequential Run makes. So the verdicts and
 // everything shown are the same for any number of threads. A failure is
-// thrown after the calls of the centres before it.
+// thrown after the calls of the centres before it; WorkStopped, when
+// options.Stop is requested, before any call of the block it was requested in.
 std::vector<CentreVerdict> JudgeCentresInParallel(const NetworkState& network, NetworkDisplay& display,
                                                   const RunOptions& options, int centres, int threads);

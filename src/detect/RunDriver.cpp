@@ -3,6 +3,7 @@
 #include "detect/CentreJudge.h"
 #include "detect/CentresInParallel.h"
 #include "detect/FlatCentreJudge.h"
+#include "model/StopPoll.h"
 
 #include <algorithm>
 #include <string>
@@ -62,7 +63,9 @@ std::vector<CentreVerdict> JudgeInOrder(NetworkState& network, NetworkDisplay& d
     // Only accumulating marks can leave a neighbour with nothing unmarked for good.
     std::vector<char> exhausted(perCentre ? 0 : static_cast<std::size_t>(network.NodeCount), 0);
     const RecordMarks marks{network.Nodes};
+    StopPoll poll(options.Stop);
     for (int i = 0; i < centres; ++i) {
+        poll.Check(i);
         display.ProcessMessages();
         display.AddMemoLine("Click Point " + std::to_string(network.Nodes[i].Id));
         MarkNeighbourhood(network, i);

@@ -3,6 +3,7 @@
 #include "model/NetworkDisplay.h"
 #include "model/NetworkState.h"
 #include "model/TwoHopSet.h"
+#include "model/WorkStop.h"
 
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ struct RunOptions {
     // cycle text) in the network, for a look at how it was judged. It costs
     // some kilobytes a centre, and such a run judges one centre at a time.
     bool KeepCentreStates = false;
+    // When given and requested (from another thread, while the run judges),
+    // the run ends by throwing WorkStopped, without its verdicts.
+    const WorkStop* Stop = nullptr;
 };
 
 // Draws the boundary mark, a red hatched circle, over the node.
@@ -54,7 +58,8 @@ void MarkBoundaryNode(const Node_Attribute& node, NetworkDisplay& display);
 // dropped once it is judged unless options.KeepCentreStates asks for them. With
 // per-centre marks the centres are judged in the order of their cells, on
 // as many threads as asked, with the same verdicts and the same display
-// calls, in centre order, from the calling thread.
+// calls, in centre order, from the calling thread. Throws WorkStopped when
+// options.Stop is requested while it judges; the next run starts afresh.
 std::vector<CentreVerdict> DetectBoundaries(NetworkState& network, NetworkDisplay& display, const RunOptions& options = {});
 
 // The ids of the centres judged boundary nodes, in the verdicts' order (ascending for a Run's).

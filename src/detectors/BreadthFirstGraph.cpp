@@ -1,6 +1,7 @@
 #include "detectors/BreadthFirstGraph.h"
 
 #include "detectors/ListPrefetch.h"
+#include "model/StopPoll.h"
 
 BreadthFirstGraph::BreadthFirstGraph(const DetectorInput& input)
 {
@@ -20,6 +21,7 @@ BreadthFirstGraph::BreadthFirstGraph(const DetectorInput& input)
         original_.push_back(id);
         hops_.push_back(hops);
     };
+    StopPoll poll(input.Stop);
     for (int first = 0; first < input.Nodes(); ++first) {
         if (renamed[static_cast<std::size_t>(first)] != Unnumbered)
             continue;
@@ -28,6 +30,7 @@ BreadthFirstGraph::BreadthFirstGraph(const DetectorInput& input)
         // When a node is taken from the queue every neighbour has its number
         // (given before, or now), so its list is written in the new numbering at once.
         for (std::size_t next = original_.size() - 1; next < original_.size(); ++next) {
+            poll.Check(static_cast<std::int64_t>(next));
             PrefetchList(input, original_, next);
             const int farther = hops_[next] + 1;
             for (const int n : input.Neighbours[static_cast<std::size_t>(original_[next])]) {

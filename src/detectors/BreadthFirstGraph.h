@@ -15,6 +15,7 @@
 // depends on the numbering: it maps its answers back through Original.
 class BreadthFirstGraph {
 public:
+    // Throws WorkStopped when input.Stop is requested while it numbers.
     explicit BreadthFirstGraph(const DetectorInput& input);
 
     int Nodes() const { return static_cast<int>(original_.size()); }

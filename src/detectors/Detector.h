@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NodePosition.h"
+#include "model/WorkStop.h"
 
 #include <optional>
 #include <span>
@@ -14,6 +15,9 @@ struct DetectorInput {
     std::span<const std::span<const int>> Neighbours;
     // Empty unless the detector ReadsPositions().
     std::span<const NodePosition> Positions;
+    // When given and requested (from another thread, while the detector
+    // judges), the judgement ends by throwing WorkStopped.
+    const WorkStop* Stop = nullptr;
 
     int Nodes() const { return static_cast<int>(Neighbours.size()); }
 };
@@ -40,6 +44,7 @@ public:
     virtual bool ReadsPositions() const { return false; }
     // Whether its verdicts carry a score, flagged exactly when the score is below a threshold.
     virtual bool HasScore() const { return false; }
-    // One verdict for each of `ids`, in their order. The ids must be nodes of the input.
+    // One verdict for each of `ids`, in their order. The ids must be nodes
+    // of the input. Throws WorkStopped when input.Stop is requested.
     virtual std::vector<DetectorVerdict> Judge(const DetectorInput& input, std::span<const int> ids) const = 0;
 };

@@ -1,6 +1,7 @@
 #include "detectors/HopExtremesDetector.h"
 
 #include "detectors/BreadthFirstGraph.h"
+#include "model/StopPoll.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,12 +15,13 @@ constexpr int Unreached = INT_MAX;
 // graph's numbering.
 class ComponentSearch {
 public:
-    explicit ComponentSearch(const BreadthFirstGraph& graph)
-        : graph_(graph), distance_(static_cast<std::size_t>(graph.Nodes()), Unreached)
+    ComponentSearch(const BreadthFirstGraph& graph, const WorkStop* stop)
+        : graph_(graph), poll_(stop), distance_(static_cast<std::size_t>(graph.Nodes()), Unreached)
     {
     }
 
-    // Sets the distances of the component's nodes from `root`.
+    // Sets the distances of the component's nodes from `root`; throws
+    // WorkStopped when the stop is requested on the way.
     void From(int root)
     {
         for (const int v : order_)
@@ -28,6 +30,8 @@ public:
         order_.push_back(root);
         distance_[static_cast<std::size_t>(root)] = 0;
         for (std::size_t next = 0; next < order_.size(); ++next) {
+            // Counted over every search, so that many small components read it no more often.
+            poll_.Check(taken_++);
             const int v = order_[next];
             const int farther = distance_[static_cast<std::size_t>(v)] + 1;
             for (const int n : graph_.Neighbours(v)) {
@@ -65,20 +69,27 @@ public:
 
 private:
     const BreadthFirstGraph& graph_;
+    StopPoll poll_;
+    std::int64_t taken_ = 0;  // nodes taken from the queues of all the searches
     std::vector<int> distance_;
     std::vector<int> order_;
 };
 
 // Runs every root of every component, telling `visit` the search after
-// each root with the component's nodes, begin to end in the graph's numbering.
+// each root with the component's nodes, begin to end in the graph's
+// numbering. Throws WorkStopped when `stop` is requested: the next root's
+// search reads it, and a visit that reads it may skip the nodes left.
 template <class Visit>
-void ForEachRoot(const BreadthFirstGraph& graph, int rootsPerComponent, Visit visit)
+void ForEachRoot(const BreadthFirstGraph& graph, int rootsPerComponent, const WorkStop* stop, Visit visit)
 {
-    ComponentSearch search(graph);
+    ComponentSearch search(graph, stop);
     // The least distance to the roots chosen so far, of the current component's nodes.
     std::vector<int> least(static_cast<std::size_t>(graph.Nodes()), Unreached);
     const std::vector<int>& starts = graph.ComponentStarts();
+    // Read a block of components at a time, for a network of many small ones.
+    StopPoll poll(stop);
     for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
+        poll.Check(static_cast<std::int64_t>(c));
         const int begin = starts[c];
         const int end = starts[c + 1];
         int root = begin;  // the component's lowest id
@@ -104,6 +115,7 @@ void ForEachRoot(const BreadthFirstGraph& graph, int rootsPerComponent, Visit vi
             root = farthest;
         }
     }
+    ThrowIfStopped(stop);
 }
 
 }  // namespace
@@ -115,7 +127,7 @@ std::vector<std::vector<int>> HopExtremeRoots(const DetectorInput& input, int ro
     const BreadthFirstGraph graph(input);
     std::vector<std::vector<int>> roots;
     int current = -1;
-    ForEachRoot(graph, rootsPerComponent, [&](const ComponentSearch&, int begin, int, int root) {
+    ForEachRoot(graph, rootsPerComponent, input.Stop, [&](const ComponentSearch&, int begin, int, int root) {
         if (begin != current) {
             current = begin;
             roots.emplace_back();
@@ -137,12 +149,16 @@ std::vector<DetectorVerdict> HopExtremesDetector::Judge(const DetectorInput& inp
     for (int v = 0; v < graph.Nodes(); ++v)
         judgedHere[static_cast<std::size_t>(v)] = judged[static_cast<std::size_t>(graph.Original(v))];
     std::vector<char> flaggedHere(nodes, 0);
-    ForEachRoot(graph, roots_, [&](const ComponentSearch& search, int begin, int end, int) {
-        // Each node's check reads only the distances: the nodes are shared among the cores.
-#pragma omp parallel for schedule(static) if (end - begin > 4096)
-        for (int v = begin; v < end; ++v)
-            if (judgedHere[static_cast<std::size_t>(v)] && !flaggedHere[static_cast<std::size_t>(v)] && search.Extreme(v))
-                flaggedHere[static_cast<std::size_t>(v)] = 1;
+    ForEachRoot(graph, roots_, input.Stop, [&](const ComponentSearch& search, int begin, int end, int) {
+        // Each node's check reads only the distances: the nodes are shared
+        // among the cores. A stop skips the rest, and ForEachRoot throws it.
+        StopPoll poll(input.Stop);
+#pragma omp parallel for schedule(static) if (end - begin > 4096) firstprivate(poll)
+        for (int v = begin; v < end; ++v) {
+            const auto at = static_cast<std::size_t>(v);
+            if (!poll.Stopped(v) && judgedHere[at] && !flaggedHere[at] && search.Extreme(v))
+                flaggedHere[at] = 1;
+        }
     });
     std::vector<char> flagged(nodes, 0);
     for (int v = 0; v < graph.Nodes(); ++v)

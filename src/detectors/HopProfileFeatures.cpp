@@ -1,6 +1,7 @@
 #include "detectors/HopProfileFeatures.h"
 
 #include "detectors/BreadthFirstGraph.h"
+#include "model/StopPoll.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,13 +184,15 @@ std::vector<char> ProfiledNodes(const BreadthFirstGraph& graph, std::span<const 
 }
 
 // Each node's neighbours' mean degree (its own degree without neighbours).
-std::vector<double> NeighbourMeanDegrees(const BreadthFirstGraph& graph, const std::vector<char>& needed)
+std::vector<double> NeighbourMeanDegrees(const BreadthFirstGraph& graph, const std::vector<char>& needed,
+                                         const WorkStop* stop)
 {
     std::vector<double> means(static_cast<std::size_t>(graph.Nodes()), 0.0);
     const std::int64_t nodes = graph.Nodes();
-#pragma omp parallel for schedule(static)
+    StopPoll poll(stop);
+#pragma omp parallel for schedule(static) firstprivate(poll)
     for (std::int64_t k = 0; k < nodes; ++k) {
-        if (!needed[static_cast<std::size_t>(k)])
+        if (poll.Stopped(k) || !needed[static_cast<std::size_t>(k)])
             continue;
         const auto list = graph.Neighbours(static_cast<int>(k));
         long long sum = 0;
@@ -198,6 +201,7 @@ std::vector<double> NeighbourMeanDegrees(const BreadthFirstGraph& graph, const s
         means[static_cast<std::size_t>(k)] =
             list.empty() ? 0.0 : static_cast<double>(sum) / static_cast<double>(list.size());
     }
+    ThrowIfStopped(stop);
     return means;
 }
 
@@ -241,24 +245,26 @@ HopProfileRow RowOf(const BreadthFirstGraph& graph, int k, const ProfileTables& 
 }
 
 // The profiles of the nodes `needed` marks, each a search of its own: they do not depend on the threads.
-ProfileTables TablesOf(const BreadthFirstGraph& graph, const std::vector<char>& needed)
+ProfileTables TablesOf(const BreadthFirstGraph& graph, const std::vector<char>& needed, const WorkStop* stop)
 {
     ProfileTables tables;
-    tables.MeanDegrees = NeighbourMeanDegrees(graph, needed);
+    tables.MeanDegrees = NeighbourMeanDegrees(graph, needed, stop);
     tables.Profiles.resize(static_cast<std::size_t>(graph.Nodes()));
     tables.Spreads.resize(static_cast<std::size_t>(graph.Nodes()));
     const std::int64_t nodes = graph.Nodes();
 #pragma omp parallel
     {
         ProfileSearch search(graph);
+        StopPoll poll(stop);
 #pragma omp for schedule(dynamic, 256)
         for (std::int64_t k = 0; k < nodes; ++k)
-            if (needed[static_cast<std::size_t>(k)]) {
+            if (!poll.Stopped(k) && needed[static_cast<std::size_t>(k)]) {
                 const auto at = static_cast<std::size_t>(k);
                 tables.Profiles[at] = search.Of(static_cast<int>(k));
                 tables.Spreads[at] = SpreadOf(tables.Profiles[at]);
             }
     }
+    ThrowIfStopped(stop);
     return tables;
 }
 
@@ -286,15 +292,19 @@ void VisitHopProfileRows(const DetectorInput& input, std::span<const int> ids, c
     std::vector<int> judged(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
         judged[i] = renamed[static_cast<std::size_t>(ids[i])];
-    const ProfileTables tables = TablesOf(graph, ProfiledNodes(graph, judged));
+    const ProfileTables tables = TablesOf(graph, ProfiledNodes(graph, judged), input.Stop);
     // In the graph's order, a row's neighbours' tables lie near the last row's.
     const std::vector<std::size_t> order = InGraphOrder(judged, graph.Nodes());
     const auto count = static_cast<std::int64_t>(ids.size());
-#pragma omp parallel for schedule(static)
+    StopPoll poll(input.Stop);
+#pragma omp parallel for schedule(static) firstprivate(poll)
     for (std::int64_t i = 0; i < count; ++i) {
+        if (poll.Stopped(i))
+            continue;
         const std::size_t at = order[static_cast<std::size_t>(i)];
         visit(at, RowOf(graph, judged[at], tables));
     }
+    ThrowIfStopped(input.Stop);
 }
 
 std::vector<HopProfileRow> HopProfileRows(const DetectorInput& input, std::span<const int> ids)

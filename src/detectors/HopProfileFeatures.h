@@ -47,7 +47,9 @@ using HopProfileRow = std::array<double, HopProfileFeatureCount>;
 // several threads at once, each place once.
 using HopProfileRowVisit = std::function<void(std::size_t index, const HopProfileRow& row)>;
 
-// Makes the row of each of `ids` and hands it to `visit`, without keeping them all.
+// Makes the row of each of `ids` and hands it to `visit`, without keeping
+// them all. Throws WorkStopped when input.Stop is requested, some rows
+// then never visited.
 void VisitHopProfileRows(const DetectorInput& input, std::span<const int> ids, const HopProfileRowVisit& visit);
 
 // The feature row of each of `ids`, in their order. Counts enter as

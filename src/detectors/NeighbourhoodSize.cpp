@@ -1,12 +1,15 @@
 #include "detectors/NeighbourhoodSize.h"
 
 #include "detectors/BreadthFirstGraph.h"
+#include "model/StopPoll.h"
 
 #include <numeric>
 
 std::vector<std::int64_t> DegreesOf(const DetectorInput& input)
 {
     std::vector<std::int64_t> degrees;
+    // A few milliseconds for millions of nodes: read once.
+    ThrowIfStopped(input.Stop);
     degrees.reserve(input.Neighbours.size());
     for (const std::span<const int> list : input.Neighbours)
         degrees.push_back(static_cast<std::int64_t>(list.size()));
@@ -23,8 +26,11 @@ std::vector<std::int64_t> TwoHopCountsOf(const DetectorInput& input)
     {
         // The last node whose count saw each node: one array for all, no clearing between nodes.
         std::vector<int> seenBy(static_cast<std::size_t>(nodes), -1);
+        StopPoll poll(input.Stop);
 #pragma omp for schedule(static)
         for (std::int64_t k = 0; k < nodes; ++k) {
+            if (poll.Stopped(k))
+                continue;
             const int v = static_cast<int>(k);
             std::int64_t count = 0;
             seenBy[static_cast<std::size_t>(v)] = v;
@@ -43,6 +49,7 @@ std::vector<std::int64_t> TwoHopCountsOf(const DetectorInput& input)
             counts[static_cast<std::size_t>(graph.Original(v))] = count;
         }
     }
+    ThrowIfStopped(input.Stop);
     return counts;
 }
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-// Every node's degree, in node order.
+// Every node's degree, in node order. Both throw WorkStopped when input.Stop is requested.
 std::vector<std::int64_t> DegreesOf(const DetectorInput& input);
 
 // For every node, how many other nodes lie within two hops of it.

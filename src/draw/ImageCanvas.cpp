@@ -1,6 +1,7 @@
 #include "draw/ImageCanvas.h"
 
 #include "draw/EllipsePainter.h"
+#include "model/StopPoll.h"
 
 #include <QPainter>
 
@@ -29,17 +30,20 @@ void ImageCanvas::Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
     PaintEllipse(painter, image_.size(), pen_, brush_, x1, y1, x2, y2);
 }
 
-void ImageCanvas::Links(const NetworkLinks& links)
+void ImageCanvas::Links(const NetworkLinks& links, const WorkStop* stop)
 {
     if (links.Empty())
         return;
     QPainter painter(&image_);
-    PaintLinks(painter, links, DrawingCentre, QRectF(QPointF(0, 0), QSizeF(image_.size())));
+    PaintLinks(painter, links, DrawingCentre, QRectF(QPointF(0, 0), QSizeF(image_.size())), stop);
 }
 
-void ImageCanvas::Replay(const std::vector<RecordedEllipse>& ellipses)
+void ImageCanvas::Replay(const std::vector<RecordedEllipse>& ellipses, const WorkStop* stop)
 {
-    for (const RecordedEllipse& ellipse : ellipses) {
+    StopPoll poll(stop);
+    for (std::size_t k = 0; k < ellipses.size(); ++k) {
+        poll.Check(static_cast<std::int64_t>(k));
+        const RecordedEllipse& ellipse = ellipses[k];
         SetPenColour(ellipse.Pen);
         SetBrushStyle(ellipse.Brush);
         Ellipse(ellipse.X1, ellipse.Y1, ellipse.X2, ellipse.Y2);

@@ -23,11 +23,12 @@ public:
     void SetPenColour(PenColour colour) { pen_ = colour; }
     void SetBrushStyle(BrushStyle style) { brush_ = style; }
     void Ellipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
-    // Draws them again in order, each with its own pen and brush.
-    void Replay(const std::vector<RecordedEllipse>& ellipses);
+    // Draws them again in order, each with its own pen and brush. Both
+    // throw WorkStopped once `stop` is requested (from another thread).
+    void Replay(const std::vector<RecordedEllipse>& ellipses, const WorkStop* stop = nullptr);
     // Draws each link as a thin line between its nodes' marks (PaintLinks),
     // under whatever is drawn after it.
-    void Links(const NetworkLinks& links);
+    void Links(const NetworkLinks& links, const WorkStop* stop = nullptr);
 
     const QImage& Image() const { return image_; }
 

@@ -1,5 +1,7 @@
 #include "draw/LinkLines.h"
 
+#include "model/StopPoll.h"
+
 #include <QColor>
 #include <QLineF>
 #include <QPen>
@@ -21,7 +23,8 @@ bool CanCross(const QLineF& line, const QRectF& visible)
 
 }  // namespace
 
-void PaintLinks(QPainter& painter, const NetworkLinks& links, const NodeCentre& centre, const QRectF& visible)
+void PaintLinks(QPainter& painter, const NetworkLinks& links, const NodeCentre& centre, const QRectF& visible,
+                const WorkStop* stop)
 {
     if (links.Empty())
         return;
@@ -32,7 +35,10 @@ void PaintLinks(QPainter& painter, const NetworkLinks& links, const NodeCentre& 
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    for (const auto& [a, b] : links.Links) {
+    StopPoll poll(stop);
+    for (std::size_t k = 0; k < links.Links.size(); ++k) {
+        poll.Check(static_cast<std::int64_t>(k));
+        const auto [a, b] = links.Links[k];
         const QLineF line(centre(links.Nodes[static_cast<std::size_t>(a)]), centre(links.Nodes[static_cast<std::size_t>(b)]));
         if (CanCross(line, visible))
             painter.drawLine(line);

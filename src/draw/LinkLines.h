@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NodePosition.h"
+#include "model/WorkStop.h"
 
 #include <QPainter>
 #include <QPointF>
@@ -27,4 +28,6 @@ using NodeCentre = std::function<QPointF(const NodePosition&)>;
 // nodes painted after it stand out on top. A link whose line cannot cross
 // `visible` is left out, as the nodes outside a picture are. With no links
 // the painter is not touched, and the picture stays what it was without.
-void PaintLinks(QPainter& painter, const NetworkLinks& links, const NodeCentre& centre, const QRectF& visible);
+// Throws WorkStopped once `stop` is requested (from another thread).
+void PaintLinks(QPainter& painter, const NetworkLinks& links, const NodeCentre& centre, const QRectF& visible,
+                const WorkStop* stop = nullptr);

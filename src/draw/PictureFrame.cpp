@@ -2,6 +2,7 @@
 
 #include "draw/EllipsePainter.h"
 #include "draw/ImageCanvas.h"
+#include "model/StopPoll.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,7 @@ PictureFrame FrameAround(const std::vector<RecordedEllipse>& ellipses)
 }
 
 void PaintInFrame(QPainter& painter, const PictureFrame& frame, const std::vector<RecordedEllipse>& ellipses,
-                  const NetworkLinks& links)
+                  const NetworkLinks& links, const WorkStop* stop)
 {
     const QSize pixels = frame.PixelSize();
     painter.fillRect(QRect(QPoint(0, 0), pixels), Qt::white);
@@ -93,9 +94,13 @@ void PaintInFrame(QPainter& painter, const PictureFrame& frame, const std::vecto
     const QPointF origin(static_cast<double>(frame.Left), static_cast<double>(frame.Top));
     PaintLinks(
         painter, links, [&origin](const NodePosition& node) { return DrawingCentre(node) - origin; },
-        QRectF(QPointF(0, 0), QSizeF(plane)));
-    for (const RecordedEllipse& e : ellipses)
+        QRectF(QPointF(0, 0), QSizeF(plane)), stop);
+    StopPoll poll(stop);
+    for (std::size_t k = 0; k < ellipses.size(); ++k) {
+        poll.Check(static_cast<std::int64_t>(k));
+        const RecordedEllipse& e = ellipses[k];
         PaintEllipse(painter, plane, e.Pen, e.Brush, e.X1 - frame.Left, e.Y1 - frame.Top, e.X2 - frame.Left,
                      e.Y2 - frame.Top);
+    }
     painter.restore();
 }

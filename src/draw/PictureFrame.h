@@ -42,6 +42,7 @@ PictureFrame FrameAround(const std::vector<RecordedEllipse>& ellipses);
 
 // Paints the recorded ellipses into the frame on a white ground, as the
 // window's drawing is painted, but shifted and scaled to the frame; the
-// links, when given, go under them.
+// links, when given, go under them. Throws WorkStopped once `stop` is
+// requested (from another thread).
 void PaintInFrame(QPainter& painter, const PictureFrame& frame, const std::vector<RecordedEllipse>& ellipses,
-                  const NetworkLinks& links = {});
+                  const NetworkLinks& links = {}, const WorkStop* stop = nullptr);

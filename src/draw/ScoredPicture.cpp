@@ -2,6 +2,7 @@
 
 #include "draw/FieldShapes.h"
 #include "draw/LinkLines.h"
+#include "model/StopPoll.h"
 
 #include <QColor>
 #include <QFont>
@@ -38,12 +39,14 @@ const StyleLook& LookOf(NodeStyle style) { return Looks[static_cast<std::size_t>
 
 constexpr double OutlineRadius = 5.5;
 
-void PaintNodes(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene)
+void PaintNodes(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene, const WorkStop* stop)
 {
     painter.setPen(Qt::NoPen);
     // Unjudged and plain nodes first, so the judged ones stay on top.
     for (const bool judged : {false, true}) {
+        StopPoll poll(stop);
         for (std::size_t i = 0; i < scene.Nodes.size(); ++i) {
+            poll.Check(static_cast<std::int64_t>(i));
             const NodeStyle style = scene.Styles[i];
             if ((style != NodeStyle::Unjudged && style != NodeStyle::Plain) != judged)
                 continue;
@@ -54,9 +57,12 @@ void PaintNodes(QPainter& painter, const PictureFrame& frame, const ScoredScene&
     }
     painter.setPen(QPen(Qt::black, 1.2));
     painter.setBrush(Qt::NoBrush);
-    for (std::size_t i = 0; i < scene.Nodes.size(); ++i)
+    StopPoll poll(stop);
+    for (std::size_t i = 0; i < scene.Nodes.size(); ++i) {
+        poll.Check(static_cast<std::int64_t>(i));
         if (scene.Outlined[i])
             painter.drawEllipse(InPicture(frame, scene.Nodes[i]), OutlineRadius, OutlineRadius);
+    }
 }
 
 // An enclosing ring: darker and wider than a link, so that it shows over them.
@@ -238,7 +244,7 @@ QSize ScoredPictureSize(const PictureFrame& frame, const ScoredScene& scene)
     return {field.width() + LegendWidth, height};
 }
 
-void PaintScoredPicture(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene)
+void PaintScoredPicture(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene, const WorkStop* stop)
 {
     painter.fillRect(QRect(QPoint(0, 0), ScoredPictureSize(frame, scene)), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -249,9 +255,9 @@ void PaintScoredPicture(QPainter& painter, const PictureFrame& frame, const Scor
         PaintHoles(painter, frame, scene.Holes);
     PaintLinks(
         painter, {scene.Nodes, scene.Links}, [&frame](const NodePosition& node) { return InPicture(frame, node); },
-        QRectF(QPointF(0, 0), QSizeF(frame.PixelSize())));
+        QRectF(QPointF(0, 0), QSizeF(frame.PixelSize())), stop);
     PaintRings(painter, frame, scene);
-    PaintNodes(painter, frame, scene);
+    PaintNodes(painter, frame, scene, stop);
     PaintBorderMarks(painter, frame, scene);
     painter.setClipping(false);
     PaintLegend(painter, frame, scene);

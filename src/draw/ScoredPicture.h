@@ -3,6 +3,7 @@
 #include "draw/PictureFrame.h"
 #include "model/CircularHole.h"
 #include "model/NodePosition.h"
+#include "model/WorkStop.h"
 #include "scene/Scene.h"
 
 #include <QColor>
@@ -71,5 +72,7 @@ QSize ScoredPictureSize(const PictureFrame& frame, const ScoredScene& scene);
 
 // Paints the scene into the frame and the legend beside it. Markers keep
 // their size in picture pixels whatever the frame's scale, so a large field
-// stays legible.
-void PaintScoredPicture(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene);
+// stays legible. Throws WorkStopped once `stop` is requested (from another
+// thread) while it paints the links or the nodes.
+void PaintScoredPicture(QPainter& painter, const PictureFrame& frame, const ScoredScene& scene,
+                        const WorkStop* stop = nullptr);

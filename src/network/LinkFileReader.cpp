@@ -1,6 +1,7 @@
 #include "network/LinkFileReader.h"
 
 #include "model/QuotedExcerpt.h"
+#include "model/StopPoll.h"
 #include "network/LinkFileHeader.h"
 
 #include <algorithm>
@@ -46,8 +47,9 @@ public:
     std::size_t Count() const { return count_; }
 
     // Every link in both directions, each list sorted and without repeats.
-    // A block is freed as soon as its links are in the lists.
-    NeighbourLists Lists(std::size_t nodes) &&
+    // A block is freed as soon as its links are in the lists. Throws
+    // WorkStopped once `stop` is requested, read a block of links at a time.
+    NeighbourLists Lists(std::size_t nodes, const WorkStop* stop) &&
     {
         NeighbourLists lists;
         std::vector<std::size_t>& offsets = lists.Offsets;
@@ -62,6 +64,7 @@ public:
         // node i + 1's start: shifted back by one afterwards.
         lists.Ids.resize(2 * count_);
         for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            ThrowIfStopped(stop);
             const std::size_t used = b + 1 == blocks_.size() ? used_ : BlockLinks;
             for (std::size_t k = 0; k < used; ++k) {
                 const auto [source, target] = blocks_[b][k];
@@ -73,7 +76,7 @@ public:
         for (std::size_t i = nodes; i > 0; --i)
             offsets[i] = offsets[i - 1];
         offsets[0] = 0;
-        Deduplicate(lists);
+        Deduplicate(lists, stop);
         return lists;
     }
 
@@ -91,12 +94,14 @@ private:
     }
 
     // Sorts each list and drops its repeats, closing the gaps they leave.
-    static void Deduplicate(NeighbourLists& lists)
+    static void Deduplicate(NeighbourLists& lists, const WorkStop* stop)
     {
         const std::size_t nodes = lists.Offsets.size() - 1;
         std::size_t kept = 0;
         std::size_t begin = 0;
+        StopPoll poll(stop);
         for (std::size_t i = 0; i < nodes; ++i) {
+            poll.Check(static_cast<std::int64_t>(i));
             const std::size_t end = lists.Offsets[i + 1];
             const auto first = lists.Ids.begin() + static_cast<std::ptrdiff_t>(begin);
             const auto last = lists.Ids.begin() + static_cast<std::ptrdiff_t>(end);
@@ -142,14 +147,14 @@ public:
         }
     }
 
-    NeighbourLists Finish() &&
+    NeighbourLists Finish(const WorkStop* stop = nullptr) &&
     {
         if (!partial_.empty())
             Line(partial_);
         if (!header_)
             throw LinkFileError(name_, "the file is empty: it must begin with a header naming the columns source and "
                                        "target, such as \"source,target\"");
-        return std::move(links_).Lists(nodes_);
+        return std::move(links_).Lists(nodes_, stop);
     }
 
 private:
@@ -327,10 +332,13 @@ NeighbourLists ParseLinkText(std::string_view text, const std::string& name, std
     return std::move(parser).Finish();
 }
 
-NeighbourLists ListsOfLinks(const std::vector<std::pair<int, int>>& links, std::size_t nodes, const std::string& name)
+NeighbourLists ListsOfLinks(const std::vector<std::pair<int, int>>& links, std::size_t nodes, const std::string& name,
+                            const WorkStop* stop)
 {
     LinkStore store;
+    StopPoll poll(stop);
     for (std::size_t row = 0; row < links.size(); ++row) {
+        poll.Check(static_cast<std::int64_t>(row));
         const auto [source, target] = links[row];
         for (const int id : {source, target})
             if (id < 0 || static_cast<std::size_t>(id) >= nodes)
@@ -340,17 +348,18 @@ NeighbourLists ListsOfLinks(const std::vector<std::pair<int, int>>& links, std::
             throw LinkFileError(name, "row " + std::to_string(row) + ": node " + std::to_string(source) + " is linked to itself");
         store.Add(source, target);
     }
-    return std::move(store).Lists(nodes);
+    return std::move(store).Lists(nodes, stop);
 }
 
 NeighbourLists ReadLinkStream(std::istream& input, const std::string& name, std::size_t nodes, std::size_t memoryBudget,
-                              const std::optional<LinkFilter>& filter)
+                              const std::optional<LinkFilter>& filter, const WorkStop* stop)
 {
     // Small enough that reading never asks for a large block at once.
     constexpr std::size_t blockBytes = std::size_t{32} << 10;
     LinkParser parser(name, nodes, memoryBudget, filter);
     std::vector<char> block(blockBytes);
     while (input) {
+        ThrowIfStopped(stop);
         input.read(block.data(), static_cast<std::streamsize>(block.size()));
         if (input.bad()) {
             const int error = errno;
@@ -358,11 +367,11 @@ NeighbourLists ReadLinkStream(std::istream& input, const std::string& name, std:
         }
         parser.Feed({block.data(), static_cast<std::size_t>(input.gcount())});
     }
-    return std::move(parser).Finish();
+    return std::move(parser).Finish(stop);
 }
 
 NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes, std::size_t memoryBudget,
-                            const std::optional<LinkFilter>& filter)
+                            const std::optional<LinkFilter>& filter, const WorkStop* stop)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
@@ -373,7 +382,7 @@ NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes, std::siz
         throw LinkFileError(path, std::string("cannot open the file: ") + std::strerror(error), error == 0 ? EIO : error);
     }
     try {
-        return ReadLinkStream(file, path, nodes, memoryBudget, filter);
+        return ReadLinkStream(file, path, nodes, memoryBudget, filter, stop);
     } catch (const std::bad_alloc&) {
         // Under a budget larger than the memory there is: the links file is still the one to blame.
         throw LinkFileError(path, "not enough memory for its links", LinkFileError::Fault::OverBudget);

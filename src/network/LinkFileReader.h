@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/WorkStop.h"
 #include "network/LinkFilter.h"
 #include "network/NeighbourLists.h"
 
@@ -71,16 +72,19 @@ inline constexpr std::size_t LinkFileBytesPerLink = 4 * sizeof(int);
 // The file is read in blocks and parsed as it comes: what reading holds is
 // the links kept, LinkFileBytesPerLink each, and once they pass
 // `memoryBudget` the file is refused (Fault::OverBudget) at that line.
+// Once `stop` is requested (from another thread) it throws WorkStopped.
 NeighbourLists ReadLinkFile(const std::string& path, std::size_t nodes, std::size_t memoryBudget = SIZE_MAX,
-                            const std::optional<LinkFilter>& filter = std::nullopt);
+                            const std::optional<LinkFilter>& filter = std::nullopt, const WorkStop* stop = nullptr);
 
 // The same for a stream already open; `name` stands for it in errors.
 NeighbourLists ReadLinkStream(std::istream& input, const std::string& name, std::size_t nodes,
-                              std::size_t memoryBudget = SIZE_MAX, const std::optional<LinkFilter>& filter = std::nullopt);
+                              std::size_t memoryBudget = SIZE_MAX, const std::optional<LinkFilter>& filter = std::nullopt,
+                              const WorkStop* stop = nullptr);
 
 // The lists of links given in memory, checked as a file's lines are: a
 // fault throws LinkFileError naming `name` and the link's row, from 0.
-NeighbourLists ListsOfLinks(const std::vector<std::pair<int, int>>& links, std::size_t nodes, const std::string& name);
+NeighbourLists ListsOfLinks(const std::vector<std::pair<int, int>>& links, std::size_t nodes, const std::string& name,
+                            const WorkStop* stop = nullptr);
 
 // The same for text in memory; `name` stands for the file in errors.
 NeighbourLists ParseLinkText(std::string_view text, const std::string& name, std::size_t nodes,

@@ -49,11 +49,13 @@ void RefuseEmpty(NetworkState& network)
 
 }  // namespace
 
-AverageDegree DiscoverNeighbours(NetworkState& network, NetworkDisplay& display, const LinkModel& links)
+AverageDegree DiscoverNeighbours(NetworkState& network, NetworkDisplay& display, const LinkModel& links,
+                                 const WorkStop* stop)
 {
     RefuseEmpty(network);
     const std::vector<NodePosition> positions = Positions(network);
-    const NeighbourSearch search(positions, network.CommRange, links);
+    NeighbourSearch search(positions, network.CommRange, links);
+    search.StopOn(stop);
     // Pairs kept while counting take as many bytes as the lists they make:
     // more than the budget, and the lists would be refused anyway.
     NeighbourSearch::HeldLists found = search.CountedLists(MostLinksWithin(network.MemoryBudget), network.MemoryBudget);

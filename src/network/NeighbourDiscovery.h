@@ -10,8 +10,11 @@
 // and the caption, and returns it. An empty network throws InvalidFloatingPointOperation; one
 // whose neighbour arrays would exceed network.MemoryBudget throws
 // MemoryBudgetExceeded before any node changes.
-// The links are the unit disk's unless another model is given.
-AverageDegree DiscoverNeighbours(NetworkState& network, NetworkDisplay& display, const LinkModel& links = {});
+// The links are the unit disk's unless another model is given. Once
+// `stop` is requested (from another thread) the search throws WorkStopped,
+// and no node changes.
+AverageDegree DiscoverNeighbours(NetworkState& network, NetworkDisplay& display, const LinkModel& links = {},
+                                 const WorkStop* stop = nullptr);
 
 // The same with the links given instead of found (a network's measured
 // links): `lists` must hold NodeCount nodes, ascending and symmetric. The

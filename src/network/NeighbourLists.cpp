@@ -3,6 +3,7 @@
 #include "network/LinkRule.h"
 #include "network/NodeRanges.h"
 #include "network/RangeTest.h"
+#include "model/StopPoll.h"
 
 #include <algorithm>
 #include <atomic>
@@ -354,7 +355,7 @@ HeldOffsets HeldOutcome(std::vector<std::size_t> counts, const LinkTally& tally)
 
 // The unit disk's counts and lists: every pair in range is linked.
 template <class Grid>
-HeldOffsets CountIn(const Grid& grid, const RangeCheck& within, std::size_t most)
+HeldOffsets CountIn(const Grid& grid, const RangeCheck& within, std::size_t most, const WorkStop* stop)
 {
     const Buckets& b = grid.Nodes();
     std::vector<std::size_t> offsets(b.Node.size() + 1, 0);
@@ -363,9 +364,10 @@ HeldOffsets CountIn(const Grid& grid, const RangeCheck& within, std::size_t most
 #pragma omp parallel
     {
         TallyShare share(tally);
+        StopPoll poll(stop);
 #pragma omp for schedule(dynamic, ChunkOfQueries)
         for (std::int64_t k = 0; k < queries; ++k) {
-            if (share.Passed())
+            if (share.Passed() || poll.Stopped(k))
                 continue;
             const auto at = static_cast<std::size_t>(k);
             const auto node = static_cast<std::size_t>(b.Node[at]);
@@ -376,12 +378,14 @@ HeldOffsets CountIn(const Grid& grid, const RangeCheck& within, std::size_t most
         }
         share.Done();
     }
+    ThrowIfStopped(stop);
     return HeldOutcome(std::move(offsets), tally);
 }
 
 // Writes every node's list straight into place: no intermediate copy.
 template <class Grid>
-NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, std::vector<std::size_t> offsets)
+NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, std::vector<std::size_t> offsets,
+                      const WorkStop* stop)
 {
     const Buckets& b = grid.Nodes();
     NeighbourLists lists;
@@ -391,8 +395,11 @@ NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, std::vector<st
 #pragma omp parallel
     {
         ListSink<EveryPair> sink{EveryPair{}, {}};
+        StopPoll poll(stop);
 #pragma omp for schedule(dynamic, ChunkOfQueries)
         for (std::int64_t k = 0; k < queries; ++k) {
+            if (poll.Stopped(k))
+                continue;
             const auto at = static_cast<std::size_t>(k);
             const auto node = static_cast<std::size_t>(b.Node[at]);
             grid.Neighbours(node, b.Position[at], within, sink);
@@ -401,6 +408,7 @@ NeighbourLists FillIn(const Grid& grid, const RangeCheck& within, std::vector<st
             sink.Found.clear();
         }
     }
+    ThrowIfStopped(stop);
     return lists;
 }
 
@@ -462,18 +470,21 @@ struct FirstEndSink {
 
 // Shows each linked pair (i, j) once to `visit`, of which each thread has a
 // copy: visit(i, j) for the pairs its queries find, visit.EndQuery() after
-// each query, then visit.Done(). Queries stop once visit.Stopped().
+// each query, then visit.Done(). Queries stop once visit.Stopped(), and
+// once `stop` is requested, which is then thrown after them.
 template <class Grid, class Decide, class Visit>
-void ForEachModelLink(const Grid& grid, const RangeCheck& within, const Decide& linked, const Visit& visit)
+void ForEachModelLink(const Grid& grid, const RangeCheck& within, const Decide& linked, const Visit& visit,
+                      const WorkStop* stop)
 {
     const Buckets& b = grid.Nodes();
     const auto queries = static_cast<std::int64_t>(b.Node.size());
 #pragma omp parallel
     {
         Visit mine = visit;
+        StopPoll poll(stop);
 #pragma omp for schedule(dynamic, ChunkOfQueries)
         for (std::int64_t k = 0; k < queries; ++k) {
-            if (mine.Stopped())
+            if (mine.Stopped() || poll.Stopped(k))
                 continue;
             const auto at = static_cast<std::size_t>(k);
             FirstEndSink<Decide, Visit> sink{linked, mine, at};
@@ -482,6 +493,7 @@ void ForEachModelLink(const Grid& grid, const RangeCheck& within, const Decide& 
         }
         mine.Done();
     }
+    ThrowIfStopped(stop);
 }
 
 template <class T>
@@ -611,49 +623,59 @@ struct PlaceEnds {
 
 template <class Grid, class Decide>
 HeldOffsets CountModelLinks(const Grid& grid, const RangeCheck& within, const Decide& linked, std::size_t most,
-                            KeptPairs* kept = nullptr)
+                            const WorkStop* stop, KeptPairs* kept = nullptr)
 {
     std::vector<std::size_t> counts(grid.Nodes().Node.size() + 1, 0);
     LinkTally tally(most);
-    ForEachModelLink(grid, within, linked, CountEnds{&counts, TallyShare(tally), kept, {}, 0, -1, 0});
+    ForEachModelLink(grid, within, linked, CountEnds{&counts, TallyShare(tally), kept, {}, 0, -1, 0}, stop);
     return HeldOutcome(std::move(counts), tally);
 }
 
 // The pairs land in each list in whatever order the threads bring them; the
 // lists are sorted after, so they come out the same for any thread count.
 template <class Place>
-NeighbourLists PlacedLists(std::vector<std::size_t> offsets, const Place& place)
+NeighbourLists PlacedLists(std::vector<std::size_t> offsets, const Place& place, const WorkStop* stop)
 {
     NeighbourLists lists;
     lists.Ids.resize(offsets.back());
     lists.Offsets = std::move(offsets);
     std::vector<std::size_t> next(lists.Offsets.begin(), lists.Offsets.end() - 1);
     place(PlaceEnds{&lists.Ids, &next});
+    ThrowIfStopped(stop);
     const auto nodes = static_cast<std::int64_t>(next.size());
-#pragma omp parallel for schedule(static)
+    StopPoll poll(stop);
+#pragma omp parallel for schedule(static) firstprivate(poll)
     for (std::int64_t i = 0; i < nodes; ++i) {
+        if (poll.Stopped(i))
+            continue;
         const auto node = static_cast<std::size_t>(i);
         std::sort(lists.Ids.begin() + static_cast<std::ptrdiff_t>(lists.Offsets[node]),
                   lists.Ids.begin() + static_cast<std::ptrdiff_t>(lists.Offsets[node + 1]));
     }
+    ThrowIfStopped(stop);
     return lists;
 }
 
 template <class Grid, class Decide>
-NeighbourLists FillModelLinks(const Grid& grid, const RangeCheck& within, const Decide& linked, std::vector<std::size_t> offsets)
+NeighbourLists FillModelLinks(const Grid& grid, const RangeCheck& within, const Decide& linked,
+                              std::vector<std::size_t> offsets, const WorkStop* stop)
 {
-    return PlacedLists(std::move(offsets), [&](const PlaceEnds& ends) { ForEachModelLink(grid, within, linked, ends); });
+    return PlacedLists(
+        std::move(offsets), [&](const PlaceEnds& ends) { ForEachModelLink(grid, within, linked, ends, stop); }, stop);
 }
 
-NeighbourLists KeptLists(const KeptPairs& kept, std::vector<std::size_t> offsets)
+NeighbourLists KeptLists(const KeptPairs& kept, std::vector<std::size_t> offsets, const WorkStop* stop)
 {
-    return PlacedLists(std::move(offsets), [&kept](PlaceEnds ends) {
-        const auto blocks = static_cast<std::int64_t>(kept.Blocks().size());
+    return PlacedLists(
+        std::move(offsets),
+        [&kept](PlaceEnds ends) {
+            const auto blocks = static_cast<std::int64_t>(kept.Blocks().size());
 #pragma omp parallel for schedule(dynamic, 1) firstprivate(ends)
-        for (std::int64_t k = 0; k < blocks; ++k)
-            for (const auto& [i, j] : kept.Blocks()[static_cast<std::size_t>(k)])
-                ends(i, j);
-    });
+            for (std::int64_t k = 0; k < blocks; ++k)
+                for (const auto& [i, j] : kept.Blocks()[static_cast<std::size_t>(k)])
+                    ends(i, j);
+        },
+        stop);
 }
 
 // The count and the lists of a model's links, drawing each pair once when
@@ -661,15 +683,15 @@ NeighbourLists KeptLists(const KeptPairs& kept, std::vector<std::size_t> offsets
 // there are more than `most`.
 template <class Grid, class Decide>
 NeighbourSearch::HeldLists CountedModelLinks(const Grid& grid, const RangeCheck& within, const Decide& linked,
-                                             std::size_t most, std::size_t keepBytes)
+                                             std::size_t most, std::size_t keepBytes, const WorkStop* stop)
 {
     KeptPairs kept(keepBytes / sizeof(Pair));
-    HeldOffsets counted = CountModelLinks(grid, within, linked, most, &kept);
+    HeldOffsets counted = CountModelLinks(grid, within, linked, most, stop, &kept);
     if (counted.Passed)
         return {std::nullopt, counted.NodesCounted};
     if (kept.Dropped())
-        return {FillModelLinks(grid, within, linked, std::move(counted.Offsets)), counted.NodesCounted};
-    return {KeptLists(kept, std::move(counted.Offsets)), counted.NodesCounted};
+        return {FillModelLinks(grid, within, linked, std::move(counted.Offsets), stop), counted.NodesCounted};
+    return {KeptLists(kept, std::move(counted.Offsets), stop), counted.NodesCounted};
 }
 
 }  // namespace
@@ -768,10 +790,10 @@ NeighbourSearch::HeldCount NeighbourSearch::CountLinks(std::size_t most) const
                 return {{0}, false, 0};
             else if (grid_->Rule)
                 return grid_->WithModelDecision(range_, [&](const auto& linked) {
-                    return CountModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, most);
+                    return CountModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, most, stop_);
                 });
             else
-                return CountIn(cells, RangeCheck(range_, grid_->SmallCoordinates), most);
+                return CountIn(cells, RangeCheck(range_, grid_->SmallCoordinates), most, stop_);
         },
         grid_->Cells);
 }
@@ -790,7 +812,8 @@ NeighbourSearch::HeldLists NeighbourSearch::CountedLists(std::size_t mostLinks, 
                 return {};
             else
                 return grid_->WithModelDecision(range_, [&](const auto& linked) {
-                    return CountedModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, mostLinks, keepBytes);
+                    return CountedModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, mostLinks,
+                                             keepBytes, stop_);
                 });
         },
         grid_->Cells);
@@ -804,10 +827,11 @@ NeighbourLists NeighbourSearch::Lists(std::vector<std::size_t> offsets) const
                 return {};
             else if (grid_->Rule)
                 return grid_->WithModelDecision(range_, [&](const auto& linked) {
-                    return FillModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, std::move(offsets));
+                    return FillModelLinks(cells, RangeCheck(range_, grid_->SmallCoordinates), linked, std::move(offsets),
+                                          stop_);
                 });
             else
-                return FillIn(cells, RangeCheck(range_, grid_->SmallCoordinates), std::move(offsets));
+                return FillIn(cells, RangeCheck(range_, grid_->SmallCoordinates), std::move(offsets), stop_);
         },
         grid_->Cells);
 }

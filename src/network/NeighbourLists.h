@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NodePosition.h"
+#include "model/WorkStop.h"
 #include "network/LinkModel.h"
 
 #include <cstddef>
@@ -36,6 +37,10 @@ public:
     ~NeighbourSearch();
     NeighbourSearch(const NeighbourSearch&) = delete;
     NeighbourSearch& operator=(const NeighbourSearch&) = delete;
+
+    // From now on, the count and the lists throw WorkStopped once `stop` is
+    // requested (from another thread, while they run); `stop` must outlive them.
+    void StopOn(const WorkStop* stop) { stop_ = stop; }
 
     std::vector<std::size_t> CountLinks() const;
     NeighbourLists Lists(std::vector<std::size_t> offsets) const;
@@ -77,6 +82,7 @@ private:
     std::span<const NodePosition> nodes_;
     double range_;
     std::unique_ptr<Grid> grid_;
+    const WorkStop* stop_ = nullptr;
 };
 
 // Two distinct nodes are neighbours when their squared distance is strictly

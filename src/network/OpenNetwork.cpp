@@ -18,7 +18,7 @@ AverageDegree OpenNetwork(NetworkState& network, const std::string& path, Networ
     if (!settings.LinkFile.empty())
         return AdoptGivenNeighbours(network,
                                     ReadLinkFile(settings.LinkFile, static_cast<std::size_t>(network.NodeCount),
-                                                 network.MemoryBudget, settings.LinkFileFilter),
+                                                 network.MemoryBudget, settings.LinkFileFilter, settings.Stop),
                                     display);
-    return DiscoverNeighbours(network, display, settings.Links);
+    return DiscoverNeighbours(network, display, settings.Links, settings.Stop);
 }

@@ -2,6 +2,7 @@
 
 #include "model/NetworkDisplay.h"
 #include "model/NetworkState.h"
+#include "model/WorkStop.h"
 #include "network/DegreeText.h"
 #include "network/LinkFilter.h"
 #include "network/LinkModel.h"
@@ -26,6 +27,9 @@ struct OpenSettings {
     // those that pass the filter when one is given.
     std::string LinkFile;
     std::optional<LinkFilter> LinkFileFilter;
+    // When given and requested from another thread, finding or reading the
+    // links throws WorkStopped: the costly part of an Open of millions of nodes.
+    const WorkStop* Stop = nullptr;
 };
 
 // What choosing a file does: the caption suffix, reading, drawing and listing

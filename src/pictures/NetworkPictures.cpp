@@ -19,15 +19,15 @@ void WriteDrawingPictures(const PictureTargets& targets, const std::vector<Recor
     if (targets.Fit) {
         const PictureFrame frame = FrameAround(ellipses);
         WritePictures(
-            targets, frame.PixelSize(), [&](QPainter& painter) { PaintInFrame(painter, frame, ellipses, links); },
-            standardOutput);
+            targets, frame.PixelSize(),
+            [&](QPainter& painter) { PaintInFrame(painter, frame, ellipses, links, targets.Stop); }, standardOutput);
         return;
     }
     // The window's own drawing, exactly as it shows it.
     if (targets.PngPath)
-        WritePngPicture(*targets.PngPath, ellipses, standardOutput, links);
+        WritePngPicture(*targets.PngPath, ellipses, standardOutput, links, targets.Stop);
     if (targets.SvgPath)
-        WriteSvgPicture(*targets.SvgPath, ellipses, standardOutput, links);
+        WriteSvgPicture(*targets.SvgPath, ellipses, standardOutput, links, targets.Stop);
 }
 
 namespace {
@@ -35,8 +35,8 @@ namespace {
 void WriteScene(const PictureTargets& targets, const PictureFrame& frame, const ScoredScene& scene, std::ostream& standardOutput)
 {
     WritePictures(
-        targets, ScoredPictureSize(frame, scene), [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene); },
-        standardOutput);
+        targets, ScoredPictureSize(frame, scene),
+        [&](QPainter& painter) { PaintScoredPicture(painter, frame, scene, targets.Stop); }, standardOutput);
 }
 
 }  // namespace

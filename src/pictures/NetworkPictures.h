@@ -24,6 +24,10 @@ struct PictureTargets {
     std::optional<std::string> SvgPath;
     // Frame the whole network instead of the window's 500 x 500 square from the origin.
     bool Fit = false;
+    // When given and requested from another thread while the nodes or the
+    // links are painted, the pictures end by throwing WorkStopped, and the
+    // one being painted is not written.
+    const WorkStop* Stop = nullptr;
 
     bool Wanted() const { return PngPath || SvgPath; }
 };

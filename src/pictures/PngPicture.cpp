@@ -30,11 +30,11 @@ void Save(const std::string& path, const QByteArray& bytes, std::ostream& standa
 
 }  // namespace
 
-QByteArray PngBytes(const std::vector<RecordedEllipse>& ellipses, const NetworkLinks& links)
+QByteArray PngBytes(const std::vector<RecordedEllipse>& ellipses, const NetworkLinks& links, const WorkStop* stop)
 {
     ImageCanvas canvas;
-    canvas.Links(links);
-    canvas.Replay(ellipses);
+    canvas.Links(links, stop);
+    canvas.Replay(ellipses, stop);
     return Encoded(canvas.Image());
 }
 
@@ -51,9 +51,9 @@ QByteArray PngBytes(QSize size, const PaintPicture& paint)
 }
 
 void WritePngPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput,
-                     const NetworkLinks& links)
+                     const NetworkLinks& links, const WorkStop* stop)
 {
-    Save(path, PngBytes(ellipses, links), standardOutput);
+    Save(path, PngBytes(ellipses, links, stop), standardOutput);
 }
 
 void WritePngPicture(const std::string& path, QSize size, const PaintPicture& paint, std::ostream& standardOutput)

@@ -3,6 +3,7 @@
 #include "pictures/GuiApplicationScope.h"
 #include "draw/EllipsePainter.h"
 #include "draw/ImageCanvas.h"
+#include "model/StopPoll.h"
 #include "output/AtomicFile.h"
 
 #include <QBuffer>
@@ -17,13 +18,18 @@ namespace {
 
 constexpr int Side = ImageCanvas::Side;
 
-void PaintEllipses(QPainter& painter, const std::vector<RecordedEllipse>& ellipses, const NetworkLinks& links)
+void PaintEllipses(QPainter& painter, const std::vector<RecordedEllipse>& ellipses, const NetworkLinks& links,
+                   const WorkStop* stop)
 {
     const QSize canvas(Side, Side);
     painter.fillRect(QRect(QPoint(0, 0), canvas), Qt::white);
-    PaintLinks(painter, links, DrawingCentre, QRectF(QPointF(0, 0), QSizeF(canvas)));
-    for (const RecordedEllipse& ellipse : ellipses)
+    PaintLinks(painter, links, DrawingCentre, QRectF(QPointF(0, 0), QSizeF(canvas)), stop);
+    StopPoll poll(stop);
+    for (std::size_t k = 0; k < ellipses.size(); ++k) {
+        poll.Check(static_cast<std::int64_t>(k));
+        const RecordedEllipse& ellipse = ellipses[k];
         PaintEllipse(painter, canvas, ellipse.Pen, ellipse.Brush, ellipse.X1, ellipse.Y1, ellipse.X2, ellipse.Y2);
+    }
 }
 
 QByteArray RenderSvg(QSize size, const PaintPicture& paint)
@@ -60,10 +66,11 @@ QByteArray WithPixelSize(QByteArray svg, QSize size)
 }  // namespace
 
 void WriteSvgPicture(const std::string& path, const std::vector<RecordedEllipse>& ellipses, std::ostream& standardOutput,
-                     const NetworkLinks& links)
+                     const NetworkLinks& links, const WorkStop* stop)
 {
     WriteSvgPicture(
-        path, QSize(Side, Side), [&](QPainter& painter) { PaintEllipses(painter, ellipses, links); }, standardOutput);
+        path, QSize(Side, Side), [&](QPainter& painter) { PaintEllipses(painter, ellipses, links, stop); },
+        standardOutput);
 }
 
 void WriteSvgPicture(const std::string& path, QSize size, const PaintPicture& paint, std::ostream& standardOutput)

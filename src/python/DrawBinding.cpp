@@ -2,6 +2,7 @@
 
 #include "pictures/GuiApplicationScope.h"
 #include "pictures/NetworkPictures.h"
+#include "python/InterruptibleWork.h"
 #include "python/JudgementBinding.h"
 #include "python/ScoreBinding.h"
 #include "study/NetworkDrawing.h"
@@ -102,21 +103,25 @@ void Draw(const std::shared_ptr<StudyNetwork>& network, const py::object& pathOb
           NetworkScore* score, bool fit, bool drawLinks, bool borders)
 {
     const std::string path = py::module_::import("os").attr("fsencode")(pathObject).cast<std::string>();
-    const PictureTargets targets = TargetOf(path, fit);
+    PictureTargets targets = TargetOf(path, fit);
     if (judgement != nullptr && judgement->Network != network)
         throw py::value_error("draw: the judgement is of another network");
     if (score != nullptr && score->Network != network)
         throw py::value_error("draw: the score is of another network");
     const std::shared_ptr<const ScoredBorders> verdicts = BordersToDraw(score, borders);
     EnsureGuiApplication();
-    py::gil_scoped_release release;
-    std::ostringstream unused;
-    Links links = drawLinks ? network->Edges() : Links{};
-    if (score != nullptr)
-        WriteScored(targets, *score, std::move(links), verdicts.get());
-    else
-        WriteDrawingPictures(targets, NetworkDrawing(*network, judgement ? &judgement->Result : nullptr), unused,
-                             {network->Positions(), links});
+    // Ctrl-C stops the painting of millions of nodes or links, and nothing is written.
+    WorkStop stop;
+    targets.Stop = &stop;
+    RunInterruptibly(stop, [&] {
+        std::ostringstream unused;
+        Links links = drawLinks ? network->Edges() : Links{};
+        if (score != nullptr)
+            WriteScored(targets, *score, std::move(links), verdicts.get());
+        else
+            WriteDrawingPictures(targets, NetworkDrawing(*network, judgement ? &judgement->Result : nullptr), unused,
+                                 {network->Positions(), links});
+    });
 }
 
 // The picture draw writes into a PNG file, as the file's bytes: what a
@@ -130,11 +135,12 @@ py::bytes PngOf(const std::shared_ptr<StudyNetwork>& network, const NetworkJudge
     targets.Fit = true;
     EnsureGuiApplication();
     std::ostringstream png;
-    {
-        py::gil_scoped_release release;
+    WorkStop stop;
+    targets.Stop = &stop;
+    RunInterruptibly(stop, [&] {
         WriteDrawingPictures(targets, NetworkDrawing(*network, judgement ? &judgement->Result : nullptr), png,
                              {network->Positions(), {}});
-    }
+    });
     return py::bytes(png.str());
 }
 

@@ -1,10 +1,13 @@
 #include "python/InterruptibleWork.h"
 
+#include "python/CtrlCStop.h"
+
 #include <pybind11/pybind11.h>
 
 #include <chrono>
 #include <exception>
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace py = pybind11;
@@ -52,6 +55,45 @@ void RunInterruptibly(SweepStop& stop, const std::function<void()>& work)
     if (interrupted) {
         // The handler's exception goes; a failure of the stopped work (SweepStopped, or what a callable raised) with it.
         failure = nullptr;
+        throw py::error_already_set();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+namespace {
+
+bool OnMainThread()
+{
+    const py::module_ threading = py::module_::import("threading");
+    return threading.attr("current_thread")().is(threading.attr("main_thread")());
+}
+
+}  // namespace
+
+void RunInterruptibly(WorkStop& stop, const std::function<void()>& work)
+{
+    std::exception_ptr failure;
+    bool hooked = false;
+    {
+        // Python runs signal handlers on its main thread alone: elsewhere no KeyboardInterrupt would follow.
+        std::optional<CtrlCStop> ctrlC;
+        if (OnMainThread())
+            ctrlC.emplace(stop);
+        hooked = ctrlC && ctrlC->Hooked();
+        const py::gil_scoped_release release;
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    // Python's handlers run now; KeyboardInterrupt goes before what the work gave.
+    if (PyErr_CheckSignals() != 0)
+        throw py::error_already_set();
+    if (hooked && stop.Requested()) {
+        // Asked for by Ctrl-C though Python's handler raised nothing: the work has no result to give.
+        PyErr_SetNone(PyExc_KeyboardInterrupt);
         throw py::error_already_set();
     }
     if (failure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/WorkStop.h"
 #include "sweep/SweepStop.h"
 
 #include <functional>
@@ -12,3 +13,12 @@
 // handler's exception is raised, whatever `work` gave; otherwise what `work`
 // throws is thrown again here. No thread is left running either way.
 void RunInterruptibly(SweepStop& stop, const std::function<void()>& work);
+
+// Runs `work`, which reads `stop`, on the calling thread with the GIL
+// released: a judgement, an Open, a drawing. There it keeps the thread's
+// OpenMP team, which a thread of its own would have to make afresh at each
+// call, in milliseconds, longer than a small network's whole judgement.
+// On the main thread Ctrl-C requests `stop` (CtrlCStop) and, once `work`
+// has ended, Python's KeyboardInterrupt is raised, whatever `work` gave;
+// otherwise what `work` throws is thrown again here. Called with the GIL.
+void RunInterruptibly(WorkStop& stop, const std::function<void()>& work);

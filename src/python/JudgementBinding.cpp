@@ -1,6 +1,7 @@
 #include "python/JudgementBinding.h"
 
 #include "python/IntegerArrays.h"
+#include "python/InterruptibleWork.h"
 #include "python/OpenOptions.h"
 #include "detectors/DetectorCatalogue.h"
 #include "study/DetectorJudgement.h"
@@ -29,8 +30,12 @@ NetworkJudgement JudgeNetwork(const std::shared_ptr<StudyNetwork>& network, cons
     options.KeepDrawing = true;
     // The module shows no memo.
     options.KeepMemo = false;
-    py::gil_scoped_release release;
-    return {network, Judge(*network, choice, options), explain};
+    // Ctrl-C stops the judgement at its next block of nodes, and raises KeyboardInterrupt.
+    WorkStop stop;
+    options.Stop = &stop;
+    Judgement result;
+    RunInterruptibly(stop, [&] { result = Judge(*network, choice, options); });
+    return {network, std::move(result), explain};
 }
 
 // One verdict a judged id, from a one-dimensional bool array as long as the ids.

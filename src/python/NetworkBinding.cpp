@@ -1,6 +1,7 @@
 #include "python/NetworkBinding.h"
 
 #include "python/IntegerArrays.h"
+#include "python/InterruptibleWork.h"
 #include "python/JudgementBinding.h"
 #include "python/OpenOptions.h"
 #include "network/LinkFilter.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +38,19 @@ py::array ReadOnlyView(std::vector<py::ssize_t> shape, std::vector<py::ssize_t> 
 }
 
 std::shared_ptr<StudyNetwork> Opened(StudyNetwork network) { return std::make_shared<StudyNetwork>(std::move(network)); }
+
+// Opens a network with the GIL released: Ctrl-C stops the search or the
+// reading of its links, the long part for millions of nodes, and raises
+// KeyboardInterrupt. To be called with the GIL.
+std::shared_ptr<StudyNetwork> OpenInterruptibly(NetworkOptions& options,
+                                                const std::function<StudyNetwork(const NetworkOptions&)>& open)
+{
+    WorkStop stop;
+    options.Stop = &stop;
+    std::shared_ptr<StudyNetwork> network;
+    RunInterruptibly(stop, [&] { network = Opened(open(options)); });
+    return network;
+}
 
 bool IsPath(const py::handle& value)
 {
@@ -95,8 +110,8 @@ std::shared_ptr<StudyNetwork> NetworkOfPositions(const py::handle& positions, st
     std::vector<NodePosition> nodes = PositionsOfArray(positions);
     if (!edges.is_none() && !range)
         WarnOfTheDefaultRange();
-    py::gil_scoped_release release;
-    return Opened(StudyNetwork::FromPositions(std::move(nodes), options));
+    return OpenInterruptibly(
+        options, [&](const NetworkOptions& opening) { return StudyNetwork::FromPositions(std::move(nodes), opening); });
 }
 
 // A file that is not there is told as FileNotFoundError, an OSError too.
@@ -105,8 +120,8 @@ std::shared_ptr<StudyNetwork> ReadNodes(const std::string& path, double range)
     NetworkOptions options;
     options.Range = CheckedDistance(range, "range");
     try {
-        py::gil_scoped_release release;
-        return Opened(StudyNetwork::FromFile(path, options));
+        return OpenInterruptibly(options,
+                                 [&](const NetworkOptions& opening) { return StudyNetwork::FromFile(path, opening); });
     } catch (const StudyError& error) {
         std::error_code ignored;
         if (error.Kind() == FaultKind::Unreadable && !std::filesystem::exists(path, ignored)) {

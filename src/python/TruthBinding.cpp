@@ -1,6 +1,7 @@
 #include "python/TruthBinding.h"
 
 #include "python/IntegerArrays.h"
+#include "python/InterruptibleWork.h"
 #include "python/NetworkField.h"
 #include "python/OpenOptions.h"
 #include "python/SceneArgument.h"
@@ -80,12 +81,14 @@ py::tuple Generate(int nodes, int width, int height, int holes, const py::object
         throw py::value_error("holes: the scene places its own obstacles; leave holes out, or use scene=\"circles\"");
     std::shared_ptr<StudyNetwork> network;
     NetworkField field;
-    {
-        py::gil_scoped_release release;
+    // Ctrl-C stops the search of the links, the long part for millions of nodes.
+    WorkStop stop;
+    options.Stop = &stop;
+    RunInterruptibly(stop, [&] {
         GeneratedStudy study = GenerateStudy(generate, options, scene);
         network = std::make_shared<StudyNetwork>(std::move(study.Network));
         field = {std::move(study.Field), network->Nodes(), network->PositionsDigest()};
-    }
+    });
     return py::make_tuple(network, field);
 }
 

@@ -30,7 +30,7 @@ std::vector<int> FirstIds(const StudyNetwork& network, int centres)
 }  // namespace
 
 Judgement JudgementOfDetector(const StudyNetwork& network, const Detector& detector, std::span<const int> ids,
-                              bool keepDrawing)
+                              bool keepDrawing, const WorkStop* stop)
 {
     for (const int id : ids)
         if (id < 0 || id >= network.Nodes())
@@ -39,6 +39,7 @@ Judgement JudgementOfDetector(const StudyNetwork& network, const Detector& detec
     const std::vector<std::span<const int>> lists = DetectorListsOf(network);
     DetectorInput input;
     input.Neighbours = lists;
+    input.Stop = stop;
     if (detector.ReadsPositions())
         input.Positions = network.Positions();
     const std::vector<DetectorVerdict> verdicts = detector.Judge(input, ids);
@@ -71,7 +72,7 @@ Judgement Judge(StudyNetwork& network, const DetectorChoice& detector, const Jud
     if (detector.IsRun())
         return Judge(network, options);
     const std::vector<int> ids = FirstIds(network, options.Centres);
-    return JudgementOfDetector(network, *MakeBaselineDetector(detector), ids, options.KeepDrawing);
+    return JudgementOfDetector(network, *MakeBaselineDetector(detector), ids, options.KeepDrawing, options.Stop);
 }
 
 Judgement Judge(StudyNetwork& network, std::string_view detector, const JudgeOptions& options)

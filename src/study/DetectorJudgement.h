@@ -28,6 +28,7 @@ Judgement Judge(StudyNetwork& network, std::string_view detector, const JudgeOpt
 // The network's neighbour lists as a detector reads them, without a copy of the ids.
 std::vector<std::span<const int>> DetectorListsOf(const StudyNetwork& network);
 
-// A detector's verdicts on the ids as a judgement, scored and drawn like the Run's.
+// A detector's verdicts on the ids as a judgement, scored and drawn like
+// the Run's; the detector is given `stop` (WorkStopped thrown when it is requested).
 Judgement JudgementOfDetector(const StudyNetwork& network, const Detector& detector, std::span<const int> ids,
-                              bool keepDrawing = false);
+                              bool keepDrawing = false, const WorkStop* stop = nullptr);

@@ -22,6 +22,7 @@ Judgement Judge(StudyNetwork& network, const JudgeOptions& options)
     Judgement judgement;
     RunOptions run{options.Centres, options.KeepCycleSets, options.Marks};
     run.Threads = options.Threads;
+    run.Stop = options.Stop;
     network.Use([&](NetworkState& state) { judgement.Verdicts = DetectBoundaries(state, display, run); });
     judgement.MemoLines = display.TakeMemoLines();
     judgement.Marks = display.TakeEllipses();

@@ -24,6 +24,9 @@ struct JudgeOptions {
     // Keep the memo lines ("Click Point N", one a judged node), for a text
     // report: ten million nodes make ten million of them.
     bool KeepMemo = true;
+    // When given and requested from another thread while it judges, the
+    // judgement ends by throwing WorkStopped, whichever detector judges.
+    const WorkStop* Stop = nullptr;
 };
 
 // As many centres as any network has nodes.

@@ -66,6 +66,7 @@ StudyNetwork StudyNetwork::ThroughOpen(const std::string& subject, std::istream*
     open.Links = options.Links;
     open.LinkFile = options.LinkFile;
     open.LinkFileFilter = options.LinkFileFilter;
+    open.Stop = options.Stop;
     network.Keep(Opening(subject, [&] { return OpenNetwork(*network.state_, subject, display, open); }), display);
     return network;
 }
@@ -92,11 +93,14 @@ StudyNetwork StudyNetwork::FromPositions(std::vector<NodePosition> positions, co
         LoadNodes(state, positions, display);
         state.CommRange = options.Range;
         if (options.GivenLinks)
-            return AdoptGivenNeighbours(state, ListsOfLinks(*options.GivenLinks, positions.size(), options.GivenLinksName), display);
-        if (!options.LinkFile.empty())
             return AdoptGivenNeighbours(
-                state, ReadLinkFile(options.LinkFile, positions.size(), state.MemoryBudget, options.LinkFileFilter), display);
-        return DiscoverNeighbours(state, display, options.Links);
+                state, ListsOfLinks(*options.GivenLinks, positions.size(), options.GivenLinksName, options.Stop), display);
+        if (!options.LinkFile.empty())
+            return AdoptGivenNeighbours(state,
+                                        ReadLinkFile(options.LinkFile, positions.size(), state.MemoryBudget,
+                                                     options.LinkFileFilter, options.Stop),
+                                        display);
+        return DiscoverNeighbours(state, display, options.Links, options.Stop);
     });
     network.positions_ = std::move(positions);
     network.Keep(average, display);

@@ -3,6 +3,7 @@
 #include "model/NetworkState.h"
 #include "model/NodePosition.h"
 #include "model/RecordedEllipse.h"
+#include "model/WorkStop.h"
 #include "network/DegreeText.h"
 #include "network/LinkFilter.h"
 #include "network/LinkModel.h"
@@ -42,6 +43,9 @@ struct NetworkOptions {
     // their faults are told under GivenLinksName, not the positions' name.
     std::optional<std::vector<std::pair<int, int>>> GivenLinks;
     std::string GivenLinksName = "edges";
+    // When given and requested from another thread while the network is
+    // opened, its links' search or reading ends by throwing WorkStopped.
+    const WorkStop* Stop = nullptr;
 };
 
 // A network opened for a study: the nodes as read, every node's neighbours
