@@ -4,19 +4,13 @@ left and the network judges again as before; a script's own handler of
 SIGINT is called instead and the judgement goes on; judgements on other
 threads are judged as on the main one."""
 
-import os
-import signal
 import subprocess
-import sys
-import textwrap
 import threading
-import time
 
 import pytest
 
 import tarvolen
-
-MODULE_PATH = os.path.dirname(os.path.dirname(tarvolen.__file__))
+from child_scripts import interrupt_at, script
 
 # Minutes of judging on the one thread the child is given (an average
 # degree over 500 makes every node's neighbourhood costly), after less than
@@ -28,21 +22,13 @@ LONG_JUDGEMENT = "nodes=50000, width=650, height=650, seed=5, range=40"
 WAIT_AFTER_CTRL_C = 30
 
 
-def script(body):
-    """A child interpreter running `body` on one thread, with the module under test on its path."""
-    env = dict(os.environ, PYTHONPATH=os.pathsep.join(filter(None, [MODULE_PATH, os.environ.get("PYTHONPATH")])),
-               OMP_NUM_THREADS="1")
-    return subprocess.Popen([sys.executable, "-c", textwrap.dedent(body)], env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True)
-
-
 @pytest.mark.parametrize(
     "detector, marks",
     [("hop-profile", "accumulate"), ("cycles", "per-centre")],
     ids=["a detector", "the run's centres on their own"],
 )
 def test_ctrl_c_stops_the_judgement_and_leaves_no_thread(detector, marks):
-    child = script(f"""
+    child = script(threads=1, body=f"""
         import sys, threading
         import tarvolen
         net, field = tarvolen.generate({LONG_JUDGEMENT})
@@ -57,32 +43,17 @@ def test_ctrl_c_stops_the_judgement_and_leaves_no_thread(detector, marks):
         print("finished", flush=True)
         sys.exit(1)
     """)
-    # A child that never reaches its line (a generation that hangs) is killed, ending the wait for it.
-    watchdog = threading.Timer(120, child.kill)
-    watchdog.start()
     try:
-        line = ""
-        while line.strip() != "judging":
-            line = child.stdout.readline()
-            assert line, f"the child ended before the judgement: {child.stderr.read()}"
-        watchdog.cancel()
-        time.sleep(0.5)  # the judgement's call comes straight after the line
-        child.send_signal(signal.SIGINT)
-        try:
-            out, err = child.communicate(timeout=WAIT_AFTER_CTRL_C)
-        except subprocess.TimeoutExpired:
-            pytest.fail("the judgement went on after Ctrl-C")
-    finally:
-        watchdog.cancel()
-        if child.poll() is None:
-            child.kill()
-            child.communicate()
+        # The judgement's call comes straight after the line.
+        out, err, _ = interrupt_at(child, "judging", settle=0.5, timeout=WAIT_AFTER_CTRL_C)
+    except subprocess.TimeoutExpired:
+        pytest.fail("the judgement went on after Ctrl-C")
     assert child.returncode == 0, (out, err)
     assert out.split() == ["KeyboardInterrupt", "1", "same"], out
 
 
 def test_a_scripts_own_handler_of_ctrl_c_leaves_the_judgement_whole():
-    child = script(f"""
+    child = script(threads=1, body=f"""
         import signal, sys
         import tarvolen
         net, field = tarvolen.generate({LONG_JUDGEMENT})
@@ -92,21 +63,8 @@ def test_a_scripts_own_handler_of_ctrl_c_leaves_the_judgement_whole():
         judgement = net.judge(centres=100, marks="per-centre")
         print(len(judgement.ids), "told" if told else "not told", flush=True)
     """)
-    watchdog = threading.Timer(120, child.kill)
-    watchdog.start()
-    try:
-        line = ""
-        while line.strip() != "judging":
-            line = child.stdout.readline()
-            assert line, f"the child ended before the judgement: {child.stderr.read()}"
-        time.sleep(0.5)  # into the judgement, of a second or more on one thread
-        child.send_signal(signal.SIGINT)
-        out, err = child.communicate()
-    finally:
-        watchdog.cancel()
-        if child.poll() is None:
-            child.kill()
-            child.communicate()
+    # Into the judgement, of a second or more on one thread.
+    out, err, _ = interrupt_at(child, "judging", settle=0.5)
     assert child.returncode == 0, (out, err)
     assert out.split() == ["100", "told"], (out, err)
 

@@ -1,26 +1,11 @@
 """A sweep as a script runs it, in a fresh interpreter: its first call with
 a Python detector on several threads, and Ctrl-C while it runs."""
 
-import os
-import signal
 import subprocess
-import sys
-import textwrap
-import threading
-import time
 
 import pytest
 
-import tarvolen
-
-MODULE_PATH = os.path.dirname(os.path.dirname(tarvolen.__file__))
-
-
-def script(body):
-    """A child interpreter running `body`, with the module under test on its path."""
-    env = dict(os.environ, PYTHONPATH=os.pathsep.join(filter(None, [MODULE_PATH, os.environ.get("PYTHONPATH")])))
-    return subprocess.Popen([sys.executable, "-c", textwrap.dedent(body)], env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True)
+from child_scripts import interrupt_at, script
 
 
 @pytest.mark.parametrize(
@@ -82,26 +67,8 @@ def test_ctrl_c_stops_the_sweep_at_once_and_leaves_no_thread(detectors, ready):
         print("finished", time.monotonic() - start, flush=True)
         sys.exit(1)
     """)
-    # A child that never reaches its line (a sweep that hangs) is killed, ending the wait for it.
-    watchdog = threading.Timer(120, child.kill)
-    watchdog.start()
-    try:
-        line = ""
-        while line.strip() != ready:
-            line = child.stdout.readline()
-            assert line, f"the child ended before the sweep: {child.stderr.read()}"
-        watchdog.cancel()
-        if ready == "before the sweep":
-            time.sleep(2)  # the sweep's call comes straight after the line
-        child.send_signal(signal.SIGINT)
-        signalled = time.monotonic()
-        out, err = child.communicate(timeout=60)
-        waited = time.monotonic() - signalled
-    finally:
-        watchdog.cancel()
-        if child.poll() is None:
-            child.kill()
-            child.communicate()
+    # Before the sweep, its call comes straight after the line.
+    out, err, waited = interrupt_at(child, ready, settle=2 if ready == "before the sweep" else 0, timeout=60)
     assert child.returncode == 0, (out, err)
     assert out.split() == ["KeyboardInterrupt", "1"], out
     assert waited < 15, f"KeyboardInterrupt came {waited:.1f} s after the signal"
