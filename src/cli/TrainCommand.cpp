@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -27,9 +28,11 @@ constexpr const char* TrainFooter = R"(Examples:
   tarvolen-cli train --also qudg:0.7@circles,udg@many-small -o mixed.model
   tarvolen-cli detect network.txt --detector hop-profile:hop-profile.model
 
-The defaults are the plan the built-in model was fitted with. The networks
-are those a sweep of the same options would make, but of the seeds
---first-seed onwards, so that a sweep's seeds 1 .. 20 are not trained on.
+The defaults fit a linear model, without trees, in the plain field under
+udg; the built-in model also has further conditions and trees, and the
+command that fits it again is in docs/detectors.md. The networks are those
+a sweep of the same options would make, but of the seeds --first-seed
+onwards, so that a sweep's seeds 1 .. 20 are not trained on.
 The model file's comment lines tell how it was fitted, with the command
 that fits it again: the same options give the same file, byte for byte,
 whatever --threads. Ctrl-C stops the fit once the networks being made are
@@ -42,6 +45,17 @@ const CLI::Validator& PositiveFiniteNumber()
             return PositiveFinite(text) ? std::string() : "it must be a positive number, not " + text;
         },
         "POSITIVE");
+    return validator;
+}
+
+const CLI::Validator& LearningRate()
+{
+    static const CLI::Validator validator(
+        [](std::string& text) -> std::string {
+            const std::optional<double> rate = PositiveFinite(text);
+            return rate && *rate <= 1.0 ? std::string() : "it must be above 0 and at most 1, not " + text;
+        },
+        "RATE");
     return validator;
 }
 
@@ -110,11 +124,11 @@ CLI::App* AddTrainCommand(CLI::App& app, TrainCommandOptions& options)
 {
     HopProfileFitPlan& fit = options.Fit;
     SweepPlan& plan = fit.Networks;
-    plan.Degrees = ParseDegreeSteps(ShippedModelDegrees);
-    plan.Seeds = ShippedModelSeeds;
+    plan.Degrees = ParseDegreeSteps(DefaultTrainDegrees);
+    plan.Seeds = DefaultTrainSeeds;
     CLI::App* train = app.add_subcommand(
         "train", "Fit a hop-profile model on generated networks against their exact truth, and write its file");
-    AddDegreesOption(*train, plan)->default_str(ShippedModelDegrees);
+    AddDegreesOption(*train, plan)->default_str(DefaultTrainDegrees);
     AddFieldOptions(*train, plan, "Networks per degree, of the seeds --first-seed onwards", options.FieldOptionsGiven);
     train
         ->add_option_function<std::string>(
@@ -147,8 +161,8 @@ CLI::App* AddTrainCommand(CLI::App& app, TrainCommandOptions& options)
     train->add_option("--depth", fit.Boosting.Depth, "Levels of splits a tree at most")
         ->check(WholeBetween(1, 8))
         ->capture_default_str();
-    train->add_option("--learning-rate", fit.Boosting.LearningRate, "What each tree's leaves are shrunk by")
-        ->check(CLI::Range(0.0, 1.0))
+    train->add_option("--learning-rate", fit.Boosting.LearningRate, "What each tree's leaves are shrunk by: above 0, at most 1")
+        ->check(LearningRate())
         ->capture_default_str();
     train->add_option("--tree-sample", fit.TreeSample, "The trees are grown on every Nth node of each network")
         ->check(WholeBetween(1, 1000))

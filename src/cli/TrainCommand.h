@@ -22,9 +22,10 @@ struct TrainCommandOptions {
     std::vector<std::string> FieldOptionsGiven;
 };
 
-// The plan the shipped model was fitted with, as the command's defaults.
-inline constexpr const char* ShippedModelDegrees = "6:30:2";
-inline constexpr int ShippedModelSeeds = 8;
+// Train's default plan: the built-in model's degrees. Its seeds, further
+// conditions and trees are those its file's first comment line gives.
+inline constexpr const char* DefaultTrainDegrees = "6:30:2";
+inline constexpr int DefaultTrainSeeds = 8;
 
 CLI::App* AddTrainCommand(CLI::App& app, TrainCommandOptions& options);
 
