@@ -113,7 +113,7 @@ void Draw(const std::shared_ptr<StudyNetwork>& network, const py::object& pathOb
     // Ctrl-C stops the painting of millions of nodes or links, and nothing is written.
     WorkStop stop;
     targets.Stop = &stop;
-    RunInterruptibly(stop, [&] {
+    RunHereInterruptibly(stop, [&] {
         std::ostringstream unused;
         Links links = drawLinks ? network->Edges() : Links{};
         if (score != nullptr)
@@ -137,7 +137,7 @@ py::bytes PngOf(const std::shared_ptr<StudyNetwork>& network, const NetworkJudge
     std::ostringstream png;
     WorkStop stop;
     targets.Stop = &stop;
-    RunInterruptibly(stop, [&] {
+    RunHereInterruptibly(stop, [&] {
         WriteDrawingPictures(targets, NetworkDrawing(*network, judgement ? &judgement->Result : nullptr), png,
                              {network->Positions(), {}});
     });

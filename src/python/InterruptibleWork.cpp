@@ -27,7 +27,7 @@ bool HandlerRaised()
 
 }  // namespace
 
-void RunInterruptibly(SweepStop& stop, const std::function<void()>& work)
+void RunOnItsOwnThreadInterruptibly(WorkStop& stop, const std::function<void()>& work)
 {
     std::exception_ptr failure;
     bool interrupted = false;
@@ -71,7 +71,7 @@ bool OnMainThread()
 
 }  // namespace
 
-void RunInterruptibly(WorkStop& stop, const std::function<void()>& work)
+void RunHereInterruptibly(WorkStop& stop, const std::function<void()>& work)
 {
     std::exception_ptr failure;
     bool hooked = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/WorkStop.h"
-#include "sweep/SweepStop.h"
 
 #include <functional>
 
@@ -12,7 +11,7 @@
 // for Ctrl-C), `stop` is requested, `work` is waited for to its end and the
 // handler's exception is raised, whatever `work` gave; otherwise what `work`
 // throws is thrown again here. No thread is left running either way.
-void RunInterruptibly(SweepStop& stop, const std::function<void()>& work);
+void RunOnItsOwnThreadInterruptibly(WorkStop& stop, const std::function<void()>& work);
 
 // Runs `work`, which reads `stop`, on the calling thread with the GIL
 // released: a judgement, an Open, a drawing. There it keeps the thread's
@@ -21,4 +20,4 @@ void RunInterruptibly(SweepStop& stop, const std::function<void()>& work);
 // On the main thread Ctrl-C requests `stop` (CtrlCStop) and, once `work`
 // has ended, Python's KeyboardInterrupt is raised, whatever `work` gave;
 // otherwise what `work` throws is thrown again here. Called with the GIL.
-void RunInterruptibly(WorkStop& stop, const std::function<void()>& work);
+void RunHereInterruptibly(WorkStop& stop, const std::function<void()>& work);

@@ -34,7 +34,7 @@ NetworkJudgement JudgeNetwork(const std::shared_ptr<StudyNetwork>& network, cons
     WorkStop stop;
     options.Stop = &stop;
     Judgement result;
-    RunInterruptibly(stop, [&] { result = Judge(*network, choice, options); });
+    RunHereInterruptibly(stop, [&] { result = Judge(*network, choice, options); });
     return {network, std::move(result), explain};
 }
 

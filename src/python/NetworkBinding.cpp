@@ -48,7 +48,7 @@ std::shared_ptr<StudyNetwork> OpenInterruptibly(NetworkOptions& options,
     WorkStop stop;
     options.Stop = &stop;
     std::shared_ptr<StudyNetwork> network;
-    RunInterruptibly(stop, [&] { network = Opened(open(options)); });
+    RunHereInterruptibly(stop, [&] { network = Opened(open(options)); });
     return network;
 }
 

@@ -108,7 +108,7 @@ SweepProgress ProgressOf(const std::shared_ptr<py::object>& progress, SweepStop&
 void RunTelling(SweepStop& stop, const std::exception_ptr& raised, const std::function<void()>& work)
 {
     try {
-        RunInterruptibly(stop, work);
+        RunOnItsOwnThreadInterruptibly(stop, work);
     } catch (...) {
         if (raised)
             std::rethrow_exception(raised);

@@ -84,7 +84,7 @@ py::tuple Generate(int nodes, int width, int height, int holes, const py::object
     // Ctrl-C stops the search of the links, the long part for millions of nodes.
     WorkStop stop;
     options.Stop = &stop;
-    RunInterruptibly(stop, [&] {
+    RunHereInterruptibly(stop, [&] {
         GeneratedStudy study = GenerateStudy(generate, options, scene);
         network = std::make_shared<StudyNetwork>(std::move(study.Network));
         field = {std::move(study.Field), network->Nodes(), network->PositionsDigest()};
