@@ -1,164 +1,180 @@
 #include "detectors/HopProfileFeatures.h"
 
 #include "detectors/BreadthFirstGraph.h"
+#include "detectors/NeighbourWords.h"
 #include "model/StopPoll.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
 
 namespace {
 
-// The components of the graph one sphere of a search induces, over the
-// places its nodes were found at: a union-find kept between searches.
-class SphereComponents {
-public:
-    void Reset(std::size_t size)
-    {
-        parent_.resize(size);
-        std::iota(parent_.begin(), parent_.end(), 0);
-        components_ = static_cast<int>(size);
-    }
-    void Join(int a, int b)
-    {
-        a = Root(a);
-        b = Root(b);
-        if (a == b)
-            return;
-        parent_[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-        --components_;
-    }
-    int Count() const { return components_; }
-
-private:
-    int Root(int a)
-    {
-        while (parent_[static_cast<std::size_t>(a)] != a) {
-            int& up = parent_[static_cast<std::size_t>(a)];
-            up = parent_[static_cast<std::size_t>(up)];
-            a = up;
-        }
-        return a;
-    }
-    std::vector<int> parent_;
-    int components_ = 0;
-};
-
-// One thread's search to four hops, with marks over the whole graph that
-// need no clearing between searches: a node's hop and place count only
-// when it was last seen by the search of the node at hand.
+// One thread's search to three hops, over the graph's words of 64
+// numbers: a word's sets (the first sphere, the ball, the second sphere,
+// and those of a sphere not yet reached by its components' search) count
+// only when the word was last touched by the search of the node at hand,
+// so nothing needs clearing between searches. A list is taken a word at a
+// time: joined to the ball, met with a sphere, its new members found at once.
 class ProfileSearch {
 public:
-    explicit ProfileSearch(const BreadthFirstGraph& graph)
-        : graph_(graph),
-          marks_(static_cast<std::size_t>(graph.Nodes()))
+    explicit ProfileSearch(const NeighbourWords& words)
+        : words_(words),
+          sets_(words.Span())
     {
     }
 
     HopProfile Of(int v)
     {
         HopProfile profile;
-        Begin(v);
-        for (const int n : graph_.Neighbours(v))
-            See(v, n, 1, sphere1_);
-        profile.Degree = static_cast<int>(sphere1_.size());
-        ExpandFirstSphere(v, profile);
-        ExpandSecondSphere(v, profile);
-        profile.Ball2 = profile.Degree + static_cast<int>(sphere2_.size());
-        profile.Ball3 = profile.Ball2 + static_cast<int>(sphere3_.size());
+        touched_.clear();
+        for (const NeighbourWords::Word& word : words_.Of(v)) {
+            Sets& sets = Touch(v, word.Index);
+            sets.Sphere1 = sets.Ball = sets.Unreached = word.Bits;
+            profile.Degree += std::popcount(word.Bits);
+        }
+        Touch(v, WordOf(v)).Ball |= BitOf(v);
+        SearchFirstSphere(v, profile);
+        SearchSecondSphere(v, profile);
         return profile;
     }
 
 private:
-    void Begin(int v)
+    // A word's sets in the search of one node.
+    struct Sets {
+        int TouchedBy = -1;
+        std::uint64_t Sphere1 = 0, Ball = 0, Sphere2 = 0, Unreached = 0;
+    };
+
+    static std::uint32_t WordOf(int k) { return static_cast<std::uint32_t>(k) / 64u; }
+    static std::uint64_t BitOf(int k) { return std::uint64_t{1} << (static_cast<std::uint32_t>(k) % 64u); }
+
+    Sets& Touch(int v, std::uint32_t index)
     {
-        sphere1_.clear();
-        sphere2_.clear();
-        sphere3_.clear();
-        marks_[static_cast<std::size_t>(v)] = {v, 0};
+        Sets& sets = sets_[index];
+        if (sets.TouchedBy != v) {
+            sets = Sets{v};
+            touched_.push_back(index);
+        }
+        return sets;
     }
 
-    void See(int v, int w, std::uint8_t hop, std::vector<int>& sphere)
+    // Calls `visit` with each member of the sphere whose members are the
+    // Unreached bits of the words touched_[0 .. words), component after
+    // component, each member once; returns how many components.
+    template <typename Visit>
+    int SearchComponents(std::size_t words, Visit visit)
     {
-        marks_[static_cast<std::size_t>(w)] = {v, static_cast<std::uint32_t>(sphere.size()) << 3 | hop};
-        sphere.push_back(w);
+        int components = 0;
+        for (std::size_t i = 0; i < words; ++i) {
+            const std::uint32_t index = touched_[i];
+            while (sets_[index].Unreached != 0) {
+                ++components;
+                Reach(index, sets_[index].Unreached & (~sets_[index].Unreached + 1));
+                while (!stack_.empty()) {
+                    const int u = stack_.back();
+                    stack_.pop_back();
+                    visit(u);
+                }
+            }
+        }
+        return components;
     }
 
-    bool InSphere(int v, int w, std::uint8_t hop) const
+    // Takes the members `bits` of word `index` off its unreached set and onto the stack.
+    void Reach(std::uint32_t index, std::uint64_t bits)
     {
-        const Mark& mark = marks_[static_cast<std::size_t>(w)];
-        return mark.SeenBy == v && mark.Hop() == hop;
+        sets_[index].Unreached &= ~bits;
+        for (; bits != 0; bits &= bits - 1)
+            stack_.push_back(static_cast<int>(index * 64u + static_cast<std::uint32_t>(std::countr_zero(bits))));
     }
 
-    // Finds the second sphere and, in the same pass, the links among the
-    // neighbours: how many, how they join, and how many each shares with v.
-    void ExpandFirstSphere(int v, HopProfile& profile)
+    // The links among the neighbours (how many, how they join, how many
+    // each shares with v) and, from the same lists, the ball of two hops.
+    void SearchFirstSphere(int v, HopProfile& profile)
     {
-        components_.Reset(sphere1_.size());
         long long links = 0;
         int fewestShared = profile.Degree;
-        for (std::size_t i = 0; i < sphere1_.size(); ++i) {
+        const int components = SearchComponents(touched_.size(), [&](int u) {
             int shared = 0;
-            for (const int w : graph_.Neighbours(sphere1_[i])) {
-                if (InSphere(v, w, 1)) {
-                    ++shared;
-                    const int place = marks_[static_cast<std::size_t>(w)].Place();
-                    if (place < static_cast<int>(i))
-                        components_.Join(static_cast<int>(i), place);
-                } else if (marks_[static_cast<std::size_t>(w)].SeenBy != v) {
-                    See(v, w, 2, sphere2_);
-                }
+            for (const NeighbourWords::Word& word : words_.Of(u)) {
+                Sets& sets = Touch(v, word.Index);
+                shared += std::popcount(word.Bits & sets.Sphere1);
+                sets.Ball |= word.Bits;
+                if (const std::uint64_t found = word.Bits & sets.Unreached)
+                    Reach(word.Index, found);
             }
             links += shared;
             fewestShared = std::min(fewestShared, shared);
-        }
+        });
         const double degree = profile.Degree;
         if (profile.Degree >= 2)
             profile.Clustering = static_cast<double>(links / 2) / (degree * (degree - 1.0) / 2.0);
         if (profile.Degree > 0) {
-            profile.Ring1 = components_.Count();
+            profile.Ring1 = components;
             profile.Shared = fewestShared / degree;
         }
     }
 
-    // Finds the third sphere and the links among the second.
-    void ExpandSecondSphere(int v, HopProfile& profile)
+    // The second sphere (the ball of two hops without v and its
+    // neighbours), the links among it and how they join, and from its
+    // lists the ball of three hops.
+    void SearchSecondSphere(int v, HopProfile& profile)
     {
-        components_.Reset(sphere2_.size());
+        const std::size_t ballWords = touched_.size();
+        int ball2 = 0, sphere2 = 0;
+        for (std::size_t i = 0; i < ballWords; ++i) {
+            Sets& sets = sets_[touched_[i]];
+            sets.Sphere2 = sets.Unreached = sets.Ball & ~sets.Sphere1;
+            ball2 += std::popcount(sets.Ball);
+        }
+        Sets& own = sets_[WordOf(v)];
+        own.Sphere2 = own.Unreached = own.Sphere2 & ~BitOf(v);
+        for (std::size_t i = 0; i < ballWords; ++i)
+            sphere2 += std::popcount(sets_[touched_[i]].Sphere2);
         long long links = 0;
-        for (std::size_t i = 0; i < sphere2_.size(); ++i)
-            for (const int w : graph_.Neighbours(sphere2_[i])) {
-                if (InSphere(v, w, 2)) {
-                    ++links;
-                    const int place = marks_[static_cast<std::size_t>(w)].Place();
-                    if (place < static_cast<int>(i))
-                        components_.Join(static_cast<int>(i), place);
-                } else if (marks_[static_cast<std::size_t>(w)].SeenBy != v) {
-                    See(v, w, 3, sphere3_);
-                }
+        const int components = SearchComponents(ballWords, [&](int u) {
+            for (const NeighbourWords::Word& word : words_.Of(u)) {
+                Sets& sets = Touch(v, word.Index);
+                links += std::popcount(word.Bits & sets.Sphere2);
+                sets.Ball |= word.Bits;
+                if (const std::uint64_t found = word.Bits & sets.Unreached)
+                    Reach(word.Index, found);
             }
-        if (!sphere2_.empty()) {
-            profile.Ring2 = components_.Count();
-            profile.Links2 = static_cast<double>(links / 2) / static_cast<double>(sphere2_.size());
+        });
+        int ball3 = 0;
+        for (const std::uint32_t index : touched_)
+            ball3 += std::popcount(sets_[index].Ball);
+        profile.Ball2 = ball2 - 1;
+        profile.Ball3 = ball3 - 1;
+        if (sphere2 > 0) {
+            profile.Ring2 = components;
+            profile.Links2 = static_cast<double>(links / 2) / static_cast<double>(sphere2);
         }
     }
 
-    // Where a node was last seen, by whose search, and at how many hops:
-    // together, so that looking at a node costs one read of the memory.
-    // Eight bytes: a search's marks are read far more often than anything else.
-    struct Mark {
-        int SeenBy = -1;
-        std::uint32_t PlaceAndHop = 0;  // the place in its sphere, times 8, plus the hops
-
-        int Place() const { return static_cast<int>(PlaceAndHop >> 3); }
-        std::uint32_t Hop() const { return PlaceAndHop & 7u; }
-    };
-    const BreadthFirstGraph& graph_;
-    std::vector<Mark> marks_;
-    std::vector<int> sphere1_, sphere2_, sphere3_;
-    SphereComponents components_;
+    const NeighbourWords& words_;
+    std::vector<Sets> sets_;
+    std::vector<std::uint32_t> touched_;  // the words this search touched, in the order it touched them
+    std::vector<int> stack_;
 };
+
+// The searches count bits at nearly every step. Debian's x86-64 code may
+// not assume the popcnt instruction, so there each count would be a call
+// into libgcc; a copy of the search built for it is chosen at load time
+// where the processor has one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TARVOLEN_ALSO_WITH_POPCNT [[gnu::target_clones("popcnt", "default"), gnu::flatten]]
+#else
+#define TARVOLEN_ALSO_WITH_POPCNT
+#endif
+
+TARVOLEN_ALSO_WITH_POPCNT HopProfile ProfileOf(ProfileSearch& search, int v)
+{
+    return search.Of(v);
+}
 
 // The values of a profile that are also taken over the neighbours, in the
 // order of the "mean-" and "max-" features.
@@ -251,16 +267,17 @@ ProfileTables TablesOf(const BreadthFirstGraph& graph, const std::vector<char>& 
     tables.MeanDegrees = NeighbourMeanDegrees(graph, needed, stop);
     tables.Profiles.resize(static_cast<std::size_t>(graph.Nodes()));
     tables.Spreads.resize(static_cast<std::size_t>(graph.Nodes()));
+    const NeighbourWords words(graph, stop);
     const std::int64_t nodes = graph.Nodes();
 #pragma omp parallel
     {
-        ProfileSearch search(graph);
+        ProfileSearch search(words);
         StopPoll poll(stop);
 #pragma omp for schedule(dynamic, 256)
         for (std::int64_t k = 0; k < nodes; ++k)
             if (!poll.Stopped(k) && needed[static_cast<std::size_t>(k)]) {
                 const auto at = static_cast<std::size_t>(k);
-                tables.Profiles[at] = search.Of(static_cast<int>(k));
+                tables.Profiles[at] = ProfileOf(search, static_cast<int>(k));
                 tables.Spreads[at] = SpreadOf(tables.Profiles[at]);
             }
     }

@@ -41,3 +41,14 @@ private:
     std::vector<std::vector<int>> lists_;
     std::vector<std::span<const int>> spans_;
 };
+
+// Every one of `nodes` nodes linked to every other, each list ascending.
+inline std::vector<std::vector<int>> CompleteLists(int nodes)
+{
+    std::vector<std::vector<int>> lists(static_cast<std::size_t>(nodes));
+    for (int a = 0; a < nodes; ++a)
+        for (int b = 0; b < nodes; ++b)
+            if (a != b)
+                lists[static_cast<std::size_t>(a)].push_back(b);
+    return lists;
+}

@@ -226,6 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GraphCase{"Dense", [] { return DiskLists(UniformPositions(12, 260, 120), 18.0); }},
                       GraphCase{"Scattered", [] { return DiskLists(UniformPositions(13, 120, 400), 18.0); }},
                       GraphCase{"RandomLinks", [] { return RandomGraph(14, 150, 330); }},
+                      // lists that cross from one word of 64 numbers into the next
+                      GraphCase{"Complete", [] { return CompleteLists(70); }},
                       GraphCase{"Isolated", [] { return Lists(4); }},
                       GraphCase{"Pair", [] { return Lists{{1}, {0}}; }}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
