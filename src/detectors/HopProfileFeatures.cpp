@@ -13,8 +13,8 @@
 namespace {
 
 // One thread's search to three hops, over the graph's words of 64
-// numbers: a word's sets (the first sphere, the ball, the second sphere,
-// and those of a sphere not yet reached by its components' search) count
+// numbers: a word's sets (the sphere at hand, the ball, and the members of
+// the sphere not yet reached by its components' search) count
 // only when the word was last touched by the search of the node at hand,
 // so nothing needs clearing between searches. A list is taken a word at a
 // time: joined to the ball, met with a sphere, its new members found at once.
@@ -22,17 +22,19 @@ class ProfileSearch {
 public:
     explicit ProfileSearch(const NeighbourWords& words)
         : words_(words),
-          sets_(words.Span())
+          sets_(words.Span()),
+          touched_(words.Span()),
+          stack_(words.Span() * 64)
     {
     }
 
     HopProfile Of(int v)
     {
         HopProfile profile;
-        touched_.clear();
+        touchedCount_ = 0;
         for (const NeighbourWords::Word& word : words_.Of(v)) {
             Sets& sets = Touch(v, word.Index);
-            sets.Sphere1 = sets.Ball = sets.Unreached = word.Bits;
+            sets.Sphere = sets.Ball = sets.Unreached = word.Bits;
             profile.Degree += std::popcount(word.Bits);
         }
         Touch(v, WordOf(v)).Ball |= BitOf(v);
@@ -42,11 +44,12 @@ public:
     }
 
 private:
-    // A word's sets in the search of one node.
+    // A word's sets in the search of one node: 32 bytes, so that none straddles two cache lines.
     struct Sets {
         int TouchedBy = -1;
-        std::uint64_t Sphere1 = 0, Ball = 0, Sphere2 = 0, Unreached = 0;
+        std::uint64_t Sphere = 0, Ball = 0, Unreached = 0;
     };
+    static_assert(sizeof(Sets) == 32);
 
     static std::uint32_t WordOf(int k) { return static_cast<std::uint32_t>(k) / 64u; }
     static std::uint64_t BitOf(int k) { return std::uint64_t{1} << (static_cast<std::uint32_t>(k) % 64u); }
@@ -56,7 +59,7 @@ private:
         Sets& sets = sets_[index];
         if (sets.TouchedBy != v) {
             sets = Sets{v};
-            touched_.push_back(index);
+            touched_[touchedCount_++] = index;
         }
         return sets;
     }
@@ -73,11 +76,8 @@ private:
             while (sets_[index].Unreached != 0) {
                 ++components;
                 Reach(index, sets_[index].Unreached & (~sets_[index].Unreached + 1));
-                while (!stack_.empty()) {
-                    const int u = stack_.back();
-                    stack_.pop_back();
-                    visit(u);
-                }
+                while (stackTop_ > 0)
+                    visit(stack_[--stackTop_]);
             }
         }
         return components;
@@ -88,7 +88,7 @@ private:
     {
         sets_[index].Unreached &= ~bits;
         for (; bits != 0; bits &= bits - 1)
-            stack_.push_back(static_cast<int>(index * 64u + static_cast<std::uint32_t>(std::countr_zero(bits))));
+            stack_[stackTop_++] = static_cast<int>(index * 64u + static_cast<std::uint32_t>(std::countr_zero(bits)));
     }
 
     // The links among the neighbours (how many, how they join, how many
@@ -97,11 +97,11 @@ private:
     {
         long long links = 0;
         int fewestShared = profile.Degree;
-        const int components = SearchComponents(touched_.size(), [&](int u) {
+        const int components = SearchComponents(touchedCount_, [&](int u) {
             int shared = 0;
             for (const NeighbourWords::Word& word : words_.Of(u)) {
                 Sets& sets = Touch(v, word.Index);
-                shared += std::popcount(word.Bits & sets.Sphere1);
+                shared += std::popcount(word.Bits & sets.Sphere);
                 sets.Ball |= word.Bits;
                 if (const std::uint64_t found = word.Bits & sets.Unreached)
                     Reach(word.Index, found);
@@ -123,30 +123,30 @@ private:
     // lists the ball of three hops.
     void SearchSecondSphere(int v, HopProfile& profile)
     {
-        const std::size_t ballWords = touched_.size();
+        const std::size_t ballWords = touchedCount_;
         int ball2 = 0, sphere2 = 0;
         for (std::size_t i = 0; i < ballWords; ++i) {
             Sets& sets = sets_[touched_[i]];
-            sets.Sphere2 = sets.Unreached = sets.Ball & ~sets.Sphere1;
+            sets.Sphere = sets.Unreached = sets.Ball & ~sets.Sphere;
             ball2 += std::popcount(sets.Ball);
         }
         Sets& own = sets_[WordOf(v)];
-        own.Sphere2 = own.Unreached = own.Sphere2 & ~BitOf(v);
+        own.Sphere = own.Unreached = own.Sphere & ~BitOf(v);
         for (std::size_t i = 0; i < ballWords; ++i)
-            sphere2 += std::popcount(sets_[touched_[i]].Sphere2);
+            sphere2 += std::popcount(sets_[touched_[i]].Sphere);
         long long links = 0;
         const int components = SearchComponents(ballWords, [&](int u) {
             for (const NeighbourWords::Word& word : words_.Of(u)) {
                 Sets& sets = Touch(v, word.Index);
-                links += std::popcount(word.Bits & sets.Sphere2);
+                links += std::popcount(word.Bits & sets.Sphere);
                 sets.Ball |= word.Bits;
                 if (const std::uint64_t found = word.Bits & sets.Unreached)
                     Reach(word.Index, found);
             }
         });
         int ball3 = 0;
-        for (const std::uint32_t index : touched_)
-            ball3 += std::popcount(sets_[index].Ball);
+        for (std::size_t i = 0; i < touchedCount_; ++i)
+            ball3 += std::popcount(sets_[touched_[i]].Ball);
         profile.Ball2 = ball2 - 1;
         profile.Ball3 = ball3 - 1;
         if (sphere2 > 0) {
@@ -157,8 +157,11 @@ private:
 
     const NeighbourWords& words_;
     std::vector<Sets> sets_;
+    // Room for every word and every node, so that neither grows while a search runs.
     std::vector<std::uint32_t> touched_;  // the words this search touched, in the order it touched them
-    std::vector<int> stack_;
+    std::size_t touchedCount_ = 0;
+    std::vector<int> stack_;  // a sphere's members reached and not yet visited
+    std::size_t stackTop_ = 0;
 };
 
 // The searches count bits at nearly every step. Debian's x86-64 code may
@@ -263,11 +266,12 @@ HopProfileRow RowOf(const BreadthFirstGraph& graph, int k, const ProfileTables& 
 // The profiles of the nodes `needed` marks, each a search of its own: they do not depend on the threads.
 ProfileTables TablesOf(const BreadthFirstGraph& graph, const std::vector<char>& needed, const WorkStop* stop)
 {
+    // The words first: their gathering's scratch is let go before the tables are made.
+    const NeighbourWords words(graph, stop);
     ProfileTables tables;
     tables.MeanDegrees = NeighbourMeanDegrees(graph, needed, stop);
     tables.Profiles.resize(static_cast<std::size_t>(graph.Nodes()));
     tables.Spreads.resize(static_cast<std::size_t>(graph.Nodes()));
-    const NeighbourWords words(graph, stop);
     const std::int64_t nodes = graph.Nodes();
 #pragma omp parallel
     {

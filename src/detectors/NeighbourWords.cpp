@@ -48,30 +48,36 @@ NeighbourWords::NeighbourWords(const BreadthFirstGraph& graph, const WorkStop* s
     : offsets_(static_cast<std::size_t>(graph.Nodes()) + 1, 0),
       span_((static_cast<std::size_t>(graph.Nodes()) + WordBits - 1) / WordBits)
 {
+    // Gathered a block of nodes at a time, each block's words then copied
+    // to their place: one pass over the lists, and the same words for any thread count.
+    constexpr std::int64_t Block = 1024;
     const std::int64_t nodes = graph.Nodes();
-    // Counted first, then written in place: the same words for any thread count.
+    const std::int64_t blocks = (nodes + Block - 1) / Block;
+    std::vector<std::vector<Word>> gathered(static_cast<std::size_t>(blocks));
 #pragma omp parallel
     {
         WordGathering gathering(span_);
         StopPoll poll(stop);
-#pragma omp for schedule(dynamic, 1024)
-        for (std::int64_t k = 0; k < nodes; ++k)
-            if (!poll.Stopped(k))
-                offsets_[static_cast<std::size_t>(k) + 1] = gathering.Of(graph, static_cast<int>(k)).size();
+#pragma omp for schedule(dynamic, 1)
+        for (std::int64_t b = 0; b < blocks; ++b) {
+            if (poll.Stopped(b))
+                continue;
+            std::vector<Word>& block = gathered[static_cast<std::size_t>(b)];
+            for (std::int64_t k = b * Block; k < std::min(nodes, (b + 1) * Block); ++k) {
+                const std::vector<Word>& words = gathering.Of(graph, static_cast<int>(k));
+                offsets_[static_cast<std::size_t>(k) + 1] = words.size();
+                block.insert(block.end(), words.begin(), words.end());
+            }
+        }
     }
     ThrowIfStopped(stop);
     std::partial_sum(offsets_.begin(), offsets_.end(), offsets_.begin());
     words_.resize(offsets_.back());
-#pragma omp parallel
-    {
-        WordGathering gathering(span_);
-        StopPoll poll(stop);
-#pragma omp for schedule(dynamic, 1024)
-        for (std::int64_t k = 0; k < nodes; ++k)
-            if (!poll.Stopped(k)) {
-                const auto& words = gathering.Of(graph, static_cast<int>(k));
-                std::copy(words.begin(), words.end(), words_.begin() + static_cast<std::ptrdiff_t>(offsets_[static_cast<std::size_t>(k)]));
-            }
+#pragma omp parallel for schedule(static)
+    for (std::int64_t b = 0; b < blocks; ++b) {
+        std::vector<Word>& block = gathered[static_cast<std::size_t>(b)];
+        std::copy(block.begin(), block.end(),
+                  words_.begin() + static_cast<std::ptrdiff_t>(offsets_[static_cast<std::size_t>(b * Block)]));
+        std::vector<Word>().swap(block);
     }
-    ThrowIfStopped(stop);
 }
