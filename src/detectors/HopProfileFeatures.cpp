@@ -224,17 +224,16 @@ std::vector<double> NeighbourMeanDegrees(const BreadthFirstGraph& graph, const s
     return means;
 }
 
-// What the row of node k is made from: the profiles of it and its
-// neighbours, and the values of theirs taken over the neighbours.
+// What the row of node k is made from: the spreads of it and its
+// neighbours (a profile's values but one) and its first sphere's components.
 struct ProfileTables {
-    std::vector<HopProfile> Profiles;
+    std::vector<int> Rings1;  // the one value of a profile that is not in its spread
     std::vector<Spread> Spreads;
     std::vector<double> MeanDegrees;
 };
 
 HopProfileRow RowOf(const BreadthFirstGraph& graph, int k, const ProfileTables& tables)
 {
-    const HopProfile& p = tables.Profiles[static_cast<std::size_t>(k)];
     const Spread& own = tables.Spreads[static_cast<std::size_t>(k)];
     Spread sum{};
     Spread most = own;
@@ -251,8 +250,8 @@ HopProfileRow RowOf(const BreadthFirstGraph& graph, int k, const ProfileTables& 
     const double count = static_cast<double>(list.size());
     HopProfileRow row{};
     std::size_t at = 0;
-    for (const double value : {own[0], own[1], own[2], p.Clustering, static_cast<double>(p.Ring1),
-                               static_cast<double>(p.Ring2), p.Links2, p.Shared})
+    for (const double value : {own[0], own[1], own[2], own[3], static_cast<double>(tables.Rings1[static_cast<std::size_t>(k)]),
+                               own[4], own[5], own[6]})
         row[at++] = value;
     for (std::size_t i = 0; i < SpreadValues; ++i) {
         row[at++] = list.empty() ? own[i] : sum[i] / count;
@@ -270,7 +269,7 @@ ProfileTables TablesOf(const BreadthFirstGraph& graph, const std::vector<char>& 
     const NeighbourWords words(graph, stop);
     ProfileTables tables;
     tables.MeanDegrees = NeighbourMeanDegrees(graph, needed, stop);
-    tables.Profiles.resize(static_cast<std::size_t>(graph.Nodes()));
+    tables.Rings1.resize(static_cast<std::size_t>(graph.Nodes()));
     tables.Spreads.resize(static_cast<std::size_t>(graph.Nodes()));
     const std::int64_t nodes = graph.Nodes();
 #pragma omp parallel
@@ -281,8 +280,9 @@ ProfileTables TablesOf(const BreadthFirstGraph& graph, const std::vector<char>& 
         for (std::int64_t k = 0; k < nodes; ++k)
             if (!poll.Stopped(k) && needed[static_cast<std::size_t>(k)]) {
                 const auto at = static_cast<std::size_t>(k);
-                tables.Profiles[at] = ProfileOf(search, static_cast<int>(k));
-                tables.Spreads[at] = SpreadOf(tables.Profiles[at]);
+                const HopProfile profile = ProfileOf(search, static_cast<int>(k));
+                tables.Rings1[at] = profile.Ring1;
+                tables.Spreads[at] = SpreadOf(profile);
             }
     }
     ThrowIfStopped(stop);
