@@ -91,6 +91,22 @@ private:
             stack_[stackTop_++] = static_cast<int>(index * 64u + static_cast<std::uint32_t>(std::countr_zero(bits)));
     }
 
+    // Takes the list of u, a member of the sphere at hand: joins it to the
+    // ball and reaches its members not yet reached; returns how many of
+    // them are in the sphere.
+    int TakeList(int v, int u)
+    {
+        int inSphere = 0;
+        for (const NeighbourWords::Word& word : words_.Of(u)) {
+            Sets& sets = Touch(v, word.Index);
+            inSphere += std::popcount(word.Bits & sets.Sphere);
+            sets.Ball |= word.Bits;
+            if (const std::uint64_t found = word.Bits & sets.Unreached)
+                Reach(word.Index, found);
+        }
+        return inSphere;
+    }
+
     // The links among the neighbours (how many, how they join, how many
     // each shares with v) and, from the same lists, the ball of two hops.
     void SearchFirstSphere(int v, HopProfile& profile)
@@ -98,14 +114,7 @@ private:
         long long links = 0;
         int fewestShared = profile.Degree;
         const int components = SearchComponents(touchedCount_, [&](int u) {
-            int shared = 0;
-            for (const NeighbourWords::Word& word : words_.Of(u)) {
-                Sets& sets = Touch(v, word.Index);
-                shared += std::popcount(word.Bits & sets.Sphere);
-                sets.Ball |= word.Bits;
-                if (const std::uint64_t found = word.Bits & sets.Unreached)
-                    Reach(word.Index, found);
-            }
+            const int shared = TakeList(v, u);
             links += shared;
             fewestShared = std::min(fewestShared, shared);
         });
@@ -135,15 +144,7 @@ private:
         for (std::size_t i = 0; i < ballWords; ++i)
             sphere2 += std::popcount(sets_[touched_[i]].Sphere);
         long long links = 0;
-        const int components = SearchComponents(ballWords, [&](int u) {
-            for (const NeighbourWords::Word& word : words_.Of(u)) {
-                Sets& sets = Touch(v, word.Index);
-                links += std::popcount(word.Bits & sets.Sphere);
-                sets.Ball |= word.Bits;
-                if (const std::uint64_t found = word.Bits & sets.Unreached)
-                    Reach(word.Index, found);
-            }
-        });
+        const int components = SearchComponents(ballWords, [&](int u) { links += TakeList(v, u); });
         int ball3 = 0;
         for (std::size_t i = 0; i < touchedCount_; ++i)
             ball3 += std::popcount(sets_[touched_[i]].Ball);
