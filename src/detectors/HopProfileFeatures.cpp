@@ -44,8 +44,8 @@ public:
     }
 
 private:
-    // A word's sets in the search of one node: 32 bytes, so that none straddles two cache lines.
-    struct Sets {
+    // A word's sets in the search of one node: 32 bytes and aligned to them, so that none straddles two cache lines.
+    struct alignas(32) Sets {
         int TouchedBy = -1;
         std::uint64_t Sphere = 0, Ball = 0, Unreached = 0;
     };
