@@ -2,8 +2,8 @@
 // and outside the holes.
 #include "generate/GenerateError.h"
 #include "generate/NetworkGenerator.h"
-#include "generate/NodeFileWriter.h"
 #include "network/NodeFileReader.h"
+#include "support/NodeFileText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string NodeFileText(const std::vector<NodePosition>& positions)
-{
-    std::ostringstream out;
-    WriteNodeFile(out, positions);
-    return out.str();
-}
 
 GenerateOptions Options(int nodes, int width, int height, int holes, std::uint64_t seed)
 {

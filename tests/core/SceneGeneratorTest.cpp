@@ -4,10 +4,10 @@
 #include "generate/GaussianPair.h"
 #include "generate/GenerateError.h"
 #include "generate/NetworkGenerator.h"
-#include "generate/NodeFileWriter.h"
 #include "generate/SceneGenerator.h"
 #include "generate/Xoshiro256StarStar.h"
 #include "scene/Scene.h"
+#include "support/NodeFileText.h"
 
 #include <gtest/gtest.h>
 #include <xxhash.h>
@@ -25,13 +25,6 @@
 #include <vector>
 
 namespace {
-
-std::string NodeFileText(const std::vector<NodePosition>& positions)
-{
-    std::ostringstream out;
-    WriteNodeFile(out, positions);
-    return out.str();
-}
 
 std::string HexDigest(const std::string& text)
 {

@@ -5,6 +5,7 @@
 #include "model/WorkStop.h"
 #include "network/LinkModel.h"
 #include "study/StudyNetwork.h"
+#include "support/NodeFileText.h"
 #include "support/RandomPositions.h"
 #include "support/TempDir.h"
 
@@ -28,15 +29,6 @@ std::string LinkFileText(const std::vector<std::pair<int, int>>& links)
     text << "source,target\n";
     for (const auto& [a, b] : links)
         text << a << ',' << b << '\n';
-    return text.str();
-}
-
-std::string NodeFileText(const std::vector<NodePosition>& nodes)
-{
-    std::ostringstream text;
-    text << nodes.size() << '\n';
-    for (const NodePosition& node : nodes)
-        text << node.X << ' ' << node.Y << '\n';
     return text.str();
 }
 

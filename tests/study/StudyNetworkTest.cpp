@@ -4,6 +4,7 @@
 #include "study/NetworkDrawing.h"
 #include "study/StudyError.h"
 #include "study/StudyNetwork.h"
+#include "support/NodeFileText.h"
 #include "support/RandomPositions.h"
 #include "support/TempDir.h"
 
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string NodeFileText(const std::vector<NodePosition>& nodes)
-{
-    std::ostringstream text;
-    text << nodes.size() << '\n';
-    for (const NodePosition& node : nodes)
-        text << node.X << ' ' << node.Y << '\n';
-    return text.str();
-}
 
 std::vector<std::pair<int, int>> BruteForceEdges(const std::vector<NodePosition>& nodes, double range)
 {
