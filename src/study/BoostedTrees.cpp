@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t Features = HopProfileFeatureCount;
 // At most so many rows a feature's quantiles are taken over: plenty for 64 thresholds.
 constexpr std::size_t MostQuantileRows = 1 << 18;
+// A row's bin of a feature is a byte: CheckTreeBoosting keeps the bins to this many.
+constexpr std::size_t HistogramBins = 256;
 // Curvature at least this a node, so that a leaf of sure nodes keeps a finite value.
 constexpr double LeastCurvature = 1e-12;
 
@@ -108,19 +110,18 @@ private:
     // by feature on one thread each, rows in order: the same whatever the threads.
     std::vector<Sums> Histograms(const std::vector<int>& slotOf, std::size_t slots) const
     {
-        const std::size_t bins = 256;
-        std::vector<Sums> histogram(Features * slots * bins);
+        std::vector<Sums> histogram(Features * slots * HistogramBins);
         const auto features = static_cast<std::int64_t>(Features);
 #pragma omp parallel for schedule(static, 1) num_threads(threads_)
         for (std::int64_t f = 0; f < features; ++f) {
             const auto feature = static_cast<std::size_t>(f);
             const std::uint8_t* bin = bins_.data() + feature * rows_;
-            Sums* out = histogram.data() + feature * slots * bins;
+            Sums* out = histogram.data() + feature * slots * HistogramBins;
             for (std::size_t r = 0; r < rows_; ++r) {
                 const int slot = slotOf[static_cast<std::size_t>(nodeOf_[r])];
                 if (slot < 0)
                     continue;
-                Sums& s = out[static_cast<std::size_t>(slot) * bins + bin[r]];
+                Sums& s = out[static_cast<std::size_t>(slot) * HistogramBins + bin[r]];
                 s.Gradient += gradient_[r];
                 s.Curvature += curvature_[r];
             }
@@ -142,7 +143,7 @@ private:
         Split best;
         const double parent = Score(total);
         for (std::size_t f = 0; f < Features; ++f) {
-            const Sums* h = histogram + (f * slots + slot) * 256;
+            const Sums* h = histogram + (f * slots + slot) * HistogramBins;
             Sums left;
             for (std::size_t b = 0; b < thresholds_[f].size(); ++b) {
                 left.Gradient += h[b].Gradient;
@@ -166,7 +167,7 @@ private:
             slotOf[static_cast<std::size_t>(frontier[s])] = static_cast<int>(s);
         const std::vector<Sums> histogram = Histograms(slotOf, frontier.size());
         if (root)
-            for (std::size_t b = 0; b < 256; ++b) {
+            for (std::size_t b = 0; b < HistogramBins; ++b) {
                 sums[0].Gradient += histogram[b].Gradient;
                 sums[0].Curvature += histogram[b].Curvature;
             }
@@ -221,8 +222,9 @@ void CheckTreeBoosting(const TreeBoosting& boosting)
         throw std::invalid_argument("the leaf ridge must be a finite number of at least 0");
     if (!(boosting.LeastLeafWeight >= 0.0) || !std::isfinite(boosting.LeastLeafWeight))
         throw std::invalid_argument("the least leaf weight must be a finite number of at least 0");
-    if (boosting.Bins < 2 || boosting.Bins > 256)
-        throw std::invalid_argument("the bins must be 2 to 256, not " + std::to_string(boosting.Bins));
+    if (boosting.Bins < 2 || boosting.Bins > static_cast<int>(HistogramBins))
+        throw std::invalid_argument("the bins must be 2 to " + std::to_string(HistogramBins) + ", not " +
+                                    std::to_string(boosting.Bins));
 }
 
 std::vector<HopProfileTree> BoostTrees(BoostingRows& rows, const TreeBoosting& boosting, int threads,

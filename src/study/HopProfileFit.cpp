@@ -126,7 +126,7 @@ BoostingRows BoostingRowsOf(const std::vector<TrainingNetwork>& networks, const 
         for (std::size_t i = (every - n % every) % every; i < networks[n].Rows.size(); i += every) {
             rows.Rows.push_back(networks[n].Rows[i]);
             rows.Labels.push_back(networks[n].InTruth[i]);
-            rows.Logits.push_back(linear.Logit(networks[n].Rows[i]));
+            rows.Logits.push_back(linear.LinearLogit(networks[n].Rows[i]));
         }
     return rows;
 }
