@@ -812,10 +812,10 @@ def train(
     their density, by Newton's method with a ridge penalty, gives the
     weights. With ``trees``, regression trees grown by Newton boosting of
     the logistic loss then add to its logit. The cut, which moves with the
-    density, is the one of the highest mean F1 over the networks. As ``tarvolen-cli train`` does: the
-    same arguments give the same text, byte for byte, whatever ``threads``;
-    its comment lines tell how it was fitted and the command that fits it
-    again, with no time or date.
+    density, is the one of the highest mean F1 over the networks. As
+    ``tarvolen-cli train`` does: the same arguments give the same text, byte
+    for byte, whatever ``threads``; its comment lines tell how it was fitted
+    and the command that fits it again, with no time or date.
 
     Parameters
     ----------
@@ -879,9 +879,8 @@ def train(
     ValueError
         For a plan the command refuses (as :func:`sweep` refuses it), a
         ridge that is not positive, tree settings out of range, seeds past
-        2**64 - 1, a condition of
-        ``also`` that does not read, or networks with no node on the
-        alpha-boundary.
+        2**64 - 1, a condition of ``also`` that does not read, or networks
+        with no node on the alpha-boundary.
     TypeError
         For ``also`` that is a bare string, or holds anything but strings.
     OSError
