@@ -14,7 +14,7 @@ _tarvolen_cli_options()
                      --curve --borders --links --link-seed --scene --mask --threads --shard --resume -o --output" ;;
         sweep-merge) echo "-h --help --help-all --partial -o --output" ;;
         train) echo "-h --help --help-all --degrees --seeds --nodes --holes --range --first-seed --links --link-seed
-                     --scene --mask --also --ridge --trees --depth --learning-rate --tree-sample --threads -o --output" ;;
+                     --scene --mask --also --ridge --trees --depth --learning-rate --tree-sample --spheres --threads -o --output" ;;
     esac
 }
 

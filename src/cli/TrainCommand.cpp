@@ -167,6 +167,14 @@ CLI::App* AddTrainCommand(CLI::App& app, TrainCommandOptions& options)
     train->add_option("--tree-sample", fit.TreeSample, "The trees are grown on every Nth node of each network")
         ->check(WholeBetween(1, 1000))
         ->capture_default_str();
+    train
+        ->add_option_function<int>(
+            "--spheres",
+            [&fit](int spheres) { fit.Spheres = spheres == 2 ? HopProfileSpheres::Two : HopProfileSpheres::Three; },
+            "How deep each node's search goes: 3 (the default) also weighs the third sphere's components and links; "
+            "2 leaves them out, for a model that judges faster")
+        ->check(WholeBetween(2, 3))
+        ->default_str("3");
     train->add_option("--threads", fit.Threads, "Threads to share the networks and the fit among (0: every core)")
         ->check(WholeBetween(0, MostThreads))
         ->capture_default_str();

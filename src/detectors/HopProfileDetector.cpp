@@ -23,7 +23,7 @@ std::string HopProfileDetector::Name() const
 std::vector<DetectorVerdict> HopProfileDetector::Judge(const DetectorInput& input, std::span<const int> ids) const
 {
     std::vector<DetectorVerdict> verdicts(ids.size());
-    VisitHopProfileRows(input, ids, [&](std::size_t k, const HopProfileRow& row) {
+    VisitHopProfileRows(input, ids, model_->Spheres(), [&](std::size_t k, const HopProfileRow& row) {
         const double score = model_->ScoreOfLogit(forest_.AddTo(model_->LinearLogit(row), row), row);
         const bool flagged = score < 1.0;
         verdicts[k] = {ids[k], flagged, score, flagged ? "hop profile scored as boundary" : "hop profile scored as interior"};

@@ -12,7 +12,7 @@
 
 namespace {
 
-// One thread's search to three hops, over the graph's words of 64
+// One thread's search to three hops (or four, for the third sphere's links), over the graph's words of 64
 // numbers: a word's sets (the sphere at hand, the ball, and the members of
 // the sphere not yet reached by its components' search) count
 // only when the word was last touched by the search of the node at hand,
@@ -24,11 +24,12 @@ public:
         : words_(words),
           sets_(words.Span()),
           touched_(words.Span()),
+          ball2_(words.Span()),
           stack_(words.Span() * 64)
     {
     }
 
-    HopProfile Of(int v)
+    HopProfile Of(int v, HopProfileSpheres spheres)
     {
         HopProfile profile;
         touchedCount_ = 0;
@@ -39,7 +40,9 @@ public:
         }
         Touch(v, WordOf(v)).Ball |= BitOf(v);
         SearchFirstSphere(v, profile);
-        SearchSecondSphere(v, profile);
+        const std::size_t ball2Words = SearchSecondSphere(v, profile);
+        if (spheres == HopProfileSpheres::Three)
+            SearchThirdSphere(v, ball2Words, profile);
         return profile;
     }
 
@@ -127,16 +130,35 @@ private:
         }
     }
 
+    // Meets the list of u, a member of the sphere at hand, with the words
+    // touched so far, the only ones that hold members: reaches its members
+    // not yet reached; returns how many of them are in the sphere.
+    int MeetList(int v, int u)
+    {
+        int inSphere = 0;
+        for (const NeighbourWords::Word& word : words_.Of(u)) {
+            Sets& sets = sets_[word.Index];
+            if (sets.TouchedBy != v)
+                continue;
+            inSphere += std::popcount(word.Bits & sets.Sphere);
+            if (const std::uint64_t found = word.Bits & sets.Unreached)
+                Reach(word.Index, found);
+        }
+        return inSphere;
+    }
+
     // The second sphere (the ball of two hops without v and its
     // neighbours), the links among it and how they join, and from its
-    // lists the ball of three hops.
-    void SearchSecondSphere(int v, HopProfile& profile)
+    // lists the ball of three hops. Returns how many words the ball of
+    // two hops touched, the first ones of touched_, whose bits ball2_ keeps.
+    std::size_t SearchSecondSphere(int v, HopProfile& profile)
     {
         const std::size_t ballWords = touchedCount_;
         int ball2 = 0, sphere2 = 0;
         for (std::size_t i = 0; i < ballWords; ++i) {
             Sets& sets = sets_[touched_[i]];
             sets.Sphere = sets.Unreached = sets.Ball & ~sets.Sphere;
+            ball2_[i] = sets.Ball;
             ball2 += std::popcount(sets.Ball);
         }
         Sets& own = sets_[WordOf(v)];
@@ -154,6 +176,27 @@ private:
             profile.Ring2 = components;
             profile.Links2 = static_cast<double>(links / 2) / static_cast<double>(sphere2);
         }
+        return ballWords;
+    }
+
+    // The third sphere (the ball of three hops without that of two), the
+    // links among it and how they join. Its members' lists reach the fourth
+    // sphere too, but only the words already touched can hold a member.
+    void SearchThirdSphere(int v, std::size_t ball2Words, HopProfile& profile)
+    {
+        const std::size_t ballWords = touchedCount_;
+        int sphere3 = 0;
+        for (std::size_t i = 0; i < ballWords; ++i) {
+            Sets& sets = sets_[touched_[i]];
+            sets.Sphere = sets.Unreached = sets.Ball & ~(i < ball2Words ? ball2_[i] : 0);
+            sphere3 += std::popcount(sets.Sphere);
+        }
+        long long links = 0;
+        const int components = SearchComponents(ballWords, [&](int u) { links += MeetList(v, u); });
+        if (sphere3 > 0) {
+            profile.Ring3 = components;
+            profile.Links3 = static_cast<double>(links / 2) / static_cast<double>(sphere3);
+        }
     }
 
     const NeighbourWords& words_;
@@ -161,6 +204,7 @@ private:
     // Room for every word and every node, so that neither grows while a search runs.
     std::vector<std::uint32_t> touched_;  // the words this search touched, in the order it touched them
     std::size_t touchedCount_ = 0;
+    std::vector<std::uint64_t> ball2_;  // the ball of two hops in the words touched_ begins with
     std::vector<int> stack_;  // a sphere's members reached and not yet visited
     std::size_t stackTop_ = 0;
 };
@@ -175,20 +219,41 @@ private:
 #define TARVOLEN_ALSO_WITH_POPCNT
 #endif
 
-TARVOLEN_ALSO_WITH_POPCNT HopProfile ProfileOf(ProfileSearch& search, int v)
+TARVOLEN_ALSO_WITH_POPCNT HopProfile ProfileOf(ProfileSearch& search, int v, HopProfileSpheres spheres)
 {
-    return search.Of(v);
+    return search.Of(v, spheres);
 }
 
 // The values of a profile that are also taken over the neighbours, in the
-// order of the "mean-" and "max-" features.
-constexpr std::size_t SpreadValues = 7;
+// order of the "mean-" and "max-" features: the two spheres' seven, then the third's two.
+constexpr std::size_t SpreadValues = 9;
+constexpr std::size_t TwoSphereSpreadValues = 7;
 using Spread = std::array<double, SpreadValues>;
+
+// ln(1 + n) of a count, looked up below a bound that holds nearly every
+// ball: each profile takes three, and the lookup is the same number.
+double Log1pOfCount(int n)
+{
+    constexpr int Looked = 4096;
+    static const std::array<double, Looked> table = [] {
+        std::array<double, Looked> values{};
+        for (int k = 0; k < Looked; ++k)
+            values[static_cast<std::size_t>(k)] = std::log1p(static_cast<double>(k));
+        return values;
+    }();
+    return n >= 0 && n < Looked ? table[static_cast<std::size_t>(n)] : std::log1p(static_cast<double>(n));
+}
 
 Spread SpreadOf(const HopProfile& p)
 {
-    return {std::log1p(p.Degree), std::log1p(p.Ball2), std::log1p(p.Ball3), p.Clustering,
-            static_cast<double>(p.Ring2), p.Links2, p.Shared};
+    return {Log1pOfCount(p.Degree), Log1pOfCount(p.Ball2), Log1pOfCount(p.Ball3), p.Clustering,
+            static_cast<double>(p.Ring2), p.Links2, p.Shared, static_cast<double>(p.Ring3), p.Links3};
+}
+
+// How deep the search of a node goes whose neighbours' mean degree is `meanDegree`.
+HopProfileSpheres SpheresAt(HopProfileSpheres spheres, double meanDegree)
+{
+    return meanDegree <= HopProfileThirdSphereMostDensity ? spheres : HopProfileSpheres::Two;
 }
 
 // Which nodes (in the graph's numbering) need a profile: the judged ones and their neighbours.
@@ -251,20 +316,27 @@ HopProfileRow RowOf(const BreadthFirstGraph& graph, int k, const ProfileTables& 
     const double count = static_cast<double>(list.size());
     HopProfileRow row{};
     std::size_t at = 0;
+    const auto spread = [&](std::size_t i) {
+        row[at++] = list.empty() ? own[i] : sum[i] / count;
+        row[at++] = most[i];
+    };
     for (const double value : {own[0], own[1], own[2], own[3], static_cast<double>(tables.Rings1[static_cast<std::size_t>(k)]),
                                own[4], own[5], own[6]})
         row[at++] = value;
-    for (std::size_t i = 0; i < SpreadValues; ++i) {
-        row[at++] = list.empty() ? own[i] : sum[i] / count;
-        row[at++] = most[i];
-    }
+    for (std::size_t i = 0; i < TwoSphereSpreadValues; ++i)
+        spread(i);
     const double density = list.empty() ? tables.MeanDegrees[static_cast<std::size_t>(k)] : meanDegreeSum / count;
-    row[at] = std::log1p(density);
+    row[at++] = std::log1p(density);
+    row[at++] = own[7];
+    row[at++] = own[8];
+    spread(7);
+    spread(8);
     return row;
 }
 
 // The profiles of the nodes `needed` marks, each a search of its own: they do not depend on the threads.
-ProfileTables TablesOf(const BreadthFirstGraph& graph, const std::vector<char>& needed, const WorkStop* stop)
+ProfileTables TablesOf(const BreadthFirstGraph& graph, const std::vector<char>& needed, HopProfileSpheres spheres,
+                       const WorkStop* stop)
 {
     // The words first: their gathering's scratch is let go before the tables are made.
     const NeighbourWords words(graph, stop);
@@ -281,7 +353,7 @@ ProfileTables TablesOf(const BreadthFirstGraph& graph, const std::vector<char>& 
         for (std::int64_t k = 0; k < nodes; ++k)
             if (!poll.Stopped(k) && needed[static_cast<std::size_t>(k)]) {
                 const auto at = static_cast<std::size_t>(k);
-                const HopProfile profile = ProfileOf(search, static_cast<int>(k));
+               const HopProfile profile = ProfileOf(search, static_cast<int>(k), SpheresAt(spheres, tables.MeanDegrees[at]));
                 tables.Rings1[at] = profile.Ring1;
                 tables.Spreads[at] = SpreadOf(profile);
             }
@@ -305,7 +377,8 @@ std::vector<std::size_t> InGraphOrder(const std::vector<int>& judged, int nodes)
 
 }  // namespace
 
-void VisitHopProfileRows(const DetectorInput& input, std::span<const int> ids, const HopProfileRowVisit& visit)
+void VisitHopProfileRows(const DetectorInput& input, std::span<const int> ids, HopProfileSpheres spheres,
+                         const HopProfileRowVisit& visit)
 {
     const BreadthFirstGraph graph(input);
     std::vector<int> renamed(static_cast<std::size_t>(graph.Nodes()));
@@ -314,7 +387,7 @@ void VisitHopProfileRows(const DetectorInput& input, std::span<const int> ids, c
     std::vector<int> judged(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
         judged[i] = renamed[static_cast<std::size_t>(ids[i])];
-    const ProfileTables tables = TablesOf(graph, ProfiledNodes(graph, judged), input.Stop);
+    const ProfileTables tables = TablesOf(graph, ProfiledNodes(graph, judged), spheres, input.Stop);
     // In the graph's order, a row's neighbours' tables lie near the last row's.
     const std::vector<std::size_t> order = InGraphOrder(judged, graph.Nodes());
     const auto count = static_cast<std::int64_t>(ids.size());
@@ -329,9 +402,10 @@ void VisitHopProfileRows(const DetectorInput& input, std::span<const int> ids, c
     ThrowIfStopped(input.Stop);
 }
 
-std::vector<HopProfileRow> HopProfileRows(const DetectorInput& input, std::span<const int> ids)
+std::vector<HopProfileRow> HopProfileRows(const DetectorInput& input, std::span<const int> ids,
+                                          HopProfileSpheres spheres)
 {
     std::vector<HopProfileRow> rows(ids.size());
-    VisitHopProfileRows(input, ids, [&](std::size_t index, const HopProfileRow& row) { rows[index] = row; });
+    VisitHopProfileRows(input, ids, spheres, [&](std::size_t index, const HopProfileRow& row) { rows[index] = row; });
     return rows;
 }

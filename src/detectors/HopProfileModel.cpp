@@ -23,9 +23,9 @@ constexpr std::size_t IndexOfFeature(std::string_view name)
     return HopProfileFeatureNames.size();
 }
 
-// The feature the density terms multiply by, and the cut moves with.
-constexpr std::size_t DensityIndex = IndexOfFeature("density");
-static_assert(DensityIndex < HopProfileFeatureCount);
+constexpr std::size_t DensityIndex = HopProfileDensityFeature;
+
+bool OfThirdSphere(std::size_t feature) { return feature >= HopProfileFirstThirdSphereFeature; }
 
 const std::string Heading = "tarvolen hop-profile model";
 const std::string FirstLine = Heading + " " + std::to_string(HopProfileModel::Version);
@@ -48,6 +48,14 @@ std::string FeatureList()
     std::string list;
     for (const std::string_view name : HopProfileFeatureNames)
         list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+std::string ThirdSphereList()
+{
+    std::string list;
+    for (std::size_t i = HopProfileFirstThirdSphereFeature; i < HopProfileFeatureCount; ++i)
+        list += (list.empty() ? "" : ", ") + std::string(HopProfileFeatureNames[i]);
     return list;
 }
 
@@ -358,15 +366,31 @@ private:
             missing("an intercept line");
         if (!cut_)
             missing("a cut line");
+        // A model of two spheres may leave out every feature of the third, as the files before them did.
+        const bool twoSpheres = std::none_of(features_.begin() + HopProfileFirstThirdSphereFeature, features_.end(),
+                                             [](const std::optional<std::size_t>& line) { return line.has_value(); });
         std::string absent;
         std::size_t count = 0;
         for (std::size_t i = 0; i < HopProfileFeatureCount; ++i)
-            if (!features_[i]) {
+            if (!features_[i] && !(twoSpheres && OfThirdSphere(i))) {
                 absent += (absent.empty() ? "\"" : ", \"") + std::string(HopProfileFeatureNames[i]) + "\"";
                 ++count;
             }
         if (count > 0)
             missing(count == 1 ? "a feature line for " + absent : "feature lines for " + absent);
+        if (twoSpheres)
+            CheckNoSplitOnThirdSphere();
+    }
+
+    void CheckNoSplitOnThirdSphere() const
+    {
+        for (const HopProfileTree& tree : model_.Trees)
+            for (const HopProfileTreeNode& node : tree.Nodes)
+                if (!node.IsLeaf() && OfThirdSphere(static_cast<std::size_t>(node.Feature)))
+                    RefuseFile("a tree splits on \"" +
+                               std::string(HopProfileFeatureNames[static_cast<std::size_t>(node.Feature)]) +
+                               "\", but the model has no feature lines of the third sphere (" + ThirdSphereList() +
+                               "): a model that leaves them out weighs none of them");
     }
 
     std::string_view text_;
@@ -449,6 +473,18 @@ double HopProfileModel::Logit(const HopProfileRow& row) const
     return z;
 }
 
+HopProfileSpheres HopProfileModel::Spheres() const
+{
+    for (std::size_t i = HopProfileFirstThirdSphereFeature; i < HopProfileFeatureCount; ++i)
+        if (Weights[i] != 0.0 || DensityWeights[i] != 0.0)
+            return HopProfileSpheres::Three;
+    for (const HopProfileTree& tree : Trees)
+        for (const HopProfileTreeNode& node : tree.Nodes)
+            if (!node.IsLeaf() && node.Feature >= 0 && OfThirdSphere(static_cast<std::size_t>(node.Feature)))
+                return HopProfileSpheres::Three;
+    return HopProfileSpheres::Two;
+}
+
 double HopProfileModel::Score(const HopProfileRow& row) const { return ScoreOfLogit(Logit(row), row); }
 
 double HopProfileModel::ScoreOfLogit(double z, const HopProfileRow& row) const
@@ -524,7 +560,10 @@ std::string HopProfileModelText(const HopProfileModel& model)
     text += "hops " + std::to_string(HopProfileHops) + "\n";
     text += "intercept " + finite(model.Intercept, "intercept") + "\n";
     text += "cut " + finite(model.Cut, "cut") + " " + finite(model.DensityCut, "density cut") + "\n";
-    for (std::size_t i = 0; i < HopProfileFeatureCount; ++i) {
+    // A model of two spheres is written as the files before the third sphere were.
+    const std::size_t features =
+        model.Spheres() == HopProfileSpheres::Three ? HopProfileFeatureCount : HopProfileFirstThirdSphereFeature;
+    for (std::size_t i = 0; i < features; ++i) {
         const std::string name(HopProfileFeatureNames[i]);
         text += "feature " + name + " " + finite(model.Weights[i], name + " weight") + " " +
                 finite(model.DensityWeights[i], name + " density weight") + "\n";

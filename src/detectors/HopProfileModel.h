@@ -39,6 +39,10 @@ struct HopProfileModel {
     double Score(const HopProfileRow& row) const;
     // The score of a row whose z is known.
     double ScoreOfLogit(double z, const HopProfileRow& row) const;
+    // How deep its rows must be searched: three spheres when it weighs a
+    // feature of the third (a weight or density weight not 0, or a split
+    // on one), else two, whose rows leave those features 0.
+    HopProfileSpheres Spheres() const;
 
     bool operator==(const HopProfileModel&) const = default;
 };

@@ -83,6 +83,7 @@ struct TrainArguments {
     int Threads = 0;
     TreeBoosting Boosting;
     int TreeSample = 8;
+    int Spheres = 3;
 };
 
 TreeBoosting BoostingOf(const TreeBoosting& boosting)
@@ -125,6 +126,9 @@ HopProfileFitPlan CheckedPlan(const TrainArguments& a)
     if (a.TreeSample < 1)
         throw py::value_error("tree_sample: it must be at least 1 (every node), not " + std::to_string(a.TreeSample));
     fit.TreeSample = a.TreeSample;
+    if (a.Spheres != 2 && a.Spheres != 3)
+        throw py::value_error("spheres: it must be 2 or 3, not " + std::to_string(a.Spheres));
+    fit.Spheres = a.Spheres == 2 ? HopProfileSpheres::Two : HopProfileSpheres::Three;
     NameTheSceneFiles(fit, a.Scene, a.Mask);
     return fit;
 }
@@ -150,17 +154,17 @@ void BindTrain(py::module_& module)
         [](const py::object& degrees, int seeds, const py::object& firstSeed, std::optional<int> nodes,
            std::optional<int> holes, double range, const std::string& links, const py::object& linkSeed,
            const py::object& scene, const py::object& mask, const py::object& also, double ridge, int threads,
-           int trees, int depth, double learningRate, int treeSample, const py::object& progress) {
+           int trees, int depth, double learningRate, int treeSample, int spheres, const py::object& progress) {
             TreeBoosting boosting;
             boosting.Trees = trees;
             boosting.Depth = depth;
             boosting.LearningRate = learningRate;
             return Train({degrees, seeds, firstSeed, nodes, holes, range, links, linkSeed, scene, mask, also, ridge,
-                          threads, boosting, treeSample},
+                          threads, boosting, treeSample, spheres},
                          progress);
         },
         py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("first_seed"), py::arg("nodes"), py::arg("holes"),
         py::arg("range"), py::arg("links"), py::arg("link_seed"), py::arg("scene"), py::arg("mask"), py::arg("also"), py::arg("ridge"),
         py::arg("threads"), py::arg("trees"), py::arg("depth"), py::arg("learning_rate"), py::arg("tree_sample"),
-        py::arg("progress"), "The fitted model's text; see tarvolen.train.");
+        py::arg("spheres"), py::arg("progress"), "The fitted model's text; see tarvolen.train.");
 }

@@ -28,7 +28,7 @@
 namespace {
 
 // The columns of the regression: the row, then the row times its density.
-constexpr std::size_t DensityFeature = HopProfileFeatureCount - 1;
+constexpr std::size_t DensityFeature = HopProfileDensityFeature;
 constexpr std::size_t FitColumns = 2 * HopProfileFeatureCount;
 
 // Rows of one network in a block at most: enough to keep the threads busy, few enough partial sums to keep.
@@ -265,7 +265,8 @@ std::string FittedByLine(const HopProfileFitPlan& plan)
             line += " --mask " + ShellWord(plan.MaskFile);
         if (!plan.Also.empty())
             line += " --also " + AlsoText(plan.Also, ",");
-        return line + " --ridge " + Number(plan.Ridge) + TreesOptions(plan);
+        return line + " --ridge " + Number(plan.Ridge) + TreesOptions(plan) +
+               (plan.Spheres == HopProfileSpheres::Two ? " --spheres 2" : "");
     }
     if (p.Degrees.size() > MostListedDegrees)
         return "fitted by tarvolen.train with " + std::to_string(p.Degrees.size()) + " target degrees from " +
@@ -290,7 +291,8 @@ std::string FittedByLine(const HopProfileFitPlan& plan)
         line += ", mask=" + PythonString(plan.MaskFile);
     if (!plan.Also.empty())
         line += ", also=[" + AlsoPython(plan.Also) + "]";
-    return line + ", ridge=" + Number(plan.Ridge) + TreesArguments(plan) + ")";
+    return line + ", ridge=" + Number(plan.Ridge) + TreesArguments(plan) +
+           (plan.Spheres == HopProfileSpheres::Two ? ", spheres=2" : "") + ")";
 }
 
 std::string DegreesLine(const std::vector<double>& degrees)
@@ -393,7 +395,7 @@ std::vector<TrainingNetwork> NetworksOf(const HopProfileFitPlan& plan, const Fit
             if (progress)
                 progress(before + done, each * plans.size());
         };
-        std::vector<TrainingNetwork> made = MakeTrainingNetworks(plans[k], plan.FirstSeed, plan.Threads, told, stop);
+        std::vector<TrainingNetwork> made = MakeTrainingNetworks(plans[k], plan.FirstSeed, plan.Threads, plan.Spheres, told, stop);
         std::move(made.begin(), made.end(), std::back_inserter(networks));
     }
     return networks;

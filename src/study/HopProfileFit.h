@@ -57,6 +57,10 @@ struct HopProfileFitPlan {
     // nodes than the networks hold.
     TreeBoosting Boosting;
     int TreeSample = 8;
+    // How deep each node's search goes: with Two, the third sphere's
+    // features are 0 in every row, so the model weighs none of them and
+    // judges as cheaply as a model fitted before they were.
+    HopProfileSpheres Spheres = HopProfileSpheres::Three;
 
     // Whether a further condition is in the plain field, and so has Networks' Holes.
     bool AlsoInCircles() const;

@@ -30,7 +30,8 @@ std::vector<GridPoint> GridOf(const SweepPlan& plan, std::uint64_t firstSeed)
 
 }  // namespace
 
-TrainingNetwork MakeTrainingNetwork(const SweepPlan& plan, double targetDegree, std::uint64_t seed)
+TrainingNetwork MakeTrainingNetwork(const SweepPlan& plan, double targetDegree, std::uint64_t seed,
+                                    HopProfileSpheres spheres)
 {
     const CalibratedNetwork calibrated = CalibratePlanNetwork(plan, targetDegree, seed);
     NetworkOptions options;
@@ -46,7 +47,7 @@ TrainingNetwork MakeTrainingNetwork(const SweepPlan& plan, double targetDegree, 
     TrainingNetwork training;
     training.TargetDegree = targetDegree;
     training.Seed = seed;
-    training.Rows = HopProfileRows(input, ids);
+    training.Rows = HopProfileRows(input, ids, spheres);
     training.InTruth = Chars(AlphaBoundaryFlags(network, plan.Range));
     const std::vector<bool> band = BorderBandFlags(calibrated.Truth, network);
     training.InTruthPlus.resize(band.size());
@@ -56,13 +57,14 @@ TrainingNetwork MakeTrainingNetwork(const SweepPlan& plan, double targetDegree, 
 }
 
 std::vector<TrainingNetwork> MakeTrainingNetworks(const SweepPlan& plan, std::uint64_t firstSeed, int threads,
-                                                  const TrainingProgress& progress, const SweepStop* stop)
+                                                  HopProfileSpheres spheres, const TrainingProgress& progress,
+                                                  const SweepStop* stop)
 {
     const std::vector<GridPoint> grid = GridOf(plan, firstSeed);
     std::size_t done = 0;
     return RunGridInOrder<TrainingNetwork>(
         grid.size(), GridRunOptions{threads, stop},
-        [&](std::size_t k) { return MakeTrainingNetwork(plan, grid[k].Degree, grid[k].Seed); },
+        [&](std::size_t k) { return MakeTrainingNetwork(plan, grid[k].Degree, grid[k].Seed, spheres); },
         [&](std::size_t, const TrainingNetwork&) {
             ++done;
             if (progress)

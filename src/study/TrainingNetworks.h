@@ -22,7 +22,9 @@ struct TrainingNetwork {
 // The network of one target degree and seed, calibrated as the sweep's
 // are, opened under the plan's link model, every node's row made from its
 // links alone and labelled against the exact truth of its field.
-TrainingNetwork MakeTrainingNetwork(const SweepPlan& plan, double targetDegree, std::uint64_t seed);
+// `spheres`: how deep each row is searched.
+TrainingNetwork MakeTrainingNetwork(const SweepPlan& plan, double targetDegree, std::uint64_t seed,
+                                    HopProfileSpheres spheres = HopProfileSpheres::Three);
 
 // Told after each network is made, with how many of all are done.
 using TrainingProgress = std::function<void(std::size_t done, std::size_t total)>;
@@ -34,5 +36,6 @@ using TrainingProgress = std::function<void(std::size_t done, std::size_t total)
 // the ones being made finish, and SweepStopped is thrown; the failure of
 // the earliest network in grid order is thrown otherwise.
 std::vector<TrainingNetwork> MakeTrainingNetworks(const SweepPlan& plan, std::uint64_t firstSeed, int threads,
+                                                  HopProfileSpheres spheres = HopProfileSpheres::Three,
                                                   const TrainingProgress& progress = {},
                                                   const SweepStop* stop = nullptr);

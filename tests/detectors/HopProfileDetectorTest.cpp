@@ -43,7 +43,7 @@ HopProfileModel EveryTerm()
     model.Intercept = 8.2;
     model.Cut = -0.05;
     model.DensityCut = 0.1;
-    for (std::size_t i = 0; i < HopProfileFeatureCount; ++i) {
+    for (std::size_t i = 0; i < HopProfileFirstThirdSphereFeature; ++i) {
         const double k = static_cast<double>(i);
         model.Weights[i] = (i % 2 == 0 ? -0.03 : 0.02) * (1.0 + k / 10.0);
         model.DensityWeights[i] = (i % 3 == 0 ? 0.01 : -0.008) * k;
@@ -71,6 +71,20 @@ TEST(HopProfileDetector, ScoresTheDegreeAsTheModelSays)
         EXPECT_DOUBLE_EQ(*verdict.Score, end ? 8.0 / 9.0 : 12.0 / 11.0) << verdict.Id;
         EXPECT_EQ(verdict.Reason, end ? "hop profile scored as boundary" : "hop profile scored as interior");
     }
+}
+
+TEST(HopProfileDetector, SearchesTheThirdSphereForAModelThatWeighsIt)
+{
+    // On a line of seven nodes only the middle one has two nodes three hops
+    // away, at both ends; a model of ring3 alone flags it and no other.
+    HopProfileModel model;
+    model.Intercept = -1.5;
+    model.Weights[HopProfileFirstThirdSphereFeature] = 1.0;
+    ASSERT_EQ(model.Spheres(), HopProfileSpheres::Three);
+    const HopProfileDetector detector(Shared(model), "");
+    const AdjacencyLists line = AdjacencyLists::OfEdges(7, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}});
+    for (const DetectorVerdict& verdict : detector.Judge(line.Input(), line.AllIds()))
+        EXPECT_EQ(verdict.Flagged, verdict.Id == 3) << verdict.Id;
 }
 
 TEST(HopProfileDetector, GivesTheModelsScoreOfEachRowInTheOrderOfTheIds)

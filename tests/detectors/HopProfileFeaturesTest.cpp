@@ -76,13 +76,13 @@ long long LinksAmong(const Lists& lists, const std::vector<int>& members)
 }
 
 struct BruteProfile {
-    double Degree, Ball2, Ball3, Clustering, Ring1, Ring2, Links2, Shared;
+    double Degree, Ball2, Ball3, Clustering, Ring1, Ring2, Links2, Shared, Ring3, Links3;
 };
 
 BruteProfile BruteProfileOf(const Lists& lists, int v)
 {
     const std::vector<int> hops = HopsFrom(lists, v);
-    std::vector<int> sphere1, sphere2;
+    std::vector<int> sphere1, sphere2, sphere3;
     double within[5] = {0, 0, 0, 0, 0};
     for (std::size_t u = 0; u < lists.size(); ++u) {
         const int h = hops[u];
@@ -90,6 +90,8 @@ BruteProfile BruteProfileOf(const Lists& lists, int v)
             sphere1.push_back(static_cast<int>(u));
         if (h == 2)
             sphere2.push_back(static_cast<int>(u));
+        if (h == 3)
+            sphere3.push_back(static_cast<int>(u));
         for (int k = 1; k <= 4; ++k)
             within[k] += (h >= 1 && h <= k) ? 1 : 0;
     }
@@ -102,6 +104,14 @@ BruteProfile BruteProfileOf(const Lists& lists, int v)
     p.Ring1 = ComponentsAmong(lists, sphere1);
     p.Ring2 = ComponentsAmong(lists, sphere2);
     p.Links2 = sphere2.empty() ? 0.0 : static_cast<double>(LinksAmong(lists, sphere2)) / static_cast<double>(sphere2.size());
+    double degrees = 0;
+    for (const int u : sphere1)
+        degrees += static_cast<double>(lists[static_cast<std::size_t>(u)].size());
+    const bool thirdSphere = sphere1.empty() || degrees / d <= HopProfileThirdSphereMostDensity;
+    p.Ring3 = thirdSphere ? ComponentsAmong(lists, sphere3) : 0;
+    p.Links3 = !thirdSphere || sphere3.empty()
+                   ? 0.0
+                   : static_cast<double>(LinksAmong(lists, sphere3)) / static_cast<double>(sphere3.size());
     p.Shared = 1.0;
     if (d > 0) {
         double fewest = d;
@@ -120,7 +130,7 @@ HopProfileRow BruteRow(const Lists& lists, const std::vector<BruteProfile>& prof
 {
     const auto spread = [](const BruteProfile& p) {
         return std::vector<double>{std::log1p(p.Degree), std::log1p(p.Ball2), std::log1p(p.Ball3), p.Clustering,
-                                   p.Ring2, p.Links2, p.Shared};
+                                   p.Ring2, p.Links2, p.Shared, p.Ring3, p.Links3};
     };
     const BruteProfile& p = profiles[static_cast<std::size_t>(v)];
     const auto& neighbours = lists[static_cast<std::size_t>(v)];
@@ -129,6 +139,8 @@ HopProfileRow BruteRow(const Lists& lists, const std::vector<BruteProfile>& prof
                                   p.Clustering, p.Ring1, p.Ring2, p.Links2, p.Shared};
     std::copy(own.begin(), own.end(), row.begin());
     const std::vector<double> mine = spread(p);
+    // The mean- and max- pairs of the two spheres' seven values follow the
+    // node's own eight; the third sphere's two pairs follow its own two.
     for (std::size_t i = 0; i < mine.size(); ++i) {
         double sum = 0, most = mine[i];
         for (const int u : neighbours) {
@@ -136,9 +148,12 @@ HopProfileRow BruteRow(const Lists& lists, const std::vector<BruteProfile>& prof
             sum += theirs;
             most = std::max(most, theirs);
         }
-        row[8 + 2 * i] = neighbours.empty() ? mine[i] : sum / static_cast<double>(neighbours.size());
-        row[9 + 2 * i] = most;
+        const std::size_t at = i < 7 ? 8 + 2 * i : 25 + 2 * (i - 7);
+        row[at] = neighbours.empty() ? mine[i] : sum / static_cast<double>(neighbours.size());
+        row[at + 1] = most;
     }
+    row[23] = p.Ring3;
+    row[24] = p.Links3;
     const auto meanDegree = [&](int u) {
         const auto& list = lists[static_cast<std::size_t>(u)];
         double sum = 0;
@@ -218,6 +233,19 @@ TEST_P(HopProfileBruteForce, AFewIdsInAnyOrderGetTheRowsOfTheWholeNetwork)
     const std::vector<HopProfileRow> rows = HopProfileRows(input.Input(), some);
     for (std::size_t i = 0; i < some.size(); ++i)
         EXPECT_EQ(rows[i], all[static_cast<std::size_t>(some[i])]) << "node " << some[i];
+}
+
+TEST_P(HopProfileBruteForce, ASearchOfTwoSpheresGivesTheSameRowsWithoutTheThirdSphere)
+{
+    const Lists lists = GetParam().Make();
+    const AdjacencyLists input(lists);
+    const std::vector<HopProfileRow> three = HopProfileRows(input.Input(), input.AllIds(), HopProfileSpheres::Three);
+    const std::vector<HopProfileRow> two = HopProfileRows(input.Input(), input.AllIds(), HopProfileSpheres::Two);
+    for (std::size_t v = 0; v < three.size(); ++v) {
+        HopProfileRow want = three[v];
+        std::fill(want.begin() + HopProfileFirstThirdSphereFeature, want.end(), 0.0);
+        EXPECT_EQ(two[v], want) << "node " << v;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,11 +22,22 @@
 namespace {
 
 // A model file's lines: 1 the first, 2 hops, 3 intercept, 4 cut, then the
-// features in their order, degree on line 5 and density on line 27.
+// features of two spheres in their order, degree on line 5 and density on
+// line 27, as the files before the third sphere's features were.
 std::vector<std::string> GoodLines()
 {
     std::vector<std::string> lines{"tarvolen hop-profile model 1", "hops 4", "intercept 0.5", "cut 0.25 -1"};
-    for (std::size_t i = 0; i < HopProfileFeatureCount; ++i)
+    for (std::size_t i = 0; i < HopProfileFirstThirdSphereFeature; ++i)
+        lines.push_back("feature " + std::string(HopProfileFeatureNames[i]) + " " + std::to_string(i) + " -" +
+                        std::to_string(i) + ".5");
+    return lines;
+}
+
+// The good lines and the third sphere's features after them: lines 28 to 33, ring3 first.
+std::vector<std::string> ThreeSphereLines()
+{
+    std::vector<std::string> lines = GoodLines();
+    for (std::size_t i = HopProfileFirstThirdSphereFeature; i < HopProfileFeatureCount; ++i)
         lines.push_back("feature " + std::string(HopProfileFeatureNames[i]) + " " + std::to_string(i) + " -" +
                         std::to_string(i) + ".5");
     return lines;
@@ -118,7 +129,7 @@ HopProfileModel GoodModel()
     model.Intercept = 0.5;
     model.Cut = 0.25;
     model.DensityCut = -1;
-    for (std::size_t i = 0; i < HopProfileFeatureCount; ++i) {
+    for (std::size_t i = 0; i < HopProfileFirstThirdSphereFeature; ++i) {
         model.Weights[i] = static_cast<double>(i);
         model.DensityWeights[i] = -(static_cast<double>(i) + 0.5);
     }
@@ -126,6 +137,16 @@ HopProfileModel GoodModel()
 }
 
 // The model of the tree lines.
+HopProfileModel ThreeSphereModel()
+{
+    HopProfileModel model = GoodModel();
+    for (std::size_t i = HopProfileFirstThirdSphereFeature; i < HopProfileFeatureCount; ++i) {
+        model.Weights[i] = static_cast<double>(i);
+        model.DensityWeights[i] = -(static_cast<double>(i) + 0.5);
+    }
+    return model;
+}
+
 HopProfileModel TreeModel()
 {
     HopProfileModel model = GoodModel();
@@ -160,6 +181,26 @@ TEST(HopProfileModelFile, TheGoodLinesReadAsTheirModel)
 {
     EXPECT_EQ(ReadHopProfileModel(Joined(GoodLines()), "m.model"), GoodModel());
     EXPECT_EQ(ReadHopProfileModel(Joined(TreeLines()), "m.model"), TreeModel());
+}
+
+TEST(HopProfileModelFile, ThirdSphereFeaturesAreReadAndWrittenOnlyByAModelThatWeighsThem)
+{
+    // A model of two spheres reads and writes as the files before the third sphere did.
+    EXPECT_EQ(GoodModel().Spheres(), HopProfileSpheres::Two);
+    EXPECT_EQ(HopProfileModelText(GoodModel()), Joined(GoodLines()));
+    const HopProfileModel three = ReadHopProfileModel(Joined(ThreeSphereLines()), "m.model");
+    EXPECT_EQ(three, ThreeSphereModel());
+    EXPECT_EQ(three.Spheres(), HopProfileSpheres::Three);
+    EXPECT_EQ(HopProfileModelText(three), Joined(ThreeSphereLines()));
+    // Its lines of weight 0 are still written, so that the file reads back whole.
+    std::vector<std::string> lines = ThreeSphereLines();
+    lines[28] = "feature links3 0 0";
+    EXPECT_EQ(HopProfileModelText(ReadHopProfileModel(Joined(lines), "m.model")), Joined(lines));
+    // Weighed by a split alone.
+    HopProfileModel split = GoodModel();
+    split.Trees = {HopProfileTree{{Split(static_cast<int>(HopProfileFeatureCount) - 1, 0.5, 1, 2), Leaf(-1), Leaf(1)}}};
+    EXPECT_EQ(split.Spheres(), HopProfileSpheres::Three);
+    EXPECT_EQ(ReadHopProfileModel(HopProfileModelText(split), "m.model"), split);
 }
 
 TEST(HopProfileModelFile, ReadsTreesUpToTheirBounds)
@@ -297,6 +338,21 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoCut", WithLine(4, std::nullopt), "the model ends at line 26 without a cut line"},
         Refusal{"NoRing2", WithLine(10, std::nullopt), "the model ends at line 26 without a feature line for \"ring2\""},
         Refusal{"NoDensity", WithLine(28, std::nullopt), "without a feature line for \"density\""},
+        Refusal{"SomeOfTheThirdSphere",
+                [] {
+                    std::vector<std::string> lines = ThreeSphereLines();
+                    lines.erase(lines.begin() + 30, lines.begin() + 32);
+                    return Joined(lines);
+                }(),
+                "the model ends at line 31 without feature lines for \"max-ring3\", \"mean-links3\""},
+        Refusal{"SplitOnTheThirdSphereWithoutItsLines",
+                [] {
+                    std::vector<std::string> lines = TreeLines();
+                    lines[28] = "split ring3 1.5 1 2";
+                    return Joined(lines);
+                }(),
+                "a tree splits on \"ring3\", but the model has no feature lines of the third sphere (ring3, links3, "
+                "mean-ring3, max-ring3, mean-links3, max-links3)"},
         Refusal{"NoRing2NorLinks2", WithoutLines(10, 11),
                 "the model ends at line 25 without feature lines for \"ring2\", \"links2\""},
         Refusal{"SecondHops", WithMore("hops 4"), "line 28: a second hops line (the first is line 2)"},
@@ -395,8 +451,8 @@ TEST(HopProfileModelFile, TreesTextModelTextIsTheSameBytes)
         HopProfileTree{{Split(0, 1.0 / 3.0, 1, 2), Split(22, -0.0, 3, 4), Leaf(std::numeric_limits<double>::max()),
                         Leaf(-1e-300), Leaf(0.1)}},
         HopProfileTree{{Leaf(-2.5)}},
-        HopProfileTree{{Split(static_cast<int>(HopProfileFeatureCount) - 2, std::numeric_limits<double>::denorm_min(), 2,
-                              1),
+        HopProfileTree{{Split(static_cast<int>(HopProfileFirstThirdSphereFeature) - 2,
+                              std::numeric_limits<double>::denorm_min(), 2, 1),
                         Leaf(0), Leaf(123456789.125)}},
     };
     const std::string text = HopProfileModelText(model);
@@ -456,7 +512,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "a hop-profile model of 4097 trees cannot be written"},
         UnwritableTree{"FeatureBeyondTheRow",
                        [](HopProfileModel& m) { NodeOf(m, 2).Feature = static_cast<int>(HopProfileFeatureCount); },
-                       "tree 0 cannot be written: node 2's feature index 23 is no feature's"},
+                       "tree 0 cannot be written: node 2's feature index " + std::to_string(HopProfileFeatureCount) +
+                           " is no feature's"},
         UnwritableTree{"FeatureBelowALeaf", [](HopProfileModel& m) { NodeOf(m, 1).Feature = -2; },
                        "node 1's feature index -2 is no feature's"},
         UnwritableTree{"ThresholdNan", [](HopProfileModel& m) { NodeOf(m, 0).Threshold = std::nan(""); },
@@ -509,13 +566,13 @@ TEST(HopProfileModelFile, WritesNoTextItCouldNotReadBack)
     model.Intercept = std::nan("");
     refused(model);
     model = GoodModel();
-    model.DensityWeights[HopProfileFeatureCount - 1] = -std::numeric_limits<double>::infinity();
+    model.DensityWeights[HopProfileDensityFeature] = -std::numeric_limits<double>::infinity();
     refused(model);
 }
 
 namespace {
 
-constexpr std::size_t Density = HopProfileFeatureCount - 1;
+constexpr std::size_t Density = HopProfileDensityFeature;
 
 // A model whose z is the row's first feature and whose cut is Cut + DensityCut * density.
 HopProfileModel FirstFeature(double cut = 0.0, double densityCut = 0.0)

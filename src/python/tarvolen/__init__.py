@@ -800,6 +800,7 @@ def train(
     depth: int = 4,
     learning_rate: float = 0.1,
     tree_sample: int = 8,
+    spheres: int = 3,
     progress: Union[bool, Callable[[int, int], Any], None] = None,
 ) -> str:
     """Fits the hop-profile detector's model and returns its file's text.
@@ -863,6 +864,10 @@ def train(
         What each tree's leaves are shrunk by: above 0, at most 1.
     tree_sample : int, optional
         The trees are grown on every ``tree_sample``-th node of each network.
+    spheres : int, optional
+        How deep each node's search goes: 3 also weighs the third sphere's
+        components and links; 2 leaves them out, for a model that judges
+        faster and whose file names none of them.
     progress : callable or bool, optional
         ``progress(done, total)`` after each network, as :func:`sweep` calls
         it; ``True`` shows a bar (or a line ``train: done/total networks``)
@@ -905,7 +910,7 @@ def train(
         return _train(degrees=degrees, seeds=seeds, first_seed=first_seed, nodes=nodes, holes=holes, range=range,
                       links=links, link_seed=link_seed, scene=scene, mask=mask, also=also, ridge=ridge,
                       threads=threads, trees=trees, depth=depth, learning_rate=learning_rate,
-                      tree_sample=tree_sample, progress=told)
+                      tree_sample=tree_sample, spheres=spheres, progress=told)
     finally:
         if isinstance(told, _ProgressBar):
             told.close()

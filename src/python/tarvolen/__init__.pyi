@@ -261,6 +261,7 @@ def train(
     depth: SupportsIndex = 4,
     learning_rate: float = 0.1,
     tree_sample: SupportsIndex = 8,
+    spheres: SupportsIndex = 3,
     progress: Union[bool, Callable[[int, int], Any], None] = None,
 ) -> str: ...
 def draw(
