@@ -47,6 +47,16 @@ def test_trees_give_a_version_two_file_the_command_writes_too_and_the_detector_r
     assert len(judged.scores) == 600
 
 
+def test_two_spheres_give_a_model_without_the_third_spheres_features_as_the_command_does(model, cli, tmp_path):
+    assert "\nfeature ring3 " in model
+    text = tarvolen.train(**PLAN, spheres=2)
+    assert "ring3" not in text
+    assert fitted_by(text).endswith(" --ridge 1 --spheres 2")
+    path = tmp_path / "two.model"
+    cli("train", "--degrees", "8:14:6", "--seeds", "1", "--nodes", "600", "--holes", "1", "--spheres", "2", "-o", path)
+    assert path.read_text() == text
+
+
 def test_progress_is_told_after_each_network_in_order():
     told = []
     tarvolen.train(degrees=[8, 10], seeds=2, nodes=300, holes=1, threads=2,
@@ -151,11 +161,12 @@ def test_what_progress_raises_stops_the_fit_and_is_raised():
         (dict(trees=1, depth=9), ValueError, "^the depth must be 1 to 8"),
         (dict(trees=1, learning_rate=0.0), ValueError, "^the learning rate must be above 0"),
         (dict(trees=1, tree_sample=0), ValueError, "^tree_sample: it must be at least 1"),
+        (dict(spheres=4), ValueError, "^spheres: it must be 2 or 3, not 4$"),
     ],
     ids=["ridge-zero", "ridge-nan", "no-seeds", "degrees-downwards", "first-seed-signed", "seeds-past-the-last",
          "threads", "holes-with-scene", "links", "progress", "also-without-scene", "also-unknown-scene",
          "also-unknown-links", "also-a-bare-string", "also-not-a-string", "trees-negative", "depth-nine",
-         "learning-rate-zero", "tree-sample-zero"],
+         "learning-rate-zero", "tree-sample-zero", "spheres-four"],
 )
 def test_a_plan_that_cannot_be_fitted_is_refused(change, error, message):
     arguments = {**PLAN, **change}

@@ -70,6 +70,21 @@ TEST(HopProfileFit, TreesMakeAVersionTwoFileThatReadsBackToTheSameModel)
                                        "--learning-rate 0.3 --tree-sample 2");
 }
 
+TEST(HopProfileFit, TwoSpheresFitAModelThatWeighsNoneOfTheThirdAndSaysSo)
+{
+    const HopProfileFitResult three = FitHopProfileModel(TinyPlan());
+    EXPECT_EQ(three.Model.Spheres(), HopProfileSpheres::Three);
+    EXPECT_NE(HopProfileModelText(three.Model).find("\nfeature max-links3 "), std::string::npos);
+    HopProfileFitPlan plan = TinyPlan();
+    plan.Spheres = HopProfileSpheres::Two;
+    const HopProfileFitResult two = FitHopProfileModel(plan);
+    EXPECT_EQ(two.Model.Spheres(), HopProfileSpheres::Two);
+    const std::string text = HopProfileModelText(two.Model);
+    EXPECT_EQ(text.find("ring3"), std::string::npos) << text;
+    EXPECT_TRUE(two.Model.Notes.front().ends_with(" --ridge 1 --spheres 2")) << two.Model.Notes.front();
+    EXPECT_EQ(ReadHopProfileModel(text, "fitted"), two.Model);
+}
+
 TEST(HopProfileFit, OtherSeedsGiveAnotherModel)
 {
     HopProfileFitPlan plan = TinyPlan();
