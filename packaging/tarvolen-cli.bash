@@ -57,7 +57,7 @@ _tarvolen_cli()
         -o|--output) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); [[ $command == sweep* ]] || mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
         --truth|--edges|--png|--svg|--graphml|--csv|--edges-csv|--mask)
             mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
-        --range|--threads|--memory-limit|--link-seed|--alpha-radius|--radius|--nodes|--width|--height|--holes|--seed|--degrees|--seeds|--curve|--shard|--first-seed|--ridge|--trees|--depth|--learning-rate|--tree-sample)
+        --range|--threads|--memory-limit|--link-seed|--alpha-radius|--radius|--nodes|--width|--height|--holes|--seed|--degrees|--seeds|--curve|--shard|--first-seed|--ridge|--trees|--depth|--learning-rate|--tree-sample|--spheres)
             return ;;
     esac
     if [[ $cur == -* ]]; then
