@@ -12,10 +12,10 @@
 
 namespace {
 
-// One thread's search to three hops (or four, for the third sphere's links), over the graph's words of 64
-// numbers: a word's sets (the sphere at hand, the ball, and the members of
-// the sphere not yet reached by its components' search) count
-// only when the word was last touched by the search of the node at hand,
+// One thread's search of a node's first two spheres, or three, over the
+// graph's words of 64 numbers: a word's sets (the sphere at hand, the ball,
+// and the members of the sphere not yet reached by its components' search)
+// count only when the word was last touched by the search of the node at hand,
 // so nothing needs clearing between searches. A list is taken a word at a
 // time: joined to the ball, met with a sphere, its new members found at once.
 class ProfileSearch {
@@ -353,7 +353,8 @@ ProfileTables TablesOf(const BreadthFirstGraph& graph, const std::vector<char>& 
         for (std::int64_t k = 0; k < nodes; ++k)
             if (!poll.Stopped(k) && needed[static_cast<std::size_t>(k)]) {
                 const auto at = static_cast<std::size_t>(k);
-               const HopProfile profile = ProfileOf(search, static_cast<int>(k), SpheresAt(spheres, tables.MeanDegrees[at]));
+                const HopProfile profile =
+                    ProfileOf(search, static_cast<int>(k), SpheresAt(spheres, tables.MeanDegrees[at]));
                 tables.Rings1[at] = profile.Ring1;
                 tables.Spreads[at] = SpreadOf(profile);
             }

@@ -395,7 +395,8 @@ std::vector<TrainingNetwork> NetworksOf(const HopProfileFitPlan& plan, const Fit
             if (progress)
                 progress(before + done, each * plans.size());
         };
-        std::vector<TrainingNetwork> made = MakeTrainingNetworks(plans[k], plan.FirstSeed, plan.Threads, plan.Spheres, told, stop);
+        std::vector<TrainingNetwork> made =
+            MakeTrainingNetworks(plans[k], plan.FirstSeed, plan.Threads, plan.Spheres, told, stop);
         std::move(made.begin(), made.end(), std::back_inserter(networks));
     }
     return networks;
