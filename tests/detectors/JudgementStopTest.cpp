@@ -142,6 +142,6 @@ TEST(StopWhileJudging, HopProfileRowsReadAStopAskedForWhileTheyAreHandedOn)
     std::vector<int> ids(lists.size());
     for (std::size_t k = 0; k < ids.size(); ++k)
         ids[k] = static_cast<int>(k);
-    EXPECT_THROW(VisitHopProfileRows(input, ids, HopProfileSpheres::Three, [&](std::size_t, const HopProfileRow&) { stop.Request(); }),
-                 WorkStopped);
+    const HopProfileRowVisit askToStop = [&](std::size_t, const HopProfileRow&) { stop.Request(); };
+    EXPECT_THROW(VisitHopProfileRows(input, ids, HopProfileSpheres::Three, askToStop), WorkStopped);
 }
