@@ -30,9 +30,9 @@ struct HopProfile {
 
 // The third sphere is searched only at a node whose neighbours' mean degree
 // is at most this: where two spheres tell least, and where its search costs
-// least. A denser node's third-sphere values are 0: above it the third
-// sphere lifted a fitted model's F1 by less than 0.01, and there its
-// search, which grows with the square of the degree, costs most.
+// least. A denser node's third-sphere values are 0: searched there too, the
+// third sphere lifted a fitted model's F1 by about 0.01 at most, and there
+// its search, which grows with the square of the degree, costs most.
 inline constexpr double HopProfileThirdSphereMostDensity = 14.0;
 
 // How deep a node's own search goes: to the second sphere (its features
