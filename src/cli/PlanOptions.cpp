@@ -44,8 +44,9 @@ CLI::Option* AddDegreesOption(CLI::App& command, SweepPlan& plan)
     return command
         .add_option_function<std::string>(
             "--degrees", [&plan](const std::string& text) { plan.Degrees = ParseDegrees(text); },
-            "Target average degrees, FROM:TO:STEP; each network's measured degree lies within 2% of its target")
-        ->type_name("FROM:TO:STEP");
+            "Target average degrees, FROM:TO:STEP, or such parts and single degrees comma-separated "
+            "(6:30:2,45,80); each network's measured degree lies within 2% of its target")
+        ->type_name("FROM:TO:STEP[,...]");
 }
 
 void AddFieldOptions(CLI::App& command, SweepPlan& plan, const std::string& seedsHelp,

@@ -56,7 +56,10 @@ void CheckDegrees(const std::vector<double>& degrees)
 
 }  // namespace
 
-std::vector<double> ParseDegreeSteps(const std::string& text)
+namespace {
+
+// One part of the degrees' text: one degree, or FROM:TO:STEP.
+std::vector<double> DegreesOfPart(const std::string& text)
 {
     const std::vector<double> parts = PositiveParts(text);
     if (parts.size() == 1)
@@ -72,6 +75,32 @@ std::vector<double> ParseDegreeSteps(const std::string& text)
     for (long k = 0; k <= static_cast<long>(steps); ++k)
         degrees.push_back(parts[0] + static_cast<double>(k) * parts[2]);
     return degrees;
+}
+
+}  // namespace
+
+std::vector<double> ParseDegreeSteps(const std::string& text)
+{
+    std::vector<double> degrees;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::vector<double> more;
+        try {
+            more = DegreesOfPart(part);
+        } catch (const SweepPlanError& error) {
+            if (comma == std::string::npos && start == 0)
+                throw;
+            throw DegreesError(std::string(error.what()) + ", in " + text);
+        }
+        degrees.insert(degrees.end(), more.begin(), more.end());
+        if (degrees.size() > MostSweepDegrees)
+            throw DegreesError("at most " + std::to_string(MostSweepDegrees) + " degrees, not " + text);
+        if (comma == std::string::npos)
+            return degrees;
+        start = comma + 1;
+    }
 }
 
 void CheckDegreeCount(std::size_t count)

@@ -28,7 +28,8 @@ private:
 inline constexpr std::size_t MostSweepDegrees = 10000;
 inline constexpr int MostSweepNodes = 100000000;
 
-// "FROM:TO:STEP", both ends included, or one degree, all positive; steps
+// "FROM:TO:STEP", both ends included, or one degree, all positive, or
+// such parts comma-separated ("6:30:2,45,80"), their degrees in turn; steps
 // counted, not summed, so that 0.1 steps do not drift past TO. A grid of
 // more than MostSweepDegrees is refused before any is made. Throws
 // SweepPlanError for Degrees.

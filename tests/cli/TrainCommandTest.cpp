@@ -256,6 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrainReject{"TreesTooMany", {"train", "--trees", "4097", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --trees: must be at most 4096, not 4097"},
         TrainReject{"DepthNine", {"train", "--trees", "1", "--depth", "9", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --depth: must be at most 8, not 9"},
         TrainReject{"TreeSampleZero", {"train", "--trees", "1", "--tree-sample", "0", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --tree-sample: must be at least 1, not 0"},
+        TrainReject{"DegreesBadPart", {"train", "--degrees", "6:10:2,x", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --degrees: expected FROM:TO:STEP or one degree, all positive, not x, in 6:10:2,x"},
         TrainReject{"SpheresOne", {"train", "--spheres", "1", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --spheres: must be at least 2, not 1"},
         TrainReject{"SpheresFour", {"train", "--spheres", "4", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --spheres: must be at most 3, not 4"},
         TrainReject{"FirstSeedSigned", {"train", "--first-seed", "-1", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --first-seed: must be a whole number"},

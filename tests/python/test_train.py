@@ -21,6 +21,7 @@ def test_the_text_is_a_model_file_and_the_same_every_time(model):
     assert model.startswith("tarvolen hop-profile model 1\n")
     assert tarvolen.train(**PLAN, threads=1) == model
     assert tarvolen.train(**PLAN, threads=3) == model
+    assert tarvolen.train(**{**PLAN, "degrees": "8,14"}) == model
     assert tarvolen.train(**PLAN, first_seed=17) != model
 
 

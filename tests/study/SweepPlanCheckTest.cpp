@@ -30,6 +30,11 @@ const DegreesCase DegreesCases[] = {
     {"TwoParts", "1:5", {}, "expected FROM:TO:STEP or one degree, not 1:5"},
     {"Backwards", "9:7:1", {}, "expected FROM:TO:STEP with FROM <= TO, not 9:7:1"},
     {"Empty", "", {}, "expected FROM:TO:STEP or one degree, all positive, not "},
+    {"StepsAndDegrees", "6:10:2,45,80", {6.0, 8.0, 10.0, 45.0, 80.0}, ""},
+    {"PartsInTheirOrder", "20,6:7:1", {20.0, 6.0, 7.0}, ""},
+    {"ABadPartNamedInTheWhole", "6:10:2,1:5", {}, "expected FROM:TO:STEP or one degree, not 1:5, in 6:10:2,1:5"},
+    {"AnEmptyPart", "6:10:2,", {}, "expected FROM:TO:STEP or one degree, all positive, not , in 6:10:2,"},
+    {"PartsPastTheBound", "1:9999:1,2:3:1", {}, "at most 10000 degrees, not 1:9999:1,2:3:1"},
 };
 
 class DegreeSteps : public testing::TestWithParam<DegreesCase> {};

@@ -614,8 +614,9 @@ def sweep(
     Parameters
     ----------
     degrees : iterable of float, float or str
-        The target degrees, or ``"FROM:TO:STEP"`` (both ends included), at
-        most 10000 of them: a longer grid is refused before it is made.
+        The target degrees, or ``"FROM:TO:STEP"`` (both ends included), or
+        such parts and single degrees comma-separated (``"6:30:2,45,80"``),
+        at most 10000 of them: a longer grid is refused before it is made.
     seeds : int, optional
         Networks per degree, of the seeds ``1 .. seeds``.
     nodes : int, optional
@@ -822,7 +823,7 @@ def train(
     ----------
     degrees : iterable of float, float or str
         The target degrees, or ``"FROM:TO:STEP"`` (both ends included), as
-        :func:`sweep` takes them. The built-in model's are ``"6:30:2"``.
+        :func:`sweep` takes them. The built-in model's are ``"6:30:2,45,80,130"``.
     seeds : int, optional
         Networks per degree.
     first_seed : int, optional
