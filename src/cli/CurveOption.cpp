@@ -1,6 +1,7 @@
 #include "cli/CurveOption.h"
 
 #include "cli/OptionConflict.h"
+#include "model/TextParts.h"
 #include "output/AtomicFile.h"
 #include "pictures/GuiApplicationScope.h"
 #include "pictures/PngPicture.h"
@@ -38,14 +39,8 @@ double CurveNumber(const std::string& text, const std::string& part)
 std::vector<double> ParseCurveOption(const std::string& text)
 {
     std::vector<double> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t colon = text.find(':', start);
-        parts.push_back(CurveNumber(text, text.substr(start, colon == std::string::npos ? colon : colon - start)));
-        if (colon == std::string::npos)
-            break;
-        start = colon + 1;
-    }
+    for (const std::string& part : TextParts(text, ':'))
+        parts.push_back(CurveNumber(text, part));
     if (parts.size() != 3)
         throw CLI::ValidationError("--curve", CurveForm + text);
     try {

@@ -10,6 +10,7 @@
 #include "cli/PlanOptions.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunChoices.h"
+#include "model/TextParts.h"
 #include "pictures/SvgPicture.h"
 #include "output/OutputError.h"
 #include "output/OutputPaths.h"
@@ -71,10 +72,7 @@ folder holding an unfinished sweep's rows is refused.)";
 std::vector<DetectorChoice> ParseDetectors(const std::string& text)
 {
     std::vector<DetectorChoice> detectors;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    for (const std::string& part : TextParts(text, ',')) {
         DetectorChoice choice = DetectorOption(part, "--detectors");
         const std::string& name = choice.Text;
         if (std::any_of(name.begin(), name.end(), [](char c) {
@@ -86,10 +84,8 @@ std::vector<DetectorChoice> ParseDetectors(const std::string& text)
         if (std::any_of(detectors.begin(), detectors.end(), [&](const DetectorChoice& d) { return d.Text == name; }))
             throw CLI::ValidationError("--detectors", name + " is named twice in " + text);
         detectors.push_back(std::move(choice));
-        if (comma == std::string::npos)
-            return detectors;
-        start = comma + 1;
     }
+    return detectors;
 }
 
 SweepShard ParseShard(const std::string& text)

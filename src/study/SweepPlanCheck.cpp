@@ -1,5 +1,6 @@
 #include "study/SweepPlanCheck.h"
 
+#include "model/TextParts.h"
 #include "sweep/Calibration.h"
 #include "truth/AlphaBoundary.h"
 
@@ -16,19 +17,14 @@ SweepPlanError DegreesError(const std::string& reason) { return SweepPlanError(P
 std::vector<double> PositiveParts(const std::string& text)
 {
     std::vector<double> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t colon = text.find(':', start);
-        const std::string part = text.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    for (const std::string& part : TextParts(text, ':')) {
         double value = 0.0;
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
         if (part.empty() || error != std::errc() || end != part.data() + part.size() || !std::isfinite(value) || value <= 0)
             throw DegreesError("expected FROM:TO:STEP or one degree, all positive, not " + text);
         parts.push_back(value);
-        if (colon == std::string::npos)
-            return parts;
-        start = colon + 1;
     }
+    return parts;
 }
 
 std::string NumberText(double value)
@@ -81,26 +77,22 @@ std::vector<double> DegreesOfPart(const std::string& text)
 
 std::vector<double> ParseDegreeSteps(const std::string& text)
 {
+    const std::vector<std::string> parts = TextParts(text, ',');
     std::vector<double> degrees;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    for (const std::string& part : parts) {
         std::vector<double> more;
         try {
             more = DegreesOfPart(part);
         } catch (const SweepPlanError& error) {
-            if (comma == std::string::npos && start == 0)
+            if (parts.size() == 1)
                 throw;
             throw DegreesError(std::string(error.what()) + ", in " + text);
         }
         degrees.insert(degrees.end(), more.begin(), more.end());
         if (degrees.size() > MostSweepDegrees)
             throw DegreesError("at most " + std::to_string(MostSweepDegrees) + " degrees, not " + text);
-        if (comma == std::string::npos)
-            return degrees;
-        start = comma + 1;
     }
+    return degrees;
 }
 
 void CheckDegreeCount(std::size_t count)
