@@ -23,9 +23,17 @@ constexpr std::size_t IndexOfFeature(std::string_view name)
     return HopProfileFeatureNames.size();
 }
 
-constexpr std::size_t DensityIndex = HopProfileDensityFeature;
-
 bool OfThirdSphere(std::size_t feature) { return feature >= HopProfileFirstThirdSphereFeature; }
+
+// The first split of the trees on a feature of the third sphere, if any.
+const HopProfileTreeNode* SplitOnThirdSphere(const std::vector<HopProfileTree>& trees)
+{
+    for (const HopProfileTree& tree : trees)
+        for (const HopProfileTreeNode& node : tree.Nodes)
+            if (!node.IsLeaf() && OfThirdSphere(static_cast<std::size_t>(node.Feature)))
+                return &node;
+    return nullptr;
+}
 
 const std::string Heading = "tarvolen hop-profile model";
 const std::string FirstLine = Heading + " " + std::to_string(HopProfileModel::Version);
@@ -43,18 +51,11 @@ std::string Number(double value)
     return std::string(text.data(), end);
 }
 
-std::string FeatureList()
+// The names of the features from `first` on, comma-separated.
+std::string FeatureList(std::size_t first = 0)
 {
     std::string list;
-    for (const std::string_view name : HopProfileFeatureNames)
-        list += (list.empty() ? "" : ", ") + std::string(name);
-    return list;
-}
-
-std::string ThirdSphereList()
-{
-    std::string list;
-    for (std::size_t i = HopProfileFirstThirdSphereFeature; i < HopProfileFeatureCount; ++i)
+    for (std::size_t i = first; i < HopProfileFeatureCount; ++i)
         list += (list.empty() ? "" : ", ") + std::string(HopProfileFeatureNames[i]);
     return list;
 }
@@ -384,13 +385,11 @@ private:
 
     void CheckNoSplitOnThirdSphere() const
     {
-        for (const HopProfileTree& tree : model_.Trees)
-            for (const HopProfileTreeNode& node : tree.Nodes)
-                if (!node.IsLeaf() && OfThirdSphere(static_cast<std::size_t>(node.Feature)))
-                    RefuseFile("a tree splits on \"" +
-                               std::string(HopProfileFeatureNames[static_cast<std::size_t>(node.Feature)]) +
-                               "\", but the model has no feature lines of the third sphere (" + ThirdSphereList() +
-                               "): a model that leaves them out weighs none of them");
+        if (const HopProfileTreeNode* split = SplitOnThirdSphere(model_.Trees))
+            RefuseFile("a tree splits on \"" + std::string(HopProfileFeatureNames[static_cast<std::size_t>(split->Feature)]) +
+                       "\", but the model has no feature lines of the third sphere (" +
+                       FeatureList(HopProfileFirstThirdSphereFeature) +
+                       "): a model that leaves them out weighs none of them");
     }
 
     std::string_view text_;
@@ -458,7 +457,7 @@ std::string TreeText(const HopProfileTree& tree)
 
 double HopProfileModel::LinearLogit(const HopProfileRow& row) const
 {
-    const double density = row[DensityIndex];
+    const double density = row[HopProfileDensityFeature];
     double z = Intercept;
     for (std::size_t i = 0; i < HopProfileFeatureCount; ++i)
         z += Weights[i] * row[i] + DensityWeights[i] * row[i] * density;
@@ -478,18 +477,14 @@ HopProfileSpheres HopProfileModel::Spheres() const
     for (std::size_t i = HopProfileFirstThirdSphereFeature; i < HopProfileFeatureCount; ++i)
         if (Weights[i] != 0.0 || DensityWeights[i] != 0.0)
             return HopProfileSpheres::Three;
-    for (const HopProfileTree& tree : Trees)
-        for (const HopProfileTreeNode& node : tree.Nodes)
-            if (!node.IsLeaf() && node.Feature >= 0 && OfThirdSphere(static_cast<std::size_t>(node.Feature)))
-                return HopProfileSpheres::Three;
-    return HopProfileSpheres::Two;
+    return SplitOnThirdSphere(Trees) != nullptr ? HopProfileSpheres::Three : HopProfileSpheres::Two;
 }
 
 double HopProfileModel::Score(const HopProfileRow& row) const { return ScoreOfLogit(Logit(row), row); }
 
 double HopProfileModel::ScoreOfLogit(double z, const HopProfileRow& row) const
 {
-    const double over = z - (Cut + DensityCut * row[DensityIndex]);
+    const double over = z - (Cut + DensityCut * row[HopProfileDensityFeature]);
     if (over > 0.0) {
         // e^-over cannot overflow here, and the score stays below 1 even
         // where over is too small for 2e/(1+e) to round below it.

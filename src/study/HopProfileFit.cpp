@@ -28,7 +28,6 @@
 namespace {
 
 // The columns of the regression: the row, then the row times its density.
-constexpr std::size_t DensityFeature = HopProfileDensityFeature;
 constexpr std::size_t FitColumns = 2 * HopProfileFeatureCount;
 
 // Rows of one network in a block at most: enough to keep the threads busy, few enough partial sums to keep.
@@ -57,7 +56,7 @@ public:
             double* out = columns.data() + (i - slice.Start) * FitColumns;
             for (std::size_t f = 0; f < HopProfileFeatureCount; ++f) {
                 out[f] = row[f];
-                out[HopProfileFeatureCount + f] = row[f] * row[DensityFeature];
+                out[HopProfileFeatureCount + f] = row[f] * row[HopProfileDensityFeature];
             }
             outcomes[i - slice.Start] = network.InTruth[i] != 0 ? 1.0 : 0.0;
         }
@@ -107,7 +106,7 @@ CutNodes CutNodesOf(const std::vector<TrainingNetwork>& networks, const HopProfi
     for (const TrainingNetwork& network : networks) {
         for (const HopProfileRow& row : network.Rows) {
             nodes.Logits.push_back(forest.AddTo(model.LinearLogit(row), row));
-            nodes.Densities.push_back(row[DensityFeature]);
+            nodes.Densities.push_back(row[HopProfileDensityFeature]);
         }
         nodes.InTruth.insert(nodes.InTruth.end(), network.InTruth.begin(), network.InTruth.end());
         nodes.InTruthPlus.insert(nodes.InTruthPlus.end(), network.InTruthPlus.begin(), network.InTruthPlus.end());

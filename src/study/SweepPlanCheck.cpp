@@ -50,10 +50,6 @@ void CheckDegrees(const std::vector<double>& degrees)
             throw DegreesError("a degree must be a positive number, not " + NumberText(degree));
 }
 
-}  // namespace
-
-namespace {
-
 // One part of the degrees' text: one degree, or FROM:TO:STEP.
 std::vector<double> DegreesOfPart(const std::string& text)
 {
