@@ -385,11 +385,12 @@ private:
 
     void CheckNoSplitOnThirdSphere() const
     {
-        if (const HopProfileTreeNode* split = SplitOnThirdSphere(model_.Trees))
-            RefuseFile("a tree splits on \"" + std::string(HopProfileFeatureNames[static_cast<std::size_t>(split->Feature)]) +
-                       "\", but the model has no feature lines of the third sphere (" +
+        if (const HopProfileTreeNode* split = SplitOnThirdSphere(model_.Trees)) {
+            const std::string name(HopProfileFeatureNames[static_cast<std::size_t>(split->Feature)]);
+            RefuseFile("a tree splits on \"" + name + "\", but the model has no feature lines of the third sphere (" +
                        FeatureList(HopProfileFirstThirdSphereFeature) +
                        "): a model that leaves them out weighs none of them");
+        }
     }
 
     std::string_view text_;
