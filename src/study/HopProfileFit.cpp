@@ -15,6 +15,7 @@
 #include "study/DensityCutSearch.h"
 #include "study/RidgeLogistic.h"
 #include "study/SceneChoice.h"
+#include "study/DegreeStepsText.h"
 #include "study/SweepPlanCheck.h"
 #include "study/TrainingNetworks.h"
 
@@ -141,26 +142,21 @@ bool AnyOnTruth(const std::vector<TrainingNetwork>& networks)
 
 std::string Number(double value) { return ParameterText(value); }
 
-// The degrees as --degrees takes them, when they are one or an even grid that reads back the same; empty otherwise.
-std::string DegreeGridText(const std::vector<double>& degrees)
+// At most so many degrees that are no grid are listed, and so many parts
+// given to --degrees, so that the notes stay a few lines.
+constexpr std::size_t MostListedDegrees = 64;
+
+// A path as bash takes it: in single quotes when it holds anything but
+// plain characters, and as $'...' with escapes when it holds a control
+// character, which would break the note's line or hide in it.
+bool IsControl(char c)
 {
-    if (degrees.size() == 1)
-        return Number(degrees.front());
-    const double step = degrees[1] - degrees[0];
-    for (int digits = 1; digits <= 17 && step > 0; ++digits) {
-        char stepText[40];
-        std::snprintf(stepText, sizeof stepText, "%.*g", digits, step);
-        const std::string text = Number(degrees.front()) + ":" + Number(degrees.back()) + ":" + stepText;
-        try {
-            if (ParseDegreeSteps(text) == degrees)
-                return text;
-        } catch (const SweepPlanError&) {
-        }
-    }
-    return {};
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
 }
 
-// A path as a shell takes it: in single quotes when it holds anything but plain characters.
+bool HoldsControl(const std::string& word) { return std::any_of(word.begin(), word.end(), IsControl); }
+
 std::string ShellWord(const std::string& word)
 {
     const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
@@ -169,34 +165,26 @@ std::string ShellWord(const std::string& word)
     });
     if (plain)
         return word;
-    std::string quoted = "'";
-    for (const char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// A string literal Python reads back as the text: a control character,
-// which would end the literal or the line, written as its \x escape.
-std::string PythonString(const std::string& text)
-{
-    std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
+    if (!HoldsControl(word)) {
+        std::string quoted = "'";
+        for (const char c : word)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted + "'";
+    }
+    std::string quoted = "$'";
+    for (const char c : word) {
+        if (IsControl(c)) {
             char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
             quoted += escape;
             continue;
         }
-        if (c == '\\' || c == '"')
+        if (c == '\\' || c == '\'')
             quoted += '\\';
         quoted += c;
     }
-    return quoted + "\"";
+    return quoted + "'";
 }
-
-// At most so many degrees that are no grid are listed, so that the notes stay a few lines.
-constexpr std::size_t MostListedDegrees = 64;
 
 bool SceneGivenWhole(const HopProfileFitPlan& plan)
 {
@@ -211,14 +199,6 @@ std::string AlsoText(const std::vector<FitCondition>& also, const std::string& b
     return text;
 }
 
-std::string AlsoPython(const std::vector<FitCondition>& also)
-{
-    std::string text;
-    for (const FitCondition& condition : also)
-        text += (text.empty() ? "" : ", ") + PythonString(FitConditionText(condition));
-    return text;
-}
-
 std::string TreesOptions(const HopProfileFitPlan& plan)
 {
     const TreeBoosting& b = plan.Boosting;
@@ -228,70 +208,36 @@ std::string TreesOptions(const HopProfileFitPlan& plan)
            Number(b.LearningRate) + " --tree-sample " + std::to_string(plan.TreeSample);
 }
 
-std::string TreesArguments(const HopProfileFitPlan& plan)
-{
-    const TreeBoosting& b = plan.Boosting;
-    if (b.Trees == 0)
-        return {};
-    return ", trees=" + std::to_string(b.Trees) + ", depth=" + std::to_string(b.Depth) +
-           ", learning_rate=" + Number(b.LearningRate) + ", tree_sample=" + std::to_string(plan.TreeSample);
-}
-
-// The command that fits the same model, or the call when --degrees cannot say the degrees.
+// The command that fits the same model.
 std::string FittedByLine(const HopProfileFitPlan& plan)
 {
     const SweepPlan& p = plan.Networks;
     if (SceneGivenWhole(plan))
         return "fitted by tarvolen.train with a scene given whole, which no command line repeats";
-    const bool plain = p.Field.IsPlain();
-    const bool fixed = static_cast<bool>(p.Field.Fixed);
-    const std::string grid = DegreeGridText(p.Degrees);
-    if (!grid.empty()) {
-        std::string line = "fitted by tarvolen-cli train --degrees " + grid + " --seeds " + std::to_string(p.Seeds) +
-                           " --first-seed " + std::to_string(plan.FirstSeed);
-        if (!fixed || !plan.Also.empty())
-            line += " --nodes " + std::to_string(p.Nodes);
-        if (plain || plan.AlsoInCircles())
-            line += " --holes " + std::to_string(p.Holes);
-        line += " --range " + Number(p.Range) + " --links " + LinkModelText(p.Links);
-        if (p.Links.Seed != 0)
-            line += " --link-seed " + std::to_string(p.Links.Seed);
-        if (!p.Field.Name.empty())
-            line += " --scene " + p.Field.Name;
-        if (!plan.SceneFile.empty())
-            line += " --scene " + ShellWord(plan.SceneFile);
-        if (!plan.MaskFile.empty())
-            line += " --mask " + ShellWord(plan.MaskFile);
-        if (!plan.Also.empty())
-            line += " --also " + AlsoText(plan.Also, ",");
-        return line + " --ridge " + Number(plan.Ridge) + TreesOptions(plan) +
-               (plan.Spheres == HopProfileSpheres::Two ? " --spheres 2" : "");
-    }
-    if (p.Degrees.size() > MostListedDegrees)
-        return "fitted by tarvolen.train with " + std::to_string(p.Degrees.size()) + " target degrees from " +
+    const std::string degrees = DegreeStepsText(p.Degrees, MostListedDegrees);
+    if (degrees.empty())
+        return "fitted on " + std::to_string(p.Degrees.size()) + " target degrees from " +
                Number(*std::min_element(p.Degrees.begin(), p.Degrees.end())) + " to " +
-               Number(*std::max_element(p.Degrees.begin(), p.Degrees.end())) + ", too many to repeat here";
-    std::string degrees;
-    for (const double degree : p.Degrees)
-        degrees += (degrees.empty() ? "" : ", ") + Number(degree);
-    std::string line = "fitted by tarvolen.train(degrees=[" + degrees + "], seeds=" + std::to_string(p.Seeds) +
-                       ", first_seed=" + std::to_string(plan.FirstSeed);
-    if (!fixed || !plan.Also.empty())
-        line += ", nodes=" + std::to_string(p.Nodes);
-    if (plain || plan.AlsoInCircles())
-        line += ", holes=" + std::to_string(p.Holes);
-    line += ", range=" + Number(p.Range) + ", links=" + PythonString(LinkModelText(p.Links)) +
-            ", link_seed=" + std::to_string(p.Links.Seed);
+               Number(*std::max_element(p.Degrees.begin(), p.Degrees.end())) + ", too many to repeat on a command line";
+    std::string line = "fitted by tarvolen-cli train --degrees " + degrees + " --seeds " + std::to_string(p.Seeds) +
+                       " --first-seed " + std::to_string(plan.FirstSeed);
+    if (!p.Field.Fixed || !plan.Also.empty())
+        line += " --nodes " + std::to_string(p.Nodes);
+    if (p.Field.IsPlain() || plan.AlsoInCircles())
+        line += " --holes " + std::to_string(p.Holes);
+    line += " --range " + Number(p.Range) + " --links " + LinkModelText(p.Links);
+    if (p.Links.Seed != 0)
+        line += " --link-seed " + std::to_string(p.Links.Seed);
     if (!p.Field.Name.empty())
-        line += ", scene=" + PythonString(p.Field.Name);
+        line += " --scene " + p.Field.Name;
     if (!plan.SceneFile.empty())
-        line += ", scene=" + PythonString(plan.SceneFile);
+        line += " --scene " + ShellWord(plan.SceneFile);
     if (!plan.MaskFile.empty())
-        line += ", mask=" + PythonString(plan.MaskFile);
+        line += " --mask " + ShellWord(plan.MaskFile);
     if (!plan.Also.empty())
-        line += ", also=[" + AlsoPython(plan.Also) + "]";
-    return line + ", ridge=" + Number(plan.Ridge) + TreesArguments(plan) +
-           (plan.Spheres == HopProfileSpheres::Two ? ", spheres=2" : "") + ")";
+        line += " --also " + AlsoText(plan.Also, ",");
+    return line + " --ridge " + Number(plan.Ridge) + TreesOptions(plan) +
+           (plan.Spheres == HopProfileSpheres::Two ? " --spheres 2" : "");
 }
 
 std::string DegreesLine(const std::vector<double>& degrees)
@@ -319,11 +265,13 @@ std::string SceneLine(const HopProfileFitPlan& plan)
         return "scene: " + field.Name + ", scaled with the field";
     if (SceneGivenWhole(plan))
         return "scene: of fixed geometry, given whole";
+    // A path as it is, unless a control character would break the line.
+    const auto path = [](const std::string& file) { return HoldsControl(file) ? ShellWord(file) : file; };
     std::string line = "scene: of fixed geometry";
     if (!plan.SceneFile.empty())
-        line += ", from " + plan.SceneFile;
+        line += ", from " + path(plan.SceneFile);
     if (!plan.MaskFile.empty())
-        line += ", floor plan " + plan.MaskFile;
+        line += ", floor plan " + path(plan.MaskFile);
     return line;
 }
 

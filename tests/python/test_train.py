@@ -3,6 +3,7 @@ progress, and what it refuses."""
 
 import json
 import re
+import subprocess
 
 import pytest
 
@@ -78,18 +79,27 @@ def test_further_conditions_are_fitted_on_and_the_notes_repeat_them(model):
     assert tarvolen.train(**PLAN, also=[]) == model
 
 
-# Degrees no grid says give the call: it is Python that fits the same
-# model, the conditions a list and a scene file's odd name (a quote, a
-# backslash, a tab) quoted as Python reads them.
+def fitted_again(text, folder):
+    """Runs the command line of the text's notes, as bash reads it, and returns the model it writes."""
+    command = fitted_by(text)
+    assert command.startswith("tarvolen-cli train ")
+    done = subprocess.run(["bash", "-c", '"$TARVOLEN_CLI"' + command[len("tarvolen-cli"):] + " -o -"],
+                          capture_output=True, text=True, cwd=folder)
+    assert done.returncode == 0, done.stderr
+    return done.stdout
+
+
+# Degrees of several parts, further conditions, and a scene file whose
+# name a shell must be told exactly (a quote, a backslash, a tab, a new
+# line): the command in the notes fits the same model.
 @pytest.mark.parametrize("arguments", [
     lambda folder: dict(nodes=600, holes=1, also=["qudg:0.7@circles", "udg@many-small"]),
-    lambda folder: dict(scene=str(scene_named(folder / 'a "quoted" \\ name\twith a tab.json'))),
+    lambda folder: dict(scene=str(scene_named(folder / 'a "quoted" \\ name\twith a tab\nand a line.json'))),
 ], ids=["also", "quoted-scene-file"])
-def test_the_call_in_the_notes_fits_the_same_model(arguments, tmp_path):
+def test_the_command_in_the_notes_fits_the_same_model(arguments, tmp_path):
     text = tarvolen.train(degrees=[8, 9.5, 14], seeds=1, **arguments(tmp_path))
-    call = fitted_by(text)
-    assert call.startswith("tarvolen.train(degrees=[8, 9.5, 14], ")
-    assert eval(call, {"tarvolen": tarvolen}) == text
+    assert fitted_by(text).startswith("tarvolen-cli train --degrees 8,9.5,14 ")
+    assert fitted_again(text, tmp_path) == text
 
 
 def nodes_in_all(text):
@@ -99,14 +109,13 @@ def nodes_in_all(text):
 # A further condition's built-in scene keeps nodes, and circles holes,
 # whatever the fit's own field: beside a scene file's fixed field, whose
 # node count the fit chooses, and beside a scene that places its own
-# obstacles. Without a condition the fit refuses them; the call in the
+# obstacles. Without a condition the fit refuses them; the command in the
 # notes repeats them and fits the same model.
 @pytest.mark.parametrize("own, conditions_alone", [
     (lambda folder: dict(scene=str(scene_named(folder / "fixed.json"))), dict(nodes=300, holes=1)),
     (lambda folder: dict(scene="concave", nodes=300), dict(holes=1)),
 ], ids=["fixed-field", "built-in-scene"])
 def test_the_conditions_keep_nodes_and_holes_beside_a_scene(tmp_path, own, conditions_alone):
-    # Degrees no grid says: the notes give the call.
     plan = dict(degrees=[8, 9.5, 14], seeds=1, **own(tmp_path))
     for name, value in conditions_alone.items():
         with pytest.raises(ValueError, match=f"^{name}: "):
@@ -114,9 +123,8 @@ def test_the_conditions_keep_nodes_and_holes_beside_a_scene(tmp_path, own, condi
     alone = tarvolen.train(**plan)
     text = tarvolen.train(**plan, **conditions_alone, also=["qudg:0.7@circles"])
     assert nodes_in_all(text) == nodes_in_all(alone) + 3 * 300
-    call = fitted_by(text)
-    assert ", nodes=300, holes=1, " in call
-    assert eval(call, {"tarvolen": tarvolen}) == text
+    assert " --nodes 300 --holes 1 " in fitted_by(text)
+    assert fitted_again(text, tmp_path) == text
 
 
 def scene_named(path):

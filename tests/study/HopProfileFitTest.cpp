@@ -178,8 +178,23 @@ TEST(HopProfileFit, TheNotesTellHowToFitItAgain)
               "--range 18 --links udg --link-seed 5 --ridge 2.5");
     plan.Networks.Degrees = {8.0, 9.5, 14.0};
     EXPECT_EQ(FitHopProfileModel(plan).Model.Notes.front(),
-              "fitted by tarvolen.train(degrees=[8, 9.5, 14], seeds=1, first_seed=1000001, nodes=400, holes=2, "
-              "range=18, links=\"udg\", link_seed=5, ridge=2.5)");
+              "fitted by tarvolen-cli train --degrees 8,9.5,14 --seeds 1 --first-seed 1000001 --nodes 400 --holes 2 "
+              "--range 18 --links udg --link-seed 5 --ridge 2.5");
+    plan.Networks.Degrees = {6.0, 8.0, 10.0, 12.0, 16.0};
+    EXPECT_EQ(FitHopProfileModel(plan).Model.Notes.front(),
+              "fitted by tarvolen-cli train --degrees 6:12:2,16 --seeds 1 --first-seed 1000001 --nodes 400 --holes 2 "
+              "--range 18 --links udg --link-seed 5 --ridge 2.5");
+}
+
+// More parts than a note lists: the command cannot be repeated, and the note says so.
+TEST(HopProfileFit, TheNotesSayWhenTheDegreesAreTooManyToRepeat)
+{
+    HopProfileFitPlan plan = TinyPlan();
+    plan.Networks.Degrees.clear();
+    for (int k = 0; k < 65; ++k)
+        plan.Networks.Degrees.push_back(8.0 + k * (k + 1) / 512.0);  // no three of them an even grid
+    EXPECT_EQ(FitHopProfileModel(plan).Model.Notes.front(),
+              "fitted on 65 target degrees from 8 to 16.125, too many to repeat on a command line");
 }
 
 TEST(HopProfileFit, ProgressIsToldAfterEachNetworkInOrder)
@@ -324,19 +339,6 @@ TEST(HopProfileFit, FurtherConditionsAddTheirNetworksAndAreTold)
     HopProfileFitPlan without = plan;
     without.Also.clear();
     EXPECT_NE(HopProfileModelText(FitHopProfile(without)), text);
-}
-
-// Degrees --degrees cannot say give the call instead, the conditions a Python list.
-TEST(HopProfileFit, TheCallInTheNotesListsTheConditions)
-{
-    HopProfileFitPlan plan = TinyPlan();
-    plan.Networks.Degrees = {8.0, 9.5, 14.0};
-    plan.Networks.Nodes = 400;
-    plan.Also = {ParseFitCondition("qudg:0.7:linear@circles"), ParseFitCondition("udg@many-small")};
-    EXPECT_EQ(FitHopProfileModel(plan).Model.Notes.front(),
-              "fitted by tarvolen.train(degrees=[8, 9.5, 14], seeds=1, first_seed=1000001, nodes=400, holes=2, "
-              "range=18, links=\"udg\", link_seed=0, also=[\"qudg:0.7:linear@circles\", \"udg@many-small\"], "
-              "ridge=1)");
 }
 
 }  // namespace
