@@ -1,4 +1,6 @@
 #include "detectors/HopProfileFeatures.h"
+#include "detectors/HopProfileForest.h"
+#include "detectors/HopProfileModel.h"
 #include "network/NeighbourLists.h"
 #include "support/RandomPositions.h"
 
@@ -49,5 +51,22 @@ BENCHMARK(HopProfileRowsOfEveryNode)
     ->ArgNames({"degree", "spheres"})
     ->ArgsProduct({{6, 10, 14, 18, 30}, {2, 3}})
     ->Unit(benchmark::kMillisecond);
+
+// The built-in model's trees walked by every row of a network: the part of
+// a judgement that grows with the trees, apart from the search.
+void HopProfileForestWalkOfEveryRow(benchmark::State& state)
+{
+    const DegreeNetwork network(static_cast<int>(state.range(0)));
+    const std::vector<HopProfileRow> rows = HopProfileRows(network.Input(), network.Ids());
+    const HopProfileForest forest(ShippedHopProfileModel().Trees);
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (const HopProfileRow& row : rows)
+            sum += forest.AddTo(0.0, row);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(HopProfileForestWalkOfEveryRow)->ArgName("degree")->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -59,6 +59,20 @@ HopProfileForest::HopProfileForest(const std::vector<HopProfileTree>& trees)
     }
 }
 
+template <std::size_t Count>
+double HopProfileForest::AddWalks(double sum, const HopProfileRow& row, std::size_t first) const
+{
+    std::array<std::size_t, Count> at{};
+    for (int level = 0; level < depth_; ++level)
+        for (std::size_t k = 0; k < Count; ++k) {
+            const std::size_t base = (first + k) * splits_;
+            at[k] = 2 * at[k] + 1 + static_cast<std::size_t>(row[features_[base + at[k]]] > thresholds_[base + at[k]]);
+        }
+    for (std::size_t k = 0; k < Count; ++k)
+        sum += leaves_[(first + k) * (splits_ + 1) + at[k] - splits_];
+    return sum;
+}
+
 double HopProfileForest::AddTo(double z, const HopProfileRow& row) const
 {
     double sum = z;
@@ -69,24 +83,14 @@ double HopProfileForest::AddTo(double z, const HopProfileRow& row) const
     }
     const std::size_t trees = leaves_.size() / (splits_ + 1);
     std::size_t t = 0;
-    // Four walks at once: each step of one waits on its last, not on the others'.
-    for (; t + 4 <= trees; t += 4) {
-        std::array<std::size_t, 4> at{};
-        for (int level = 0; level < depth_; ++level)
-            for (std::size_t k = 0; k < 4; ++k) {
-                const std::size_t base = (t + k) * splits_;
-                at[k] = 2 * at[k] + 1 + static_cast<std::size_t>(row[features_[base + at[k]]] > thresholds_[base + at[k]]);
-            }
-        for (std::size_t k = 0; k < 4; ++k)
-            sum += leaves_[(t + k) * (splits_ + 1) + at[k] - splits_];
-    }
-    for (; t < trees; ++t) {
-        const std::uint8_t* features = features_.data() + t * splits_;
-        const double* thresholds = thresholds_.data() + t * splits_;
-        std::size_t at = 0;
-        for (int level = 0; level < depth_; ++level)
-            at = 2 * at + 1 + static_cast<std::size_t>(row[features[at]] > thresholds[at]);
-        sum += leaves_[t * (splits_ + 1) + at - splits_];
-    }
+    // Twelve walks at once, a level of each at a time: each step of one
+    // waits on its last, not on the others'. Fewer at once wait longer; more
+    // run out of registers.
+    for (; t + 12 <= trees; t += 12)
+        sum = AddWalks<12>(sum, row, t);
+    for (; t + 4 <= trees; t += 4)
+        sum = AddWalks<4>(sum, row, t);
+    for (; t < trees; ++t)
+        sum = AddWalks<1>(sum, row, t);
     return sum;
 }

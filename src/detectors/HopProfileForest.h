@@ -23,6 +23,10 @@ public:
     double AddTo(double z, const HopProfileRow& row) const;
 
 private:
+    // The sum with the leaves that the walks of Count trees from `first` reach.
+    template <std::size_t Count>
+    double AddWalks(double sum, const HopProfileRow& row, std::size_t first) const;
+
     int depth_ = 0;
     std::size_t splits_ = 0;  // a tree: 2^depth − 1
     std::vector<std::uint8_t> features_;

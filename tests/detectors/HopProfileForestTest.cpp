@@ -69,6 +69,8 @@ TEST(HopProfileForest, AddsWhatWalkingEachTreeAddsBitForBit)
         {"ragged trees of depth 7", 13, 7, 0.35},
         {"a lone leaf among splits", 6, 3, 0.9},
         {"trees deeper than the laid-out depth", 3, HopProfileForest::MostLaidOutDepth + 2, 0.2},
+        // With the lone leaf below, 29 trees: walked twelve, twelve, four and one at a time.
+        {"walks taken in groups of each size", 28, 6, 0.1},
     };
     for (const Case& c : cases) {
         std::mt19937 random(97);
