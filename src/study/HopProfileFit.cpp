@@ -12,10 +12,10 @@
 
 #include "detectors/DetectorCatalogue.h"
 #include "detectors/HopProfileForest.h"
+#include "study/DegreeStepsText.h"
 #include "study/DensityCutSearch.h"
 #include "study/RidgeLogistic.h"
 #include "study/SceneChoice.h"
-#include "study/DegreeStepsText.h"
 #include "study/SweepPlanCheck.h"
 #include "study/TrainingNetworks.h"
 
@@ -146,9 +146,7 @@ std::string Number(double value) { return ParameterText(value); }
 // given to --degrees, so that the notes stay a few lines.
 constexpr std::size_t MostListedDegrees = 64;
 
-// A path as bash takes it: in single quotes when it holds anything but
-// plain characters, and as $'...' with escapes when it holds a control
-// character, which would break the note's line or hide in it.
+// A character that would break a note's line or hide in it.
 bool IsControl(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
@@ -157,6 +155,9 @@ bool IsControl(char c)
 
 bool HoldsControl(const std::string& word) { return std::any_of(word.begin(), word.end(), IsControl); }
 
+// A path as bash takes it: in single quotes when it holds anything but
+// plain characters, and as $'...' with \xHH escapes when it holds a
+// control character.
 std::string ShellWord(const std::string& word)
 {
     const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
