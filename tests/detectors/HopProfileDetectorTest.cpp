@@ -101,7 +101,7 @@ TEST(HopProfileDetector, GivesTheModelsScoreOfEachRowInTheOrderOfTheIds)
         EXPECT_EQ(verdicts[k].Id, ids[k]);
         ASSERT_TRUE(verdicts[k].Score);
         EXPECT_EQ(*verdicts[k].Score, model.Score(rows[k])) << ids[k];
-        EXPECT_EQ(verdicts[k].Flagged, model.Logit(rows[k]) > model.Cut + model.DensityCut * rows[k].back()) << ids[k];
+        EXPECT_EQ(verdicts[k].Flagged, model.Logit(rows[k]) > model.Cut + model.DensityCut * rows[k][HopProfileDensityFeature]) << ids[k];
         flagged += verdicts[k].Flagged ? 1 : 0;
     }
     // The model tells the grid's nodes apart: the corners 15 and 0 flagged, the others not.

@@ -168,7 +168,7 @@ HopProfileRow BruteRow(const Lists& lists, const std::vector<BruteProfile>& prof
             sum += meanDegree(u);
         density = sum / static_cast<double>(neighbours.size());
     }
-    row[22] = std::log1p(density);
+    row[HopProfileDensityFeature] = std::log1p(density);
     return row;
 }
 
