@@ -32,20 +32,22 @@ std::size_t EvenRunEnd(const std::vector<double>& degrees, std::size_t first)
     return last;
 }
 
-// The part that begins at `first`: the longest grid of three degrees or
-// more there, or the one degree. Sets `next` to the place after it.
+// The part that begins at `first`: the grid of its whole run of even
+// steps when that is three degrees or more and reads back, else the one
+// degree. Sets `next` to the place after it.
 std::string PartAt(const std::vector<double>& degrees, std::size_t first, std::size_t& next)
 {
-    for (std::size_t last = EvenRunEnd(degrees, first); last >= first + 2; --last) {
-        const std::vector<double> run(degrees.begin() + static_cast<std::ptrdiff_t>(first),
-                                      degrees.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-        if (std::string grid = DegreeGridText(run); !grid.empty()) {
-            next = last + 1;
-            return grid;
-        }
-    }
     next = first + 1;
-    return ParameterText(degrees[first]);
+    const std::size_t last = EvenRunEnd(degrees, first);
+    if (last < first + 2)
+        return ParameterText(degrees[first]);
+    const std::vector<double> run(degrees.begin() + static_cast<std::ptrdiff_t>(first),
+                                  degrees.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    std::string grid = DegreeGridText(run);
+    if (grid.empty())
+        return ParameterText(degrees[first]);
+    next = last + 1;
+    return grid;
 }
 
 }  // namespace
