@@ -14,7 +14,7 @@ _tarvolen_cli_options()
                      --curve --borders --links --link-seed --scene --mask --threads --shard --resume -o --output" ;;
         sweep-merge) echo "-h --help --help-all --partial -o --output" ;;
         train) echo "-h --help --help-all --degrees --seeds --nodes --holes --range --first-seed --links --link-seed
-                     --scene --mask --also --ridge --trees --depth --learning-rate --tree-sample --spheres --threads -o --output" ;;
+                     --scene --mask --also --ridge --near-label --trees --depth --learning-rate --tree-sample --spheres --threads -o --output" ;;
     esac
 }
 
@@ -57,7 +57,7 @@ _tarvolen_cli()
         -o|--output) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); [[ $command == sweep* ]] || mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
         --truth|--edges|--png|--svg|--graphml|--csv|--edges-csv|--mask)
             mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
-        --range|--threads|--memory-limit|--link-seed|--alpha-radius|--radius|--nodes|--width|--height|--holes|--seed|--degrees|--seeds|--curve|--shard|--first-seed|--ridge|--trees|--depth|--learning-rate|--tree-sample|--spheres)
+        --range|--threads|--memory-limit|--link-seed|--alpha-radius|--radius|--nodes|--width|--height|--holes|--seed|--degrees|--seeds|--curve|--shard|--first-seed|--ridge|--near-label|--trees|--depth|--learning-rate|--tree-sample|--spheres)
             return ;;
     esac
     if [[ $cur == -* ]]; then

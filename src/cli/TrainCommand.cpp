@@ -13,11 +13,13 @@
 #include "study/StudyError.h"
 #include "study/SweepPlanCheck.h"
 
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -56,6 +58,19 @@ const CLI::Validator& LearningRate()
             return rate && *rate <= 1.0 ? std::string() : "it must be above 0 and at most 1, not " + text;
         },
         "RATE");
+    return validator;
+}
+
+const CLI::Validator& FromZeroToOne()
+{
+    static const CLI::Validator validator(
+        [](std::string& text) -> std::string {
+            double value = 0.0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool within = error == std::errc() && end == text.data() + text.size() && value >= 0.0 && value <= 1.0;
+            return within ? std::string() : "it must be a number from 0 to 1, not " + text;
+        },
+        "0..1");
     return validator;
 }
 
@@ -153,6 +168,11 @@ CLI::App* AddTrainCommand(CLI::App& app, TrainCommandOptions& options)
         ->type_name("LINKS@SCENE,...");
     train->add_option("--ridge", fit.Ridge, "The ridge penalty on the model's standardised weights (not its intercept)")
         ->check(PositiveFiniteNumber())
+        ->capture_default_str();
+    train->add_option("--near-label", fit.NearLabel,
+                      "What a node beside the boundary (in T+, not in T) is fitted to: 0 shuns it, as a node off the "
+                      "boundary; flagging it is no error")
+        ->check(FromZeroToOne())
         ->capture_default_str();
     train->add_option("--trees", fit.Boosting.Trees,
                       "Regression trees grown on top of the logistic regression, boosting its logit (0: none)")

@@ -80,6 +80,7 @@ struct TrainArguments {
     py::object Mask;
     py::object Also;
     double Ridge = 1.0;
+    double NearLabel = 0.0;
     int Threads = 0;
     TreeBoosting Boosting;
     int TreeSample = 8;
@@ -121,6 +122,10 @@ HopProfileFitPlan CheckedPlan(const TrainArguments& a)
                               std::to_string(plan.Seeds) + " of them, would pass " +
                               std::to_string(std::numeric_limits<std::uint64_t>::max()));
     fit.Ridge = RidgeOf(a.Ridge);
+    if (!(a.NearLabel >= 0.0 && a.NearLabel <= 1.0))
+        throw py::value_error("near_label: it must be from 0 to 1, not " +
+                              py::repr(py::float_(a.NearLabel)).cast<std::string>());
+    fit.NearLabel = a.NearLabel;
     fit.Threads = a.Threads;
     fit.Boosting = BoostingOf(a.Boosting);
     if (a.TreeSample < 1)
@@ -153,18 +158,18 @@ void BindTrain(py::module_& module)
         "_train",
         [](const py::object& degrees, int seeds, const py::object& firstSeed, std::optional<int> nodes,
            std::optional<int> holes, double range, const std::string& links, const py::object& linkSeed,
-           const py::object& scene, const py::object& mask, const py::object& also, double ridge, int threads,
+           const py::object& scene, const py::object& mask, const py::object& also, double ridge, double nearLabel, int threads,
            int trees, int depth, double learningRate, int treeSample, int spheres, const py::object& progress) {
             TreeBoosting boosting;
             boosting.Trees = trees;
             boosting.Depth = depth;
             boosting.LearningRate = learningRate;
             return Train({degrees, seeds, firstSeed, nodes, holes, range, links, linkSeed, scene, mask, also, ridge,
-                          threads, boosting, treeSample, spheres},
+                          nearLabel, threads, boosting, treeSample, spheres},
                          progress);
         },
         py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("first_seed"), py::arg("nodes"), py::arg("holes"),
         py::arg("range"), py::arg("links"), py::arg("link_seed"), py::arg("scene"), py::arg("mask"), py::arg("also"), py::arg("ridge"),
-        py::arg("threads"), py::arg("trees"), py::arg("depth"), py::arg("learning_rate"), py::arg("tree_sample"),
+        py::arg("near_label"), py::arg("threads"), py::arg("trees"), py::arg("depth"), py::arg("learning_rate"), py::arg("tree_sample"),
         py::arg("spheres"), py::arg("progress"), "The fitted model's text; see tarvolen.train.");
 }

@@ -101,7 +101,7 @@ private:
         for (std::int64_t r = 0; r < count; ++r) {
             const auto at = static_cast<std::size_t>(r);
             const double p = 1.0 / (1.0 + std::exp(-rows.Logits[at]));
-            gradient_[at] = p - (rows.Labels[at] != 0 ? 1.0 : 0.0);
+            gradient_[at] = p - rows.Targets[at];
             curvature_[at] = std::max(p * (1.0 - p), LeastCurvature);
         }
     }
@@ -231,8 +231,8 @@ std::vector<HopProfileTree> BoostTrees(BoostingRows& rows, const TreeBoosting& b
                                        const SweepStop* stop)
 {
     CheckTreeBoosting(boosting);
-    if (rows.Labels.size() != rows.Rows.size() || rows.Logits.size() != rows.Rows.size())
-        throw std::invalid_argument("the rows, labels and logits must be as many");
+    if (rows.Targets.size() != rows.Rows.size() || rows.Logits.size() != rows.Rows.size())
+        throw std::invalid_argument("the rows, targets and logits must be as many");
     std::vector<HopProfileTree> trees;
     if (boosting.Trees == 0 || rows.Rows.empty())
         return trees;

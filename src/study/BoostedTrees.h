@@ -23,10 +23,10 @@ struct TreeBoosting {
     int Bins = 64;
 };
 
-// The rows the trees are grown on, their labels, and the logits they start from.
+// The rows the trees are grown on, the target each is fitted to, and the logits they start from.
 struct BoostingRows {
     std::vector<HopProfileRow> Rows;
-    std::vector<char> Labels;  // 1 on the α-boundary (T)
+    std::vector<double> Targets;  // from 0 to 1: 1 on the α-boundary (T)
     std::vector<double> Logits;
 };
 

@@ -34,9 +34,18 @@ constexpr std::size_t FitColumns = 2 * HopProfileFeatureCount;
 // Rows of one network in a block at most: enough to keep the threads busy, few enough partial sums to keep.
 constexpr std::size_t BlockRows = 4096;
 
+// What a node is fitted to: 1 on the α-boundary (T), `nearLabel` beside it (in T+ only), 0 elsewhere.
+double TargetOf(const TrainingNetwork& network, std::size_t i, double nearLabel)
+{
+    if (network.InTruth[i] != 0)
+        return 1.0;
+    return network.InTruthPlus[i] != 0 ? nearLabel : 0.0;
+}
+
 class TrainingRows final : public LogisticRows {
 public:
-    explicit TrainingRows(const std::vector<TrainingNetwork>& networks) : networks_(networks)
+    TrainingRows(const std::vector<TrainingNetwork>& networks, double nearLabel)
+        : networks_(networks), nearLabel_(nearLabel)
     {
         for (std::size_t n = 0; n < networks.size(); ++n)
             for (std::size_t start = 0; start < networks[n].Rows.size(); start += BlockRows)
@@ -59,7 +68,7 @@ public:
                 out[f] = row[f];
                 out[HopProfileFeatureCount + f] = row[f] * row[HopProfileDensityFeature];
             }
-            outcomes[i - slice.Start] = network.InTruth[i] != 0 ? 1.0 : 0.0;
+            outcomes[i - slice.Start] = TargetOf(network, i, nearLabel_);
         }
     }
 
@@ -70,6 +79,7 @@ private:
         std::size_t End = 0;
     };
     const std::vector<TrainingNetwork>& networks_;
+    double nearLabel_;
     std::vector<Slice> blocks_;
 };
 
@@ -78,6 +88,8 @@ void CheckFitPlan(const HopProfileFitPlan& plan)
     CheckSweepPlan(plan.Networks);
     if (!std::isfinite(plan.Ridge) || plan.Ridge <= 0)
         throw std::invalid_argument("the ridge must be a positive number");
+    if (!(plan.NearLabel >= 0.0 && plan.NearLabel <= 1.0))
+        throw std::invalid_argument("the near label must be from 0 to 1");
     if (plan.Threads < 0)
         throw std::invalid_argument("the threads must be at least 0");
     CheckTreeBoosting(plan.Boosting);
@@ -118,14 +130,15 @@ CutNodes CutNodesOf(const std::vector<TrainingNetwork>& networks, const HopProfi
 
 // Every TreeSample-th node of each network, its place in the network
 // shifted by the network's: a generated network's ids lie at random places.
-BoostingRows BoostingRowsOf(const std::vector<TrainingNetwork>& networks, const HopProfileModel& linear, int sample)
+BoostingRows BoostingRowsOf(const std::vector<TrainingNetwork>& networks, const HopProfileModel& linear, int sample,
+                            double nearLabel)
 {
     const auto every = static_cast<std::size_t>(sample);
     BoostingRows rows;
     for (std::size_t n = 0; n < networks.size(); ++n)
         for (std::size_t i = (every - n % every) % every; i < networks[n].Rows.size(); i += every) {
             rows.Rows.push_back(networks[n].Rows[i]);
-            rows.Labels.push_back(networks[n].InTruth[i]);
+            rows.Targets.push_back(TargetOf(networks[n], i, nearLabel));
             rows.Logits.push_back(linear.LinearLogit(networks[n].Rows[i]));
         }
     return rows;
@@ -237,6 +250,8 @@ std::string FittedByLine(const HopProfileFitPlan& plan)
         line += " --mask " + ShellWord(plan.MaskFile);
     if (!plan.Also.empty())
         line += " --also " + AlsoText(plan.Also, ",");
+    if (plan.NearLabel != 0.0)
+        line += " --near-label " + Number(plan.NearLabel);
     return line + " --ridge " + Number(plan.Ridge) + TreesOptions(plan) +
            (plan.Spheres == HopProfileSpheres::Two ? " --spheres 2" : "");
 }
@@ -304,6 +319,9 @@ std::vector<std::string> NotesOf(const HopProfileFitPlan& plan, const HopProfile
                         (!p.Field.IsPlain() && plan.AlsoInCircles()
                              ? "; circles with " + std::to_string(p.Holes) + (p.Holes == 1 ? " round hole" : " round holes")
                              : std::string()));
+    if (plan.NearLabel != 0.0)
+        notes.push_back("near label: " + Number(plan.NearLabel) +
+                        ", the target of a node in T+ but not in T (a node of T: 1, any other: 0)");
     notes.push_back("ridge: " + Number(plan.Ridge) + " on the standardised weights; Newton's method: " +
                     std::to_string(fit.Iterations) + (fit.Iterations == 1 ? " iteration" : " iterations") +
                     (fit.Converged ? "" : ", stopped before it converged"));
@@ -381,12 +399,12 @@ HopProfileFitResult FitHopProfileModel(const HopProfileFitPlan& plan, const FitP
     const std::vector<TrainingNetwork> networks = NetworksOf(plan, progress, stop);
     if (!AnyOnTruth(networks))
         throw std::invalid_argument("no node of the networks lies on the alpha-boundary: there is nothing to fit");
-    const RidgeLogisticFit fit = FitRidgeLogistic(TrainingRows(networks), plan.Ridge, plan.Threads);
+    const RidgeLogisticFit fit = FitRidgeLogistic(TrainingRows(networks, plan.NearLabel), plan.Ridge, plan.Threads);
 
     HopProfileFitResult result;
     result.Model = ModelOf(fit);
     if (plan.Boosting.Trees > 0) {
-        BoostingRows rows = BoostingRowsOf(networks, result.Model, plan.TreeSample);
+        BoostingRows rows = BoostingRowsOf(networks, result.Model, plan.TreeSample, plan.NearLabel);
         result.Model.Trees = BoostTrees(rows, plan.Boosting, plan.Threads, stop);
     }
     const CutNodes nodes = CutNodesOf(networks, result.Model);

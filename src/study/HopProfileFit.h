@@ -36,6 +36,11 @@ struct HopProfileFitPlan {
     std::uint64_t FirstSeed = 1000001;
     // The ridge penalty on the standardised weights (not the intercept): positive.
     double Ridge = 1.0;
+    // What a node near the boundary (in T+, not in T) is fitted to, from 0
+    // to 1; a node of T is fitted to 1 and any other node to 0. Flagging such
+    // a node is no error and missing it no loss, so fitted to 0, as by
+    // default, it teaches the model to shun the nodes beside the border.
+    double NearLabel = 0.0;
     // How many networks are made at once, and how many threads share the
     // fit's sums; 0: as many as the machine has. The model does not depend on it.
     int Threads = 0;
@@ -80,7 +85,8 @@ struct HopProfileFitResult {
     double TrainingF1 = 0.0;
 };
 
-// Fits the model: a logistic regression of "on the α-boundary" (T) on each
+// Fits the model: a logistic regression of "on the α-boundary" (T), or
+// NearLabel beside it, on each
 // node's standardised row and row times density, by Newton's method with
 // the ridge penalty; then the cut (Cut + DensityCut·density) that gives the
 // highest mean F1 over the networks, F1 as the score counts it (recall on

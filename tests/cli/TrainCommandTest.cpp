@@ -252,6 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
         TrainReject{"RidgeNegative", {"train", "--ridge", "-1", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --ridge: it must be a positive number"},
         TrainReject{"RidgeNotANumber", {"train", "--ridge", "nan", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --ridge: it must be a positive number, not nan"},
         TrainReject{"LearningRateZero", {"train", "--trees", "1", "--learning-rate", "0", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --learning-rate: it must be above 0 and at most 1, not 0"},
+        TrainReject{"NearLabelAboveOne", {"train", "--near-label", "1.5", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --near-label: it must be a number from 0 to 1, not 1.5"},
+        TrainReject{"NearLabelNoNumber", {"train", "--near-label", "half", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --near-label: it must be a number from 0 to 1, not half"},
         TrainReject{"LearningRateAboveOne", {"train", "--trees", "1", "--learning-rate", "1.5", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --learning-rate: it must be above 0 and at most 1, not 1.5"},
         TrainReject{"TreesTooMany", {"train", "--trees", "4097", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --trees: must be at most 4096, not 4097"},
         TrainReject{"DepthNine", {"train", "--trees", "1", "--depth", "9", "-o", "{dir}/m.model"}, 2, "tarvolen-cli: --depth: must be at most 8, not 9"},

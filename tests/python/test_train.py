@@ -49,6 +49,17 @@ def test_trees_give_a_version_two_file_the_command_writes_too_and_the_detector_r
     assert len(judged.scores) == 600
 
 
+def test_a_near_label_is_told_and_the_command_fits_the_same_model(model, cli, tmp_path):
+    text = tarvolen.train(**PLAN, near_label=0.15)
+    assert text != model
+    assert fitted_by(text).endswith(" --near-label 0.15 --ridge 1")
+    assert "# near label: 0.15, the target of a node in T+ but not in T (a node of T: 1, any other: 0)\n" in text
+    path = tmp_path / "near.model"
+    cli("train", "--degrees", "8:14:6", "--seeds", "1", "--nodes", "600", "--holes", "1", "--near-label", "0.15",
+        "-o", path)
+    assert path.read_text() == text
+
+
 def test_two_spheres_give_a_model_without_the_third_spheres_features_as_the_command_does(model, cli, tmp_path):
     assert "\nfeature ring3 " in model
     text = tarvolen.train(**PLAN, spheres=2)
@@ -171,11 +182,13 @@ def test_what_progress_raises_stops_the_fit_and_is_raised():
         (dict(trees=1, learning_rate=0.0), ValueError, "^the learning rate must be above 0"),
         (dict(trees=1, tree_sample=0), ValueError, "^tree_sample: it must be at least 1"),
         (dict(spheres=4), ValueError, "^spheres: it must be 2 or 3, not 4$"),
+        (dict(near_label=-0.1), ValueError, "^near_label: it must be from 0 to 1, not -0.1$"),
+        (dict(near_label=float("nan")), ValueError, "^near_label: it must be from 0 to 1, not nan$"),
     ],
     ids=["ridge-zero", "ridge-nan", "no-seeds", "degrees-downwards", "first-seed-signed", "seeds-past-the-last",
          "threads", "holes-with-scene", "links", "progress", "also-without-scene", "also-unknown-scene",
          "also-unknown-links", "also-a-bare-string", "also-not-a-string", "trees-negative", "depth-nine",
-         "learning-rate-zero", "tree-sample-zero", "spheres-four"],
+         "learning-rate-zero", "tree-sample-zero", "spheres-four", "near-label-negative", "near-label-nan"],
 )
 def test_a_plan_that_cannot_be_fitted_is_refused(change, error, message):
     arguments = {**PLAN, **change}

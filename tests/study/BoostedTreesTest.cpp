@@ -20,7 +20,7 @@ BoostingRows TwoFeatureRows(std::size_t count, unsigned seed)
             x = std::round(value(random) * 200.0) / 200.0;
         const bool label = row[3] > 0.6 || (row[7] < 0.25 && value(random) < 0.8);
         rows.Rows.push_back(row);
-        rows.Labels.push_back(label ? 1 : 0);
+        rows.Targets.push_back(label ? 1.0 : 0.0);
         rows.Logits.push_back(0.0);
     }
     return rows;
@@ -31,7 +31,7 @@ double LogLoss(const BoostingRows& rows)
     double loss = 0.0;
     for (std::size_t r = 0; r < rows.Rows.size(); ++r) {
         const double z = rows.Logits[r];
-        loss += std::log1p(std::exp(-std::abs(z))) + std::max(z, 0.0) - (rows.Labels[r] != 0 ? z : 0.0);
+        loss += std::log1p(std::exp(-std::abs(z))) + std::max(z, 0.0) - rows.Targets[r] * z;
     }
     return loss / static_cast<double>(rows.Rows.size());
 }
@@ -42,7 +42,7 @@ double GainAt(const BoostingRows& rows, std::size_t f, double t, double ridge)
     double gl = 0, hl = 0, gr = 0, hr = 0;
     for (std::size_t r = 0; r < rows.Rows.size(); ++r) {
         const double p = 1.0 / (1.0 + std::exp(-rows.Logits[r]));
-        const double g = p - rows.Labels[r], h = p * (1 - p);
+        const double g = p - rows.Targets[r], h = p * (1 - p);
         (rows.Rows[r][f] <= t ? gl : gr) += g;
         (rows.Rows[r][f] <= t ? hl : hr) += h;
     }
@@ -98,6 +98,28 @@ TEST(BoostTrees, TheLogitsEndAsEachRowsWalkThroughTheTreesAndTheLossFallsTreeByT
     for (std::size_t r = 0; r < rows.Rows.size(); ++r)
         EXPECT_NEAR(rows.Logits[r], partial.Logits[r], 1e-12) << "row " << r;
     EXPECT_LT(lastLoss, 0.8 * LogLoss(start));
+}
+
+// A node beside the boundary may be fitted to a target between 0 and 1:
+// the trees must fit its log-odds, not a label rounded to 0 or 1.
+TEST(BoostTrees, FractionalTargetsAreFittedToTheirLogOdds)
+{
+    BoostingRows rows;
+    for (int r = 0; r < 1000; ++r) {
+        HopProfileRow row{};
+        row[0] = r % 2;
+        rows.Rows.push_back(row);
+        rows.Targets.push_back(r % 2 == 0 ? 0.25 : 0.75);
+        rows.Logits.push_back(0.0);
+    }
+    TreeBoosting boosting;
+    boosting.Trees = 40;
+    boosting.Depth = 1;
+    boosting.LearningRate = 0.5;
+    BoostTrees(rows, boosting, 1);
+    const auto probability = [](double z) { return 1.0 / (1.0 + std::exp(-z)); };
+    EXPECT_NEAR(probability(rows.Logits[0]), 0.25, 0.005);
+    EXPECT_NEAR(probability(rows.Logits[1]), 0.75, 0.005);
 }
 
 TEST(BoostTrees, TheTreesAreTheSameBitForBitWhateverTheThreads)

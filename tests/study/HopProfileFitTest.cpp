@@ -1,10 +1,12 @@
 #include "detectors/DegreeDetector.h"
+#include "detectors/HopProfileForest.h"
 #include "network/LinkModel.h"
 #include "study/DetectorJudgement.h"
 #include "study/HopProfileFit.h"
 #include "study/JudgementScore.h"
 #include "study/RidgeLogistic.h"
 #include "study/SweepPlanCheck.h"
+#include "study/TrainingNetworks.h"
 #include "sweep/Calibration.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,60 @@ TEST(HopProfileFit, TheNotesTellHowToFitItAgain)
               "--range 18 --links udg --link-seed 5 --ridge 2.5");
 }
 
+TEST(HopProfileFit, TheNotesTellTheNearLabelAndItsOption)
+{
+    HopProfileFitPlan plan = TinyPlan();
+    plan.Networks.Nodes = 400;
+    plan.NearLabel = 0.15;
+    const HopProfileFitResult fit = FitHopProfileModel(plan);
+    EXPECT_EQ(fit.Model.Notes.front(), "fitted by tarvolen-cli train --degrees 8:14:6 --seeds 1 --first-seed 1000001 "
+                                       "--nodes 400 --holes 2 --range 18 --links udg --near-label 0.15 --ridge 1");
+    EXPECT_NE(std::find(fit.Model.Notes.begin(), fit.Model.Notes.end(),
+                        "near label: 0.15, the target of a node in T+ but not in T (a node of T: 1, any other: 0)"),
+              fit.Model.Notes.end());
+}
+
+// The mean logit, regression and trees, over the nodes of the plan's
+// networks that lie in T+ but not in T.
+double MeanLogitBesideTheBoundary(const HopProfileFitPlan& plan, const HopProfileModel& model)
+{
+    const HopProfileForest forest(model.Trees);
+    double sum = 0.0;
+    int count = 0;
+    for (const TrainingNetwork& network : MakeTrainingNetworks(plan.Networks, plan.FirstSeed, 2))
+        for (std::size_t i = 0; i < network.Rows.size(); ++i)
+            if (network.InTruthPlus[i] != 0 && network.InTruth[i] == 0) {
+                sum += forest.AddTo(model.LinearLogit(network.Rows[i]), network.Rows[i]);
+                ++count;
+            }
+    return sum / count;
+}
+
+// Both the regression and the trees fit the near label: fitted to 1, the
+// nodes beside the boundary score as boundary nodes, far above where a fit
+// to 0 puts them.
+TEST(HopProfileFit, TheNearLabelIsWhatTheNodesBesideTheBoundaryAreFittedTo)
+{
+    for (const int trees : {0, 4}) {
+        SCOPED_TRACE(trees);
+        HopProfileFitPlan plan = TinyBoostedPlan();
+        plan.Boosting.Trees = trees;
+        const HopProfileModel shunned = FitHopProfile(plan);
+        plan.NearLabel = 1.0;
+        const HopProfileModel taken = FitHopProfile(plan);
+        const double before = MeanLogitBesideTheBoundary(plan, shunned);
+        const double after = MeanLogitBesideTheBoundary(plan, taken);
+        EXPECT_LT(before, 0.0);
+        EXPECT_GT(after, before + 1.0);
+        if (trees > 0) {
+            HopProfileModel linear = taken;
+            linear.Trees.clear();
+            // Trees fitted to 0 there would pull these logits back down.
+            EXPECT_GT(after, MeanLogitBesideTheBoundary(plan, linear) + 0.1);
+        }
+    }
+}
+
 // More parts than a note lists: the command cannot be repeated, and the note says so.
 TEST(HopProfileFit, TheNotesSayWhenTheDegreesAreTooManyToRepeat)
 {
@@ -245,6 +301,9 @@ TEST(HopProfileFit, APlanThatCannotBeFittedIsRefusedBeforeAnyNetwork)
         {"trees of depth 0", [](HopProfileFitPlan& p) { p.Boosting.Depth = 0; }},
         {"a learning rate of 0", [](HopProfileFitPlan& p) { p.Boosting.LearningRate = 0.0; }},
         {"a tree sample of 0", [](HopProfileFitPlan& p) { p.TreeSample = 0; }},
+        {"a negative near label", [](HopProfileFitPlan& p) { p.NearLabel = -0.1; }},
+        {"a near label above 1", [](HopProfileFitPlan& p) { p.NearLabel = 1.5; }},
+        {"a near label that is no number", [](HopProfileFitPlan& p) { p.NearLabel = std::nan(""); }},
         {"seeds past 2^64 - 1",
          [](HopProfileFitPlan& p) {
              p.Networks.Seeds = 2;

@@ -796,6 +796,7 @@ def train(
     mask: Union[str, "os.PathLike[str]", None] = None,
     also: Optional[Sequence[str]] = None,
     ridge: float = 1.0,
+    near_label: float = 0.0,
     threads: int = 0,
     trees: int = 0,
     depth: int = 4,
@@ -810,7 +811,8 @@ def train(
     seeds - 1`` the network :func:`sweep` would make is generated, and each
     of its nodes gives its hop-profile row (from the links alone) and its
     truth: T, on the alpha-boundary, and T+, T or the field's border band.
-    A logistic regression of T on the standardised rows and the rows times
+    A logistic regression of T (a node in T+ but not in T fitted to
+    ``near_label``) on the standardised rows and the rows times
     their density, by Newton's method with a ridge penalty, gives the
     weights. With ``trees``, regression trees grown by Newton boosting of
     the logistic loss then add to its logit. The cut, which moves with the
@@ -853,6 +855,10 @@ def train(
     ridge : float, optional
         The ridge penalty on the standardised weights (not the intercept):
         a positive number.
+    near_label : float, optional
+        What a node beside the boundary (in T+, not in T) is fitted to, from
+        0 to 1: flagging it is no error and missing it no loss, so 0 teaches
+        the model to shun the border's band. The built-in model takes 0.15.
     threads : int, optional
         How many threads share the networks and the fit; 0 for as many as
         the machine has.
@@ -884,7 +890,7 @@ def train(
     ------
     ValueError
         For a plan the command refuses (as :func:`sweep` refuses it), a
-        ridge that is not positive, tree settings out of range, seeds past
+        ridge that is not positive, a near label outside 0 to 1, tree settings out of range, seeds past
         2**64 - 1, a condition of ``also`` that does not read, or networks
         with no node on the alpha-boundary.
     TypeError
@@ -910,7 +916,7 @@ def train(
     try:
         return _train(degrees=degrees, seeds=seeds, first_seed=first_seed, nodes=nodes, holes=holes, range=range,
                       links=links, link_seed=link_seed, scene=scene, mask=mask, also=also, ridge=ridge,
-                      threads=threads, trees=trees, depth=depth, learning_rate=learning_rate,
+                      near_label=near_label, threads=threads, trees=trees, depth=depth, learning_rate=learning_rate,
                       tree_sample=tree_sample, spheres=spheres, progress=told)
     finally:
         if isinstance(told, _ProgressBar):

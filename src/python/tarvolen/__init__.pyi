@@ -256,6 +256,7 @@ def train(
     mask: Optional[Union[str, PathLike[str]]] = None,
     also: Optional[Sequence[str]] = None,
     ridge: float = 1.0,
+    near_label: float = 0.0,
     threads: SupportsIndex = 0,
     trees: SupportsIndex = 0,
     depth: SupportsIndex = 4,
