@@ -170,8 +170,8 @@ CLI::App* AddTrainCommand(CLI::App& app, TrainCommandOptions& options)
         ->check(PositiveFiniteNumber())
         ->capture_default_str();
     train->add_option("--near-label", fit.NearLabel,
-                      "What a node beside the boundary (in T+, not in T) is fitted to: 0 shuns it, as a node off the "
-                      "boundary; flagging it is no error")
+                      "What a node beside the boundary (in T+, not in T), whose flag the score accepts, is fitted "
+                      "to: from 0, as a node off the boundary, to 1, as a boundary node")
         ->check(FromZeroToOne())
         ->capture_default_str();
     train->add_option("--trees", fit.Boosting.Trees,
