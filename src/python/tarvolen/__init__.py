@@ -825,7 +825,7 @@ def train(
     ----------
     degrees : iterable of float, float or str
         The target degrees, or ``"FROM:TO:STEP"`` (both ends included), as
-        :func:`sweep` takes them. The built-in model's are ``"6:30:2,45,80,130"``.
+        :func:`sweep` takes them. The built-in model's are ``"6:30:2,45,80:130:25"``.
     seeds : int, optional
         Networks per degree.
     first_seed : int, optional
