@@ -38,7 +38,8 @@ onwards, so that a sweep's seeds 1 .. 20 are not trained on.
 The model file's comment lines tell how it was fitted, with the command
 that fits it again: the same options give the same file, byte for byte,
 whatever --threads. Ctrl-C stops the fit once the networks being made are
-done, and no model is written.)";
+done (once all are made, within the pass over the rows under way), and no
+model is written.)";
 
 const CLI::Validator& PositiveFiniteNumber()
 {

@@ -156,7 +156,7 @@ double MeanF1At(const CutNodes& nodes, double cut, double densityCut)
     return sum / static_cast<double>(judged);
 }
 
-DensityCut BestDensityCut(const CutNodes& nodes, std::span<const double> grid, int threads)
+DensityCut BestDensityCut(const CutNodes& nodes, std::span<const double> grid, int threads, const SweepStop* stop)
 {
     if (grid.empty())
         throw std::invalid_argument("no density cut to try");
@@ -177,7 +177,10 @@ DensityCut BestDensityCut(const CutNodes& nodes, std::span<const double> grid, i
 #endif
 #pragma omp parallel for num_threads(team) schedule(dynamic, 1)
     for (std::int64_t k = 0; k < count; ++k)
-        best[static_cast<std::size_t>(k)] = sweep.Best(grid[static_cast<std::size_t>(k)]);
+        if (stop == nullptr || !stop->Requested())
+            best[static_cast<std::size_t>(k)] = sweep.Best(grid[static_cast<std::size_t>(k)]);
+    if (stop != nullptr && stop->Requested())
+        throw SweepStopped();
     DensityCut chosen = best.front();
     for (const DensityCut& candidate : best)
         if (candidate.MeanF1 > chosen.MeanF1)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sweep/SweepStop.h"
+
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -37,5 +39,8 @@ double MeanF1At(const CutNodes& nodes, double cut, double densityCut);
 // change, and the cut is put halfway between it and the next lower one
 // (below the lowest by 1). Of equal means, the density cut earlier in the grid
 // wins, then the smaller cut. The same whatever `threads` (0: as many as the
-// machine has). Throws std::invalid_argument when no network has a node on T.
-DensityCut BestDensityCut(const CutNodes& nodes, std::span<const double> grid, int threads);
+// machine has). Throws std::invalid_argument when no network has a node on
+// T, and SweepStopped once `stop` is requested: the density cuts not yet
+// begun are skipped.
+DensityCut BestDensityCut(const CutNodes& nodes, std::span<const double> grid, int threads,
+                          const SweepStop* stop = nullptr);

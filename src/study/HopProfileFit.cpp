@@ -111,12 +111,15 @@ HopProfileModel ModelOf(const RidgeLogisticFit& fit)
     return model;
 }
 
-// Every node's logit under the model, its density and its labels, network after network.
-CutNodes CutNodesOf(const std::vector<TrainingNetwork>& networks, const HopProfileModel& model)
+// Every node's logit under the model, its density and its labels, network
+// after network; SweepStopped once `stop` is requested.
+CutNodes CutNodesOf(const std::vector<TrainingNetwork>& networks, const HopProfileModel& model, const SweepStop* stop)
 {
     const HopProfileForest forest(model.Trees);
     CutNodes nodes;
     for (const TrainingNetwork& network : networks) {
+        if (stop != nullptr && stop->Requested())
+            throw SweepStopped();
         for (const HopProfileRow& row : network.Rows) {
             nodes.Logits.push_back(forest.AddTo(model.LinearLogit(row), row));
             nodes.Densities.push_back(row[HopProfileDensityFeature]);
@@ -399,7 +402,7 @@ HopProfileFitResult FitHopProfileModel(const HopProfileFitPlan& plan, const FitP
     const std::vector<TrainingNetwork> networks = NetworksOf(plan, progress, stop);
     if (!AnyOnTruth(networks))
         throw std::invalid_argument("no node of the networks lies on the alpha-boundary: there is nothing to fit");
-    const RidgeLogisticFit fit = FitRidgeLogistic(TrainingRows(networks, plan.NearLabel), plan.Ridge, plan.Threads);
+    const RidgeLogisticFit fit = FitRidgeLogistic(TrainingRows(networks, plan.NearLabel), plan.Ridge, plan.Threads, stop);
 
     HopProfileFitResult result;
     result.Model = ModelOf(fit);
@@ -407,8 +410,8 @@ HopProfileFitResult FitHopProfileModel(const HopProfileFitPlan& plan, const FitP
         BoostingRows rows = BoostingRowsOf(networks, result.Model, plan.TreeSample, plan.NearLabel);
         result.Model.Trees = BoostTrees(rows, plan.Boosting, plan.Threads, stop);
     }
-    const CutNodes nodes = CutNodesOf(networks, result.Model);
-    const DensityCut cut = BestDensityCut(nodes, DensityCutGrid(), plan.Threads);
+    const CutNodes nodes = CutNodesOf(networks, result.Model, stop);
+    const DensityCut cut = BestDensityCut(nodes, DensityCutGrid(), plan.Threads, stop);
     result.Model.Cut = cut.Cut;
     result.Model.DensityCut = cut.DensityCut;
     result.Networks = networks.size();

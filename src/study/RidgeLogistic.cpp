@@ -24,10 +24,14 @@ int TeamOf(int threads, std::size_t blocks)
 #endif
 }
 
+bool StopRequested(const SweepStop* stop) { return stop != nullptr && stop->Requested(); }
+
 // Sums of each block, made in parallel and added in block order: `sum`
 // adds block b's values to the vector it is given, in that block's row order.
+// Once `stop` is requested the blocks not begun are skipped and SweepStopped is thrown.
 template <class BlockSum>
-std::vector<double> InBlockOrder(const LogisticRows& rows, std::size_t width, int threads, BlockSum&& sum)
+std::vector<double> InBlockOrder(const LogisticRows& rows, std::size_t width, int threads, const SweepStop* stop,
+                                 BlockSum&& sum)
 {
     const std::size_t blocks = rows.Blocks();
     std::vector<std::vector<double>> partial(blocks, std::vector<double>(width, 0.0));
@@ -38,11 +42,15 @@ std::vector<double> InBlockOrder(const LogisticRows& rows, std::size_t width, in
         std::vector<double> outcomes;
 #pragma omp for schedule(dynamic, 1)
         for (std::int64_t b = 0; b < count; ++b) {
+            if (StopRequested(stop))
+                continue;
             const auto at = static_cast<std::size_t>(b);
             rows.Block(at, columns, outcomes);
             sum(columns, outcomes, partial[at]);
         }
     }
+    if (StopRequested(stop))
+        throw SweepStopped();
     std::vector<double> total(width, 0.0);
     for (const std::vector<double>& block : partial)
         for (std::size_t k = 0; k < width; ++k)
@@ -79,12 +87,12 @@ public:
             u[j + 1] = (columns[row * c + j] - scales_[j].Mean) / scales_[j].Scale;
     }
 
-    Evaluation At(const std::vector<double>& beta, double ridge, int threads) const
+    Evaluation At(const std::vector<double>& beta, double ridge, int threads, const SweepStop* stop) const
     {
         const std::size_t n = Width();
         // The objective, then the gradient, then the Hessian's lower triangle as a square.
         const std::vector<double> sums = InBlockOrder(
-            rows_, 1 + n + n * n, threads,
+            rows_, 1 + n + n * n, threads, stop,
             [&](const std::vector<double>& columns, const std::vector<double>& outcomes, std::vector<double>& sum) {
                 std::vector<double> u(n);
                 for (std::size_t r = 0; r < outcomes.size(); ++r) {
@@ -150,12 +158,12 @@ RidgeLogisticFit FoldedBack(const std::vector<double>& beta, const std::vector<C
 
 }  // namespace
 
-std::vector<ColumnScale> ColumnScales(const LogisticRows& rows, int threads)
+std::vector<ColumnScale> ColumnScales(const LogisticRows& rows, int threads, const SweepStop* stop)
 {
     const std::size_t c = rows.Columns();
     // The count and each column's sum, then the squares about the mean: two passes, for the precision.
     const std::vector<double> sums =
-        InBlockOrder(rows, c + 1, threads, [c](const std::vector<double>& columns, const std::vector<double>& outcomes, std::vector<double>& sum) {
+        InBlockOrder(rows, c + 1, threads, stop, [c](const std::vector<double>& columns, const std::vector<double>& outcomes, std::vector<double>& sum) {
             sum[c] += static_cast<double>(outcomes.size());
             for (std::size_t r = 0; r < outcomes.size(); ++r)
                 for (std::size_t j = 0; j < c; ++j)
@@ -168,7 +176,7 @@ std::vector<ColumnScale> ColumnScales(const LogisticRows& rows, int threads)
     for (std::size_t j = 0; j < c; ++j)
         means[j] = sums[j] / count;
     const std::vector<double> squares =
-        InBlockOrder(rows, c, threads, [&](const std::vector<double>& columns, const std::vector<double>& outcomes, std::vector<double>& sum) {
+        InBlockOrder(rows, c, threads, stop, [&](const std::vector<double>& columns, const std::vector<double>& outcomes, std::vector<double>& sum) {
             for (std::size_t r = 0; r < outcomes.size(); ++r)
                 for (std::size_t j = 0; j < c; ++j) {
                     const double d = columns[r * c + j] - means[j];
@@ -185,14 +193,14 @@ std::vector<ColumnScale> ColumnScales(const LogisticRows& rows, int threads)
     return scales;
 }
 
-RidgeLogisticFit FitRidgeLogistic(const LogisticRows& rows, double ridge, int threads)
+RidgeLogisticFit FitRidgeLogistic(const LogisticRows& rows, double ridge, int threads, const SweepStop* stop)
 {
     if (!std::isfinite(ridge) || ridge <= 0)
         throw std::invalid_argument("the ridge must be a positive number");
-    const Standardised design(rows, ColumnScales(rows, threads));
+    const Standardised design(rows, ColumnScales(rows, threads, stop));
     const std::size_t n = design.Width();
     std::vector<double> beta(n, 0.0);
-    Evaluation here = design.At(beta, ridge, threads);
+    Evaluation here = design.At(beta, ridge, threads, stop);
     int steps = 0;
     bool converged = false;
     while (!converged && steps < MostRidgeLogisticSteps) {
@@ -204,7 +212,7 @@ RidgeLogisticFit FitRidgeLogistic(const LogisticRows& rows, double ridge, int th
         for (int halving = 0;; ++halving) {
             for (std::size_t j = 0; j < n; ++j)
                 next[j] = beta[j] + step[j];
-            there = design.At(next, ridge, threads);
+            there = design.At(next, ridge, threads, stop);
             if (NoWorse(there.Objective, here.Objective) || halving == 30)
                 break;
             for (double& s : step)

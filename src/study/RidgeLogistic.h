@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sweep/SweepStop.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -24,7 +26,9 @@ struct ColumnScale {
     double Scale = 1.0;
 };
 
-std::vector<ColumnScale> ColumnScales(const LogisticRows& rows, int threads);
+// Throws SweepStopped once `stop` is requested: the rows are read a block
+// at a time, and the blocks not yet begun are skipped.
+std::vector<ColumnScale> ColumnScales(const LogisticRows& rows, int threads, const SweepStop* stop = nullptr);
 
 struct RidgeLogisticFit {
     // On the columns as the rows give them: the standardisation folded back.
@@ -46,8 +50,10 @@ inline constexpr int MostRidgeLogisticSteps = 100;
 // The same rows give the same fit, bit for bit, whatever `threads` (0: as
 // many as the machine has). Throws std::invalid_argument for a ridge that
 // is not positive and finite or for no rows; std::runtime_error when a
-// step's equations cannot be solved.
-RidgeLogisticFit FitRidgeLogistic(const LogisticRows& rows, double ridge, int threads);
+// step's equations cannot be solved; SweepStopped once `stop` is
+// requested, within the pass over the rows that is under way.
+RidgeLogisticFit FitRidgeLogistic(const LogisticRows& rows, double ridge, int threads,
+                                  const SweepStop* stop = nullptr);
 
 // Solves A·x = b in place for a symmetric positive definite A of n × n
 // (row-major, only its lower triangle read) by its Cholesky factor.

@@ -68,6 +68,14 @@ TEST(DensityCutSearch, ACutThatSeparatesTFromTheRestGivesFOne)
     EXPECT_EQ(MeanF1At(nodes, best.Cut, best.DensityCut), 1.0);
 }
 
+TEST(DensityCutSearch, AStopRequestedEndsItWithSweepStopped)
+{
+    const CutNodes nodes = NodesOf({{{3, 0, 'T'}, {2, 0, 'T'}, {1, 0, '.'}, {0, 0, '.'}}});
+    SweepStop stop;
+    stop.Request();
+    EXPECT_THROW(BestDensityCut(nodes, DensityCutGrid(), 2, &stop), SweepStopped);
+}
+
 // A T+ node flagged costs no precision, so flagging it too does as well:
 // of equal means the smaller cut is kept. A network without T is not
 // counted in the mean, though nothing of it is found.

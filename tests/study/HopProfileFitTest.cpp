@@ -282,6 +282,24 @@ TEST(HopProfileFit, AStopRequestedEndsItWithSweepStopped)
     EXPECT_EQ(told, 1u);
 }
 
+// Asked once every network is made, while the regression, the trees or the
+// cut are being fitted: no model is returned, for a linear model too.
+TEST(HopProfileFit, AStopRequestedAfterTheNetworksEndsItWithSweepStopped)
+{
+    for (const int trees : {0, 4}) {
+        SCOPED_TRACE(trees);
+        HopProfileFitPlan plan = TinyBoostedPlan();
+        plan.Boosting.Trees = trees;
+        plan.Threads = 1;
+        SweepStop stop;
+        const auto progress = [&](std::size_t done, std::size_t total) {
+            if (done == total)
+                stop.Request();
+        };
+        EXPECT_THROW(FitHopProfile(plan, progress, &stop), SweepStopped);
+    }
+}
+
 TEST(HopProfileFit, APlanThatCannotBeFittedIsRefusedBeforeAnyNetwork)
 {
     struct Case {

@@ -168,6 +168,46 @@ TEST(RidgeLogistic, ARidgeThatIsNotPositiveOrNoRowsAreRefused)
     EXPECT_THROW(FitRidgeLogistic(HeldRows(1, 4), 1.0, 1), std::invalid_argument);
 }
 
+// Rows that ask the stop once `readsBeforeStop` blocks are read, and count
+// the blocks read after it: Ctrl-C during a fit must not wait for the
+// regression's remaining passes over millions of rows.
+class StoppingRows final : public LogisticRows {
+public:
+    StoppingRows(SweepStop& stop, int readsBeforeStop) : stop_(stop), left_(readsBeforeStop) {}
+    std::size_t Columns() const override { return 1; }
+    std::size_t Blocks() const override { return 50; }
+    void Block(std::size_t block, std::vector<double>& columns, std::vector<double>& outcomes) const override
+    {
+        if (stop_.Requested())
+            ++readAfterStop_;
+        if (--left_ == 0)
+            stop_.Request();
+        columns.assign(10, static_cast<double>(block % 7));
+        outcomes.assign(10, block % 2 == 0 ? 1.0 : 0.0);
+    }
+    int ReadAfterStop() const { return readAfterStop_; }
+
+private:
+    SweepStop& stop_;
+    mutable int left_;
+    mutable int readAfterStop_ = 0;
+};
+
+TEST(RidgeLogistic, AStopEndsTheFitWithinThePassUnderWay)
+{
+    // Asked before the fit, in the scales' first pass, in the second, and
+    // in Newton's first step (each pass reads the 50 blocks).
+    for (const int reads : {0, 1, 30, 75, 120}) {
+        SCOPED_TRACE(reads);
+        SweepStop stop;
+        if (reads == 0)
+            stop.Request();
+        const StoppingRows rows(stop, reads);
+        EXPECT_THROW(FitRidgeLogistic(rows, 1.0, 1, &stop), SweepStopped);
+        EXPECT_EQ(rows.ReadAfterStop(), 0);
+    }
+}
+
 TEST(CholeskySolve, SolvesASymmetricPositiveDefiniteSystem)
 {
     // A = [[4, 2, 0], [2, 5, 1], [0, 1, 3]], x = (1, -2, 3).

@@ -899,7 +899,8 @@ def train(
         For a scene file or a mask that cannot be read.
     KeyboardInterrupt
         At Ctrl-C (SIGINT): no network starts after it, the ones being made
-        finish, and nothing is returned.
+        finish, and nothing is returned; once every network is made, the fit
+        stops within its pass over the rows under way.
 
     Examples
     --------
