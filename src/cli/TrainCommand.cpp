@@ -68,7 +68,8 @@ const CLI::Validator& FromZeroToOne()
         [](std::string& text) -> std::string {
             double value = 0.0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            const bool within = error == std::errc() && end == text.data() + text.size() && value >= 0.0 && value <= 1.0;
+            const bool read = error == std::errc() && end == text.data() + text.size();
+            const bool within = read && value >= 0.0 && value <= 1.0;
             return within ? std::string() : "it must be a number from 0 to 1, not " + text;
         },
         "0..1");

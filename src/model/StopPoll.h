@@ -20,7 +20,7 @@ public:
     {
         // A mask, not a signed remainder: a few instructions fewer in the quickest loops.
         if ((static_cast<std::uint64_t>(k) & (Block - 1)) == 0)
-            stopped_ = stop_ != nullptr && stop_->Requested();
+            stopped_ = StopRequested(stop_);
         return stopped_;
     }
 

@@ -22,9 +22,12 @@ public:
     WorkStopped() : std::runtime_error("the work was stopped on request before it was done") {}
 };
 
+// Whether `stop` is given and has been requested.
+inline bool StopRequested(const WorkStop* stop) { return stop != nullptr && stop->Requested(); }
+
 // Throws WorkStopped when `stop` is given and has been requested.
 inline void ThrowIfStopped(const WorkStop* stop)
 {
-    if (stop != nullptr && stop->Requested())
+    if (StopRequested(stop))
         throw WorkStopped();
 }

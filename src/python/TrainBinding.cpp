@@ -158,8 +158,9 @@ void BindTrain(py::module_& module)
         "_train",
         [](const py::object& degrees, int seeds, const py::object& firstSeed, std::optional<int> nodes,
            std::optional<int> holes, double range, const std::string& links, const py::object& linkSeed,
-           const py::object& scene, const py::object& mask, const py::object& also, double ridge, double nearLabel, int threads,
-           int trees, int depth, double learningRate, int treeSample, int spheres, const py::object& progress) {
+           const py::object& scene, const py::object& mask, const py::object& also, double ridge, double nearLabel,
+           int threads, int trees, int depth, double learningRate, int treeSample, int spheres,
+           const py::object& progress) {
             TreeBoosting boosting;
             boosting.Trees = trees;
             boosting.Depth = depth;
@@ -169,7 +170,8 @@ void BindTrain(py::module_& module)
                          progress);
         },
         py::kw_only(), py::arg("degrees"), py::arg("seeds"), py::arg("first_seed"), py::arg("nodes"), py::arg("holes"),
-        py::arg("range"), py::arg("links"), py::arg("link_seed"), py::arg("scene"), py::arg("mask"), py::arg("also"), py::arg("ridge"),
-        py::arg("near_label"), py::arg("threads"), py::arg("trees"), py::arg("depth"), py::arg("learning_rate"), py::arg("tree_sample"),
-        py::arg("spheres"), py::arg("progress"), "The fitted model's text; see tarvolen.train.");
+        py::arg("range"), py::arg("links"), py::arg("link_seed"), py::arg("scene"), py::arg("mask"), py::arg("also"),
+        py::arg("ridge"), py::arg("near_label"), py::arg("threads"), py::arg("trees"), py::arg("depth"),
+        py::arg("learning_rate"), py::arg("tree_sample"), py::arg("spheres"), py::arg("progress"),
+        "The fitted model's text; see tarvolen.train.");
 }

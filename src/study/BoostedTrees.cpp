@@ -238,8 +238,7 @@ std::vector<HopProfileTree> BoostTrees(BoostingRows& rows, const TreeBoosting& b
         return trees;
     TreeGrowth growth(rows, boosting, threads);
     for (int t = 0; t < boosting.Trees; ++t) {
-        if (stop != nullptr && stop->Requested())
-            throw SweepStopped();
+        ThrowIfSweepStopped(stop);
         trees.push_back(growth.Grow(rows));
         const HopProfileTree& tree = trees.back();
         for (std::size_t r = 0; r < rows.Rows.size(); ++r)

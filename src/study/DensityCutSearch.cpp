@@ -177,10 +177,9 @@ DensityCut BestDensityCut(const CutNodes& nodes, std::span<const double> grid, i
 #endif
 #pragma omp parallel for num_threads(team) schedule(dynamic, 1)
     for (std::int64_t k = 0; k < count; ++k)
-        if (stop == nullptr || !stop->Requested())
+        if (!StopRequested(stop))
             best[static_cast<std::size_t>(k)] = sweep.Best(grid[static_cast<std::size_t>(k)]);
-    if (stop != nullptr && stop->Requested())
-        throw SweepStopped();
+    ThrowIfSweepStopped(stop);
     DensityCut chosen = best.front();
     for (const DensityCut& candidate : best)
         if (candidate.MeanF1 > chosen.MeanF1)

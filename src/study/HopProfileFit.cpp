@@ -118,8 +118,7 @@ CutNodes CutNodesOf(const std::vector<TrainingNetwork>& networks, const HopProfi
     const HopProfileForest forest(model.Trees);
     CutNodes nodes;
     for (const TrainingNetwork& network : networks) {
-        if (stop != nullptr && stop->Requested())
-            throw SweepStopped();
+        ThrowIfSweepStopped(stop);
         for (const HopProfileRow& row : network.Rows) {
             nodes.Logits.push_back(forest.AddTo(model.LinearLogit(row), row));
             nodes.Densities.push_back(row[HopProfileDensityFeature]);

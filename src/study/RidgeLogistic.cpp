@@ -24,8 +24,6 @@ int TeamOf(int threads, std::size_t blocks)
 #endif
 }
 
-bool StopRequested(const SweepStop* stop) { return stop != nullptr && stop->Requested(); }
-
 // Sums of each block, made in parallel and added in block order: `sum`
 // adds block b's values to the vector it is given, in that block's row order.
 // Once `stop` is requested the blocks not begun are skipped and SweepStopped is thrown.
@@ -49,8 +47,7 @@ std::vector<double> InBlockOrder(const LogisticRows& rows, std::size_t width, in
             sum(columns, outcomes, partial[at]);
         }
     }
-    if (StopRequested(stop))
-        throw SweepStopped();
+    ThrowIfSweepStopped(stop);
     std::vector<double> total(width, 0.0);
     for (const std::vector<double>& block : partial)
         for (std::size_t k = 0; k < width; ++k)

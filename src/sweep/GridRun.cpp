@@ -58,7 +58,7 @@ void RunGridItems(std::size_t count, const GridRunOptions& options, const std::f
     const auto run = [&](std::int64_t k) {
         if (failure.Before(k))
             return;
-        if (options.Stop != nullptr && options.Stop->Requested()) {
+        if (StopRequested(options.Stop)) {
             skipped.store(true);
             return;
         }

@@ -16,3 +16,10 @@ class SweepStopped : public std::runtime_error {
 public:
     SweepStopped() : std::runtime_error("the sweep was stopped before all its networks were done") {}
 };
+
+// Throws SweepStopped when `stop` is given and has been requested.
+inline void ThrowIfSweepStopped(const SweepStop* stop)
+{
+    if (StopRequested(stop))
+        throw SweepStopped();
+}

@@ -890,9 +890,9 @@ def train(
     ------
     ValueError
         For a plan the command refuses (as :func:`sweep` refuses it), a
-        ridge that is not positive, a near label outside 0 to 1, tree settings out of range, seeds past
-        2**64 - 1, a condition of ``also`` that does not read, or networks
-        with no node on the alpha-boundary.
+        ridge that is not positive, a near label outside 0 to 1, tree
+        settings out of range, seeds past 2**64 - 1, a condition of ``also``
+        that does not read, or networks with no node on the alpha-boundary.
     TypeError
         For ``also`` that is a bare string, or holds anything but strings.
     OSError
